@@ -10,6 +10,7 @@
 #include "host/ScriptedPrompter.h"
 #include "matrix/MatrixClasses.h"
 #include "model/Questionnaire.h"
+#include "model/tests/QuestionnaireOpeningFake.h"
 #include "questions/QuestionClasses.h"
 
 #include <memory>
@@ -50,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             store.GetFieldDataAsDoubleArray(field);
         }
     }
-    VlmSurvey survey(quiet);
+    VlmSurvey survey(quiet, OpeningTest::idleOpening());
     survey.Initialize(path);
     return 0;
 }

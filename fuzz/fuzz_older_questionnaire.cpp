@@ -7,6 +7,7 @@
 #include "FuzzSupport.h"
 #include "host/Prompter.h"
 #include "model/Questionnaire.h"
+#include "model/tests/QuestionnaireOpeningFake.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     writePart(nextPart(input, from), QStringLiteral("set.xml"));
     writePart(nextPart(input, from), QStringLiteral("set.quw"));
     auto questionnaire = fuzz::newQuestionnaire();
-    if (!questionnaire->ReadQue(prompter(), QDir(fuzz::root()).filePath(QStringLiteral("set.que"))))
+    if (!questionnaire->ReadQue(
+            prompter(), *OpeningTest::idleOpening(), QDir(fuzz::root()).filePath(QStringLiteral("set.que"))))
         return 0;
     const QByteArray saved = fuzz::savedBytes(*questionnaire);
     fuzz::require(!saved.isEmpty(), "a converted questionnaire can be saved");

@@ -19,6 +19,7 @@
 #include "model/QuestionBase.h"
 #include "model/Questionnaire.h"
 #include "model/tests/NeutralDataConnection.h"
+#include "model/tests/QuestionnaireOpeningFake.h"
 #include "questions/QuestionClasses.h"
 
 #include <QFile>
@@ -58,7 +59,7 @@ QStringList importIntoWideStore(const QString& file, const QString& name, int64_
     ScriptedPrompter quiet; // no user: every question gets the answer that ends it
     auto store = std::make_shared<JetDataConnection>(quiet);
     fuzz::require(store->OpenConnection(database), "the wide store did not open");
-    VlmSurvey survey(quiet);
+    VlmSurvey survey(quiet, OpeningTest::idleOpening());
     survey.SetQuestionnaire(gQuestionnaire);
     survey.SetDataConnection(store);
     DBImport import(quiet);
@@ -136,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                         : QStringLiteral("input.3ma"));
     auto store = std::make_shared<RecordingStore>();
     ScriptedPrompter quiet; // no user: every question gets the answer that ends it
-    VlmSurvey survey(quiet);
+    VlmSurvey survey(quiet, OpeningTest::idleOpening());
     survey.SetQuestionnaire(gQuestionnaire);
     survey.SetDataConnection(store);
     DBImport import(quiet);

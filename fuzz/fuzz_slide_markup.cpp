@@ -10,6 +10,7 @@
 #include "host/ScriptedPrompter.h"
 #include "model/FieldDictionary.h"
 #include "model/Questionnaire.h"
+#include "model/tests/QuestionnaireOpeningFake.h"
 #include "reports/ReportSlideGenerators.h"
 #include "reports/ReportStatistics.h"
 #include "reports/SlideEvaluation.h"
@@ -70,7 +71,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
         answers.Add(QStringLiteral("Q3"), QString::fromUtf8(answer));
         fuzz::require(store->AddRecord(answers), "the survey's answers are stored");
     }
-    theSurvey = new VlmSurvey(quiet);
+    theSurvey = new VlmSurvey(quiet, OpeningTest::idleOpening());
     theSurvey->SetQuestionnaire(questionnaire);
     theSurvey->SetDataConnection(store);
     theRun = new ReportRun;

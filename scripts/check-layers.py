@@ -596,14 +596,8 @@ PROCESS_WIDE: dict[str, str] = {
         'a type registry (the document window kinds) filled once at start-up',
     'main/mainwindow/InstallationFacts.cpp: InstallationFacts::current':
         "the installation's facts, read once",
-    'main/model/OlderFormats.cpp: olderFormatServices':
-        'still filled by the composition root for the layers below it: to be handed in',
     'main/model/QuestionRegistry.cpp: registry':
         'a type registry (the question classes) filled once at start-up',
-    'main/model/QuestionnaireOpen.cpp: addToRecent':
-        'still filled by the composition root for the layers below it: to be handed in',
-    'main/model/QuestionnaireOpen.cpp: openDialog':
-        'still filled by the composition root for the layers below it: to be handed in',
     'main/model/ScannerServices.cpp: scannerServices':
         'still filled by the composition root for the layers below it: to be handed in',
     'main/richtext/SpellChecker.cpp: SpellChecker_Component':

@@ -65,10 +65,10 @@
 #include "mainwindow/RecentFiles.h"
 #include "mainwindow/frmMain.h"
 #include "matrix/MatrixClasses.h"
-#include "model/OlderFormatServices.h"
 #include "model/QuestionRegistry.h"
 #include "model/Questionnaire.h"
 #include "model/QuestionnaireOpen.h"
+#include "model/QuestionnaireOpening.h"
 #include "model/ScannerServices.h"
 #include "panerules/IDesignerHost.h"
 #include "platform/CommonDialog.h"
@@ -203,12 +203,14 @@ void openFindDialog(const QString& proposed)
 
 // What the response data windows use: the prompter, the docked panes, the find dialog, the
 // location prompts, the thesaurus.
-DatabaseViewServices databaseViewServices(Prompter& prompts, const std::shared_ptr<DataViewPanes>& panes,
-    const InvitationServices& invitations, const PresentationWindowServices& presentations,
-    DataViewCommandHooks commands, DBImport::Hooks importHooks, ThesaurusAsk thesaurus)
+DatabaseViewServices databaseViewServices(Prompter& prompts, std::shared_ptr<const QuestionnaireOpening> opening,
+    const std::shared_ptr<DataViewPanes>& panes, const InvitationServices& invitations,
+    const PresentationWindowServices& presentations, DataViewCommandHooks commands, DBImport::Hooks importHooks,
+    ThesaurusAsk thesaurus)
 {
     return DatabaseViewServices {
         .prompter = &prompts,
+        .opening = std::move(opening),
         .questionPane = [panes] { return panes->questionPane(); },
         .statPane = [panes] { return panes->statPane(); },
         .findDialog = &openFindDialog,
@@ -486,27 +488,24 @@ void QuorvexerServices::documentModel()
     registerQuestionClasses();
     registerMatrixClasses();
 
-    // Reading older questionnaire file sets: an older styled document is converted into its QML
-    // file first, the old files move to a backup folder, and the save dialog asks where to save
-    // when they cannot.
-    keepTable(olderFormatServices());
-    olderFormatServices() = OlderFormatServices {
+    // Opening questionnaires: an older styled document is converted into its QML file first, the
+    // old files move to a backup folder, and the save dialog asks where to save when they cannot;
+    // choosing a questionnaire goes through the main window's recent-files dialog, and a
+    // questionnaire chosen to preview or publish joins the recent files, as one opened does.
+    mOpening = std::make_shared<const QuestionnaireOpening>(QuestionnaireOpening {
         .convertQueToQml
         = [this](const QString& que, const QString& qml) { return QSTYLE_CnvQUEToQML(mPrompts, que, qml); },
         .backupOldVersionFiles = [this](const QString& path) { return BackupOldVersionFiles(mPrompts, path); },
         .fileSave = &Prompt_FileSave,
-    };
+        .chooseRecent = &RecentFiles_OpenDlg,
+        .addToRecent = &RecentFiles_Add,
+    });
 
     // The scanner survey: each questionnaire's settings, read from and written to its file in the
     // scanner variant, the scanner ids of the questions a destination leads to, and the survey's
     // documents for the designer's XML view and the panel store.
     keepTable(scannerServices());
     scannerServices() = ScannerPublishingServices();
-
-    // Choosing a questionnaire to open goes through the main window's recent-files dialog, and a
-    // questionnaire chosen to preview or publish joins the recent files, as one opened does.
-    keep([before = setRecentFilesOpenDlg(&RecentFiles_OpenDlg)] { setRecentFilesOpenDlg(before); });
-    keep([before = setRecentFilesAdd(&RecentFiles_Add)] { setRecentFilesAdd(before); });
 }
 
 // --- datastores -----------------------------------------------------------------------------------
@@ -570,13 +569,14 @@ void QuorvexerServices::mainWindow()
     // The data-view commands: the dialogs and programs they use, and the windows of later work;
     // a new database opens in a response data window. Every response data window, and the
     // commands of the main window and the home page, take them from here.
-    const DataViewCommandHooks commands = dataViewCommandDefaults(mPrompts);
+    const DataViewCommandHooks commands = dataViewCommandDefaults(mPrompts, mOpening);
     mDatabaseView = std::make_unique<DatabaseViewServices>(
-        databaseViewServices(mPrompts, mDataViewPanes, invitationServices(), presentationWindowServices(),
+        databaseViewServices(mPrompts, mOpening, mDataViewPanes, invitationServices(), presentationWindowServices(),
             DataViewCommandHooks {
                 .saveFile = commands.saveFile,
                 .chooseRecent = commands.chooseRecent,
                 .selectQuestionnaire = commands.selectQuestionnaire,
+                .openQuestionnaire = commands.openQuestionnaire,
                 .promptSqlLocation = commands.promptSqlLocation,
                 .openDatabaseWindow = [this](const QString& location) { DatabaseView_Open(*mDatabaseView, location); },
                 .openWithProgram = commands.openWithProgram,
@@ -674,8 +674,9 @@ void QuorvexerServices::mainWindow()
         .statusText = [](const QString& text) { App_SetStatusText(text); },
         .openQuestionnaire
         = [this](const QString& file) { mMainWindowServices->newQuestionnaire.openInDesigner(file, false); },
-        .previewQuestionnaire = [this] { PreviewChosenQuestionnaire(mPrompts); },
-        .publishQuestionnaire = [this] { QD_PublishChosenQuestionnaire(mPrompts, mInterviewWindow->setupPage()); },
+        .previewQuestionnaire = [this] { PreviewChosenQuestionnaire(mPrompts, *mOpening); },
+        .publishQuestionnaire
+        = [this] { QD_PublishChosenQuestionnaire(mPrompts, *mOpening, mInterviewWindow->setupPage()); },
         .createDatabase =
             [this](bool sqlServer) {
                 if (sqlServer)
@@ -756,6 +757,7 @@ void QuorvexerServices::designer()
         // A questionnaire opened before any web environment exists, and one published to an
         // example address, set up where surveys are published in the interview window first.
         .environmentSetup = &mInterviewWindow->setupPage(),
+        .opening = mOpening,
         .parse = &parseStyledText,
         // The docked property pane, bound by each designer as it becomes active.
         .paneConnect = [this](Questionnaire& questionnaire) { propertyPane()->Af_Connect(questionnaire); },
@@ -847,7 +849,7 @@ void QuorvexerServices::designer()
         .libraryQuestion =
             [this](QuestionnaireDesigner& window) {
                 if (!mLibraryDialog)
-                    mLibraryDialog = new LibraryDialog(mPrompts, dialogOwner());
+                    mLibraryDialog = new LibraryDialog(mPrompts, mOpening, dialogOwner());
                 mLibraryDialog->Af_Open(window.TXNormal());
             },
         .validationMessages = openOnQuestionnaire<ValidationMessageDialog>(mPrompts),
@@ -916,6 +918,7 @@ void QuorvexerServices::invitations()
 {
     mInvitationServices = std::make_shared<const InvitationServices>(InvitationServices {
         .prompter = &mPrompts,
+        .opening = mOpening,
         .askSaveName = [](const QString& title, const QString& extension,
                            const QString& fileName) { return Prompt_FileSave(title, extension, extension, fileName); },
         // A master-panel list logs in to the panel database through the SQL login dialog.
@@ -929,8 +932,10 @@ void QuorvexerServices::invitations()
                          const QString& answers) { return runWizard(wizard, script, QString(), answers); },
         .pane = mInvitationPane,
         .makeMailSession = &newMailSession,
-        .analyzeWithExcel
-        = [this](GridStore& list) { VD_AnalyzeWithExcel(list, dataViewCommandDefaults(mPrompts).openWithProgram); },
+        .analyzeWithExcel =
+            [this](GridStore& list) {
+                VD_AnalyzeWithExcel(list, dataViewCommandDefaults(mPrompts, mOpening).openWithProgram);
+            },
         .thesaurus = mThesaurus,
         .commandBar = &mainCommandBar,
         .mainText = &mainText,
@@ -958,7 +963,8 @@ PanelAdminServices QuorvexerServices::panelAdminServices() const
     return PanelAdminServices {
         .prompter = &mPrompts,
         .promptLocation = [this] { return DbLoginDialog::Af_PromptLocation(mPrompts); },
-        .selectQuestionnaire = [this](std::shared_ptr<Questionnaire>& q) { return SelectQuestionnaire(mPrompts, q); },
+        .selectQuestionnaire
+        = [this](std::shared_ptr<Questionnaire>& q) { return SelectQuestionnaire(mPrompts, *mOpening, q); },
         .makeMailSession = &newMailSession,
     };
 }
@@ -977,6 +983,7 @@ PresentationWindowServices QuorvexerServices::presentationWindowServices() const
         .registry = mPresentations,
         .charts = std::make_shared<ChartOperations>(mPrompts, appData(), App_SetStatusText, MenuState::GetMenuPathText),
         .prompter = &mPrompts,
+        .opening = mOpening,
         .wizard = newPresentationWizard(),
         .wizards = AnalysisWizards_WindowServices(mWizardWindow, mWizardAnswers),
         .promptLocation =

@@ -37,6 +37,7 @@ class PresentationContext;
 class PresentationRegistry;
 struct PresentationWindowServices;
 struct PropertyPaneServices;
+struct QuestionnaireOpening;
 class QuestionPropertyPane;
 class QtPrintSurface;
 class Prompter;
@@ -61,6 +62,9 @@ public:
     // What a new presentation of a survey runs once it is made (Preso_NewForSurvey): the
     // automatic presentation in the wizard window. The presentation window is made with it.
     std::function<void(const PresentationContext&, VlmSurvey&)> newPresentationWizard() const;
+    // How every questionnaire the program opens is chosen and read: one for the program, every
+    // entry bound.
+    const std::shared_ptr<const QuestionnaireOpening>& questionnaireOpening() const { return mOpening; }
     // What every response data window is made with (its commands: the data-view commands').
     const DatabaseViewServices& dataViewServices() const { return *mDatabaseView; }
 
@@ -115,6 +119,8 @@ private:
 
     // The prompter the root was made with.
     Prompter& mPrompts;
+    // How questionnaires are chosen and read, older ones converted (documentModel()).
+    std::shared_ptr<const QuestionnaireOpening> mOpening;
     // What every run of the wizard window is made with: its boxes go to mPrompts.
     std::shared_ptr<const WizardWindowServices> mWizardWindow;
     // The answers of the wizard window's most recent run (the wizard engine's), for the analysis

@@ -189,6 +189,7 @@ public:
     bool UpdateField(const QString& Key, const QString& QstHeading, const QString& NewValue) override;
     bool UpdateFields(const QString& Key, const FieldDictionary& FieldData) override;
     void SaveAsSPSS(Questionnaire& Questionnaire, GridStore& flexGrid, const QString& NewFilename_zp) override;
+    // False: the wide tables hold no questionnaire; the survey object chooses its file.
     bool GetQuestionnaire(Questionnaire& LinkedQuestionnaire) override;
     bool FieldExists(const QString& FieldName) override;
     bool BeginBatch() override;

@@ -22,7 +22,6 @@
 #include "model/IDataView.h"
 #include "model/QuestionX.h"
 #include "model/Questionnaire.h"
-#include "model/QuestionnaireOpen.h"
 #include "textlib/MiscHelpers.h"
 #include "webgen/SurveyConfig.h"
 #include "websettings/WebProperties.h"
@@ -85,17 +84,11 @@ int64_t SQLDataConnection::recordKey(const QString& Key) const
 
 // ---- table choice and checks -------------------------------------------------------------------
 
-bool SQLDataConnection::GetQuestionnaire(Questionnaire& LinkedQuestionnaire)
+bool SQLDataConnection::GetQuestionnaire(Questionnaire&)
 {
-    return logged("GetQuestionnaire", false, [&] {
-        std::shared_ptr<Questionnaire> chosen;
-        if (!SelectQuestionnaire(mPrompts, chosen) || !chosen)
-            return false;
-        // The caller's questionnaire reads the file the user chose.
-        if (!chosen->QueFilepath.isEmpty() && !LinkedQuestionnaire.XmlLoad(mPrompts, chosen->QueFilepath))
-            return false;
-        return SetTableName(LinkedQuestionnaire);
-    });
+    // The wide tables hold no questionnaire: the survey object lets the user choose its file in
+    // the recent-files dialog and names the table after it (VlmSurvey::OpenSqlConnection).
+    return false;
 }
 
 bool SQLDataConnection::SetTableName(Questionnaire& questionnaire)

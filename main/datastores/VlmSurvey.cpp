@@ -11,6 +11,7 @@
 #include "model/IDataConnection.h"
 #include "model/Questionnaire.h"
 #include "model/QuestionnaireOpen.h"
+#include "model/QuestionnaireOpening.h"
 
 #include <QFileInfo>
 
@@ -32,8 +33,10 @@ QString extensionOf(const QString& path)
 
 } // namespace
 
-VlmSurvey::VlmSurvey(Prompter& prompter, SqlStoreMaker sqlStoreMaker)
+VlmSurvey::VlmSurvey(
+    Prompter& prompter, std::shared_ptr<const QuestionnaireOpening> opening, SqlStoreMaker sqlStoreMaker)
     : mPrompter(prompter)
+    , mOpening(std::move(opening))
     , mSqlStoreMaker(std::move(sqlStoreMaker))
 {
 }
@@ -85,7 +88,8 @@ bool VlmSurvey::OpenSqlConnection(const QString& DataLocation)
     bool loaded = false;
     if (auto* wide = dynamic_cast<SQLDataConnection*>(store.get())) {
         // The questionnaire the user chooses is read once, into the survey's own object.
-        loaded = SelectQuestionnaire(mPrompter, questionnaire) && questionnaire && wide->SetTableName(*questionnaire);
+        loaded = SelectQuestionnaire(mPrompter, *mOpening, questionnaire) && questionnaire
+            && wide->SetTableName(*questionnaire);
     } else {
         loaded = store->GetQuestionnaire(*questionnaire);
     }
@@ -172,7 +176,7 @@ QString VlmSurvey::QueFilepath()
             }
         }
         if (candidate.isEmpty())
-            candidate = RecentFiles_AskOpenDlg(
+            candidate = mOpening->chooseRecent(
                 QStringLiteral("Questionnaire"), QStringLiteral("que"), QStringLiteral("Specify The Questionnaire"));
         if (mQuestionnaire)
             mQuestionnaire->QueFilepath = candidate;

@@ -25,13 +25,16 @@ class IDataConnection;
 class JetDataConnection;
 class Prompter;
 class Questionnaire;
+struct QuestionnaireOpening;
 
 class VlmSurvey {
 public:
     // `prompter` is asked whether an earlier version's database is converted and told the
-    // conversion's outcome.
+    // conversion's outcome. The questionnaire of a survey on a database server, and the file of
+    // a survey whose questionnaire has none, are chosen in the recent-files dialog of `opening`.
     // sqlStoreMaker makes the store of a connection descriptor (empty: the program's, MakeSqlStore).
-    explicit VlmSurvey(Prompter& prompter, SqlStoreMaker sqlStoreMaker = {});
+    VlmSurvey(
+        Prompter& prompter, std::shared_ptr<const QuestionnaireOpening> opening, SqlStoreMaker sqlStoreMaker = {});
     ~VlmSurvey();
     VlmSurvey(const VlmSurvey&) = delete;
     VlmSurvey& operator=(const VlmSurvey&) = delete;
@@ -67,6 +70,7 @@ private:
     bool ConvertLegacyMdb(IDataConnection& oldStore);
 
     Prompter& mPrompter;
+    std::shared_ptr<const QuestionnaireOpening> mOpening;
     std::shared_ptr<Questionnaire> mQuestionnaire;
     std::shared_ptr<IDataConnection> mDataConnection;
     SqlStoreMaker mSqlStoreMaker;

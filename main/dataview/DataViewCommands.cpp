@@ -22,6 +22,7 @@
 #include "mainwindow/RecentFiles.h"
 #include "model/Questionnaire.h"
 #include "model/QuestionnaireOpen.h"
+#include "model/QuestionnaireOpening.h"
 #include "platform/CommonDialogs.h"
 #include "platform/VLMExcel.h"
 #include "platform/fg_Export.h"
@@ -49,7 +50,7 @@ template <typename F> void logged(const char* procedure, F&& work)
 
 } // namespace
 
-DataViewCommandHooks dataViewCommandDefaults(Prompter& prompts)
+DataViewCommandHooks dataViewCommandDefaults(Prompter& prompts, std::shared_ptr<const QuestionnaireOpening> opening)
 {
     DataViewCommandHooks hooks;
     hooks.saveFile = [](const QString& title, const QString& types, const QString& extension) {
@@ -58,8 +59,11 @@ DataViewCommandHooks dataViewCommandDefaults(Prompter& prompts)
     hooks.chooseRecent = [](const QString& kind, const QString& extension, const QString& prompt) {
         return RecentFiles_OpenDlg(kind, extension, prompt);
     };
-    hooks.selectQuestionnaire = [&prompts](std::shared_ptr<Questionnaire>& questionnaire) {
-        return SelectQuestionnaire(prompts, questionnaire);
+    hooks.selectQuestionnaire = [&prompts, opening](std::shared_ptr<Questionnaire>& questionnaire) {
+        return SelectQuestionnaire(prompts, *opening, questionnaire);
+    };
+    hooks.openQuestionnaire = [&prompts, opening](std::shared_ptr<Questionnaire>& questionnaire, QString& path) {
+        return OpenQuestionnaire(prompts, *opening, questionnaire, path);
     };
     hooks.promptSqlLocation = [&prompts] { return DbLoginDialog::Af_PromptLocation(prompts); };
     hooks.openDatabaseWindow = [&prompts](const QString& location) {
@@ -111,7 +115,7 @@ void VD_CreateDatabase(Prompter& prompts, const DataViewCommandHooks& hooks)
         if (path.isEmpty())
             return;
         std::shared_ptr<Questionnaire> questionnaire = std::make_shared<Questionnaire>();
-        if (!OpenQuestionnaire(prompts, questionnaire, path) || !questionnaire)
+        if (!hooks.openQuestionnaire(questionnaire, path) || !questionnaire)
             return;
         const QString database = FileName_NewExt(path, QStringLiteral("MDB"));
         // File names differ by case here: a database written as ".mdb" is the same database.

@@ -21,6 +21,7 @@ class IDataConnection;
 class Prompter;
 class Questionnaire;
 class VlmSurvey;
+struct QuestionnaireOpening;
 
 struct DataViewCommandHooks {
     // The save dialog: title, types ("mdb|tsv"), default extension; the path or "".
@@ -29,6 +30,9 @@ struct DataViewCommandHooks {
     std::function<QString(const QString& kind, const QString& extension, const QString& prompt)> chooseRecent;
     // Lets the user choose and open a questionnaire file; false after Cancel or a failure.
     std::function<bool(std::shared_ptr<Questionnaire>& questionnaire)> selectQuestionnaire;
+    // Opens the questionnaire file (an older one converted, the path then naming the file saved);
+    // false when it was not opened.
+    std::function<bool(std::shared_ptr<Questionnaire>& questionnaire, QString& path)> openQuestionnaire;
     // Asks for a data source (the connection descriptor) or "" after Cancel.
     std::function<QString()> promptSqlLocation;
     // Opens the response database (a file or a connection descriptor) in a database window.
@@ -43,9 +47,9 @@ struct DataViewCommandHooks {
     std::function<void(ChartModel& chart, const QString& formatFile)> applyChartTemplate;
 };
 
-// The working default of every hook, asking through the prompter (the composition root binds
-// openDatabaseWindow to the response data window).
-DataViewCommandHooks dataViewCommandDefaults(Prompter& prompts);
+// The working default of every hook, asking through the prompter and opening questionnaires with
+// `opening` (the composition root binds openDatabaseWindow to the response data window).
+DataViewCommandHooks dataViewCommandDefaults(Prompter& prompts, std::shared_ptr<const QuestionnaireOpening> opening);
 
 // Each command asks and tells the user through the prompter it is handed.
 

@@ -33,6 +33,8 @@ class VlmSurvey;
 struct DatabaseViewServices {
     // Where the window and its commands ask and tell the user (the program's prompter).
     Prompter* prompter = nullptr;
+    // How the survey of a window opens the questionnaire of a database on a server.
+    std::shared_ptr<const QuestionnaireOpening> opening;
     // The docked panes (made on first use by the main window's pane band).
     std::function<DatabaseQuestionPane*()> questionPane;
     std::function<DatabaseStatPane*()> statPane;

@@ -20,6 +20,7 @@ class Questionnaire;
 class QuestionnaireDesigner;
 class QWidget;
 class RichText;
+struct QuestionnaireOpening;
 
 // The browser of the Web and XML views.
 class DesignerBrowser {
@@ -84,6 +85,8 @@ struct DesignerServices {
     // opened while no default web environment exists, and before publishing to an example
     // address (not owned).
     EnvironmentSetupPage* environmentSetup = nullptr;
+    // How the questionnaire files the designer opens are read (an older one converted).
+    std::shared_ptr<const QuestionnaireOpening> opening;
 
     // The styled-text parser: a new questionnaire from the control's styled text, taking over the
     // settings of the previous questionnaire; no questionnaire when the parse failed (the parser

@@ -12,6 +12,7 @@
 #include "mainwindow/RecentFiles.h"
 #include "model/Questionnaire.h"
 #include "model/QuestionnaireOpen.h"
+#include "model/QuestionnaireOpening.h"
 #include "richtext/RichTextProperties.h"
 #include "richtext/RichTextUnits.h"
 #include "richtext/TX9_TextHelpers.h"
@@ -219,7 +220,7 @@ bool QuestionnaireDesigner::Af_OpenFile(const QString& FileName, bool IsTemplate
         if (DesignerIsQuestionnaireExtension(ext)) {
             std::shared_ptr<Questionnaire> read;
             QString path = FileName;
-            if (!OpenQuestionnaire(prompts(), read, path) || !read) {
+            if (!OpenQuestionnaire(prompts(), *mServices->opening, read, path) || !read) {
                 discard();
                 return false;
             }

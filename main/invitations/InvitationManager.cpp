@@ -23,6 +23,7 @@
 #include "mainwindow/RecentFiles.h"
 #include "model/Questionnaire.h"
 #include "model/QuestionnaireOpen.h"
+#include "model/QuestionnaireOpening.h"
 #include "platform/InputBoxEx.h"
 #include "platform/TextPrompter.h"
 #include "platform/VlmTable_Grid.h"
@@ -370,7 +371,7 @@ bool InvitationManager::Af_OpenFile(const QString& FileName, std::shared_ptr<Que
         // A new invitation always belongs to a questionnaire.
         if (!HasQuestionnaire && !documentRead) {
             std::shared_ptr<::Questionnaire> chosen;
-            if (!SelectQuestionnaire(mPrompts, chosen) || !chosen) {
+            if (!SelectQuestionnaire(mPrompts, *mServices.opening, chosen) || !chosen) {
                 discard();
                 return false;
             }

@@ -20,6 +20,7 @@ class Questionnaire;
 class QWidget;
 class RichText;
 struct PanelSample;
+struct QuestionnaireOpening;
 
 // The window's calls to the task pane. This base does nothing: the pane implements it.
 class InvitationPane {
@@ -44,6 +45,8 @@ public:
 struct InvitationServices {
     // Where the window and the work it runs put their questions and messages (not owned).
     Prompter* prompter = nullptr;
+    // How the questionnaire of a new invitation is chosen and opened.
+    std::shared_ptr<const QuestionnaireOpening> opening;
     // The path to save the invitation under, asked in the dialog titled as given for the
     // extension; "" after Cancel.
     std::function<QString(const QString& title, const QString& extension, const QString& fileName)> askSaveName;

@@ -1,10 +1,10 @@
 // Opening an older questionnaire file set: conversion into the current format.
-#include "model/OlderFormatServices.h"
+#include "model/QuestionnaireOpen.h"
 
 #include "appenv/ApplicationBranding.h"
 #include "host/Prompter.h"
 #include "model/Questionnaire.h"
-#include "model/QuestionnaireOpen.h"
+#include "model/QuestionnaireOpening.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,7 +33,8 @@ QString fileIgnoringCase(const QDir& folder, const QString& wanted)
 
 } // namespace
 
-bool OpenOlderQuestionnaire(Prompter& prompts, std::shared_ptr<Questionnaire>& questionnaire, QString& path)
+bool OpenOlderQuestionnaire(Prompter& prompts, const QuestionnaireOpening& opening,
+    std::shared_ptr<Questionnaire>& questionnaire, QString& path)
 {
     const QString extension
         = appBranding().FileExtension.isEmpty() ? QStringLiteral("que") : appBranding().FileExtension;
@@ -57,16 +58,14 @@ bool OpenOlderQuestionnaire(Prompter& prompts, std::shared_ptr<Questionnaire>& q
         return false;
 
     std::shared_ptr<Questionnaire> converted = Questionnaire::New(prompts);
-    if (!converted->ReadQue(prompts, oldFile))
+    if (!converted->ReadQue(prompts, opening, oldFile))
         return false;
 
-    const OlderFormatServices& services = olderFormatServices();
     QString savedAs;
-    if (services.backupOldVersionFiles && services.backupOldVersionFiles(path)) {
+    if (opening.backupOldVersionFiles(path))
         savedAs = oldFile;
-    } else if (services.fileSave) {
-        savedAs = services.fileSave(QStringLiteral("Save Questionnaire"), extension, extension, oldFile);
-    }
+    else
+        savedAs = opening.fileSave(QStringLiteral("Save Questionnaire"), extension, extension, oldFile);
     // The old files are left where they were when they could not be moved aside, so the
     // converted questionnaire never overwrites them without the user choosing the name.
     if (!savedAs.isEmpty() && !converted->XmlSave(prompts, savedAs, false))

@@ -26,11 +26,11 @@
 #include "model/IFillInQuestion.h"
 #include "model/IMatrixQuestion.h"
 #include "model/ITableElement.h"
-#include "model/OlderFormatServices.h"
 #include "model/PageBreak.h"
 #include "model/QuestionBase.h"
 #include "model/QuestionProperties.h"
 #include "model/QuestionX.h"
+#include "model/QuestionnaireOpening.h"
 #include "model/QuestionnaireReading.h"
 #include "model/TextBlock.h"
 #include "textlib/String_Pieces.h"
@@ -125,7 +125,7 @@ void addSideBySideHalf(IQuestion& question, const QString& line, const TextDicti
 
 } // namespace
 
-bool Questionnaire::ReadQue(Prompter& prompts, const QString& path)
+bool Questionnaire::ReadQue(Prompter& prompts, const QuestionnaireOpening& opening, const QString& path)
 {
     return guarded(QStringLiteral("Questionnaire.ReadQue"), false, [&] {
         QueFilepath = path;
@@ -136,15 +136,7 @@ bool Questionnaire::ReadQue(Prompter& prompts, const QString& path)
                     QStringLiteral("File Error"), PromptIcon::Warning });
                 return false;
             }
-            const auto& convert = olderFormatServices().convertQueToQml;
-            if (!convert) {
-                prompts.message({ QLatin1String("The questionnaire ") + path
-                        + QLatin1String(" has no QML file beside it (") + QFileInfo(qmlPath).fileName()
-                        + QLatin1String("), and this version cannot make one from the QUE document."),
-                    QStringLiteral("File Error"), PromptIcon::Warning });
-                return false;
-            }
-            if (!convert(path, qmlPath))
+            if (!opening.convertQueToQml(path, qmlPath))
                 throw AppError(53, QLatin1String("The QML file could not be made from ") + path);
         }
         if (!ReadQml(prompts, qmlPath)) {
@@ -366,10 +358,4 @@ void Questionnaire::InsertPageBreak(const QString& heading)
         }
         setPageElements(elements);
     });
-}
-
-OlderFormatServices& olderFormatServices()
-{
-    static OlderFormatServices services;
-    return services;
 }

@@ -33,6 +33,7 @@ class QuestionBase;
 class QuestionFinder;
 class WebLabels;
 class WebProperties;
+struct QuestionnaireOpening;
 
 using PageElementList = KeyedList<IPageElement>;
 using QuestionList = KeyedList<IQuestion>;
@@ -233,13 +234,13 @@ public:
     // beside each other with one base name, the extensions matched without regard to case.
     //
     // Reads the set into this questionnaire (freshly made from the user's defaults). A QUE
-    // without its QML has the QML made by the styled-text converter; with neither file, "Error
+    // without its QML has the QML made by the opening's styled-text converter; with neither file, "Error
     // initializing the questionnaire from file: " ("File Error") and false. A QML that cannot be
     // read whole is told ("Questionnaire Error") and the rest is still read. Questions that
     // AddQuestion renames (a repeated, empty or overlong heading) are told once ("Questionnaire
     // Warning"). The old files are only read. Failures are reported as "Questionnaire.ReadQue"
     // and give false.
-    bool ReadQue(Prompter& prompts, const QString& path);
+    bool ReadQue(Prompter& prompts, const QuestionnaireOpening& opening, const QString& path);
     // A page break right after every question whose heading is exactly the given one. Failures
     // are reported as "Questionnaire.InsertPageBreak"; the order then stays as it was.
     void InsertPageBreak(const QString& heading);

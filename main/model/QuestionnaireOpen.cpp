@@ -5,8 +5,8 @@
 #include "host/Prompter.h"
 #include "host/Win1252.h"
 #include "host/xml/XmlDocument.h"
-#include "model/OlderFormatServices.h"
 #include "model/Questionnaire.h"
+#include "model/QuestionnaireOpening.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,18 +18,6 @@ namespace {
 const QLatin1String kCrLf("\r\n");
 // The first line is read up to this many bytes: enough for any declaration.
 constexpr qint64 kFirstLineLimit = 4096;
-
-RecentFilesOpenDialog& openDialog()
-{
-    static RecentFilesOpenDialog dialog;
-    return dialog;
-}
-
-RecentFilesAdd& addToRecent()
-{
-    static RecentFilesAdd add;
-    return add;
-}
 
 // The file's first line as text: a UTF-8 or UTF-16 byte-order mark selects that encoding,
 // anything else reads as Windows-1252. Throws AppError(62) for an empty file.
@@ -97,40 +85,19 @@ QString Questionnaire_ParseProblem(const XmlParseError& e)
         + QLatin1String(". It may have been changed outside the program.");
 }
 
-RecentFilesOpenDialog setRecentFilesOpenDlg(RecentFilesOpenDialog dialog)
+bool SelectQuestionnaire(
+    Prompter& prompts, const QuestionnaireOpening& opening, std::shared_ptr<Questionnaire>& questionnaire)
 {
-    RecentFilesOpenDialog before = std::move(openDialog());
-    openDialog() = std::move(dialog);
-    return before;
-}
-
-QString RecentFiles_AskOpenDlg(const QString& DocKind, const QString& Extension, const QString& Title)
-{
-    const RecentFilesOpenDialog& dialog = openDialog();
-    return dialog ? dialog(DocKind, Extension, Title) : QString();
-}
-
-RecentFilesAdd setRecentFilesAdd(RecentFilesAdd add)
-{
-    RecentFilesAdd before = std::move(addToRecent());
-    addToRecent() = std::move(add);
-    return before;
-}
-
-bool SelectQuestionnaire(Prompter& prompts, std::shared_ptr<Questionnaire>& questionnaire)
-{
-    const RecentFilesOpenDialog& dialog = openDialog();
-    QString path = dialog
-        ? dialog(QStringLiteral("questionnaire"), QStringLiteral("que"), QStringLiteral("Select a Questionnaire"))
-        : QString();
+    QString path = opening.chooseRecent(
+        QStringLiteral("questionnaire"), QStringLiteral("que"), QStringLiteral("Select a Questionnaire"));
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).isFile()) {
-        if (!OpenQuestionnaire(prompts, questionnaire, path))
+        if (!OpenQuestionnaire(prompts, opening, questionnaire, path))
             return false;
         // A converted older file may have been saved under a new name (or under none).
-        if (addToRecent() && !path.isEmpty())
-            addToRecent()(path);
+        if (!path.isEmpty())
+            opening.addToRecent(path);
         return true;
     }
     Questionnaire_TellCannotOpen(prompts, path,
@@ -139,14 +106,15 @@ bool SelectQuestionnaire(Prompter& prompts, std::shared_ptr<Questionnaire>& ques
     return false;
 }
 
-bool OpenQuestionnaire(Prompter& prompts, std::shared_ptr<Questionnaire>& questionnaire, QString& path)
+bool OpenQuestionnaire(Prompter& prompts, const QuestionnaireOpening& opening,
+    std::shared_ptr<Questionnaire>& questionnaire, QString& path)
 {
     if (!QFileInfo(path).isFile())
         return false;
     try {
         const QString line = firstLine(path);
         if (!line.startsWith(QLatin1String("<?xml version=")))
-            return OpenOlderQuestionnaire(prompts, questionnaire, path);
+            return OpenOlderQuestionnaire(prompts, opening, questionnaire, path);
         // Read into a new questionnaire: a file that fails half-way leaves the caller's whole.
         std::shared_ptr<Questionnaire> opened = Questionnaire::New(prompts);
         if (!opened->XmlLoad(prompts, path)) {

@@ -36,6 +36,7 @@ class QFrame;
 class RichText;
 class RichTextView;
 struct SearchDescription;
+struct QuestionnaireOpening;
 class VlmSurvey;
 struct DocumentWindowKind;
 
@@ -46,6 +47,8 @@ struct PresentationWindowServices {
     std::shared_ptr<const ChartOperations> charts;
     // Every question and message of the window's presentation (not owned; always bound).
     Prompter* prompter = nullptr;
+    // How the survey of a database on a server opens its questionnaire.
+    std::shared_ptr<const QuestionnaireOpening> opening;
     // The automatic presentation on a new presentation of a survey (none: no wizard).
     PresentationWizard wizard;
     // The analysis wizards of the window's commands.

@@ -6,6 +6,7 @@
 #include "model/IPageElement.h"
 #include "model/IQuestion.h"
 #include "model/Questionnaire.h"
+#include "model/QuestionnaireOpening.h"
 #include "richtext/RichText.h"
 #include "ruledialogs/LibraryBrowserPreview.h"
 
@@ -44,9 +45,11 @@ QLabel* stepLabel(const QString& text, QWidget* buddy, QWidget* parent)
 
 } // namespace
 
-LibraryDialog::LibraryDialog(Prompter& prompts, QWidget* parent, PreviewMaker makePreview)
+LibraryDialog::LibraryDialog(
+    Prompter& prompts, std::shared_ptr<const QuestionnaireOpening> opening, QWidget* parent, PreviewMaker makePreview)
     : QDialog(parent)
     , mPrompts(prompts)
+    , mOpening(std::move(opening))
 {
     setObjectName(QStringLiteral("LibraryDialog"));
     setWindowTitle(kTitle);
@@ -138,8 +141,8 @@ bool LibraryDialog::prepare(RichText& target)
     mItems.clear();
     mList->clear();
     mCombo->clear();
-    mLibraries.open(
-        mPrompts, appData().LibrariesDir, QDir(HostPaths::installDataDir()).filePath(QStringLiteral("Libraries")));
+    mLibraries.open(mPrompts, *mOpening, appData().LibrariesDir,
+        QDir(HostPaths::installDataDir()).filePath(QStringLiteral("Libraries")));
     for (const QuestionLibraries::Library& library : mLibraries.libraries())
         mCombo->addItem(library.name);
     mPreview->navigate(QUrl(QStringLiteral("about:blank")));

@@ -18,6 +18,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class RichText;
+struct QuestionnaireOpening;
 
 class LibraryDialog : public QDialog {
     Q_OBJECT
@@ -25,8 +26,10 @@ public:
     // Makes the preview control inside the dialog; empty: the program's browser.
     using PreviewMaker = std::function<std::unique_ptr<IHtmlPreview>(QWidget* parent)>;
 
-    // Its messages go to `prompts`, which must outlive the dialog.
-    explicit LibraryDialog(Prompter& prompts, QWidget* parent = nullptr, PreviewMaker makePreview = {});
+    // Its messages go to `prompts`, which must outlive the dialog; the libraries are opened with
+    // `opening`.
+    LibraryDialog(Prompter& prompts, std::shared_ptr<const QuestionnaireOpening> opening, QWidget* parent = nullptr,
+        PreviewMaker makePreview = {});
     ~LibraryDialog() override;
 
     // With the caret of the target in a table: "Can not insert question into table" and no
@@ -54,6 +57,7 @@ private:
     void showItems(const QList<QuestionLibraries::Item>& items);
 
     Prompter& mPrompts;
+    std::shared_ptr<const QuestionnaireOpening> mOpening;
     QuestionLibraries mLibraries;
     int mCurrent = -1; // the current library's position, -1 for none
     QList<QuestionLibraries::Item> mItems;

@@ -56,7 +56,8 @@ bool isCurrentFormat(const QString& path)
 
 } // namespace
 
-void QuestionLibraries::open(Prompter& prompts, const QString& userFolder, const QString& installFolder)
+void QuestionLibraries::open(
+    Prompter& prompts, const QuestionnaireOpening& opening, const QString& userFolder, const QString& installFolder)
 {
     mLibraries.clear();
     if (!userFolder.isEmpty() && !QFileInfo(userFolder).isDir())
@@ -83,7 +84,7 @@ void QuestionLibraries::open(Prompter& prompts, const QString& userFolder, const
         }
         std::shared_ptr<Questionnaire> library;
         QString opened = path;
-        if (!OpenQuestionnaire(prompts, library, opened) || !library) {
+        if (!OpenQuestionnaire(prompts, opening, library, opened) || !library) {
             if (!copy.isEmpty() && QFileInfo(copy).isFile())
                 QFile::remove(copy);
             prompts.message({ QFileInfo(listed).fileName() + QLatin1String(" Is not a valid question library file"),

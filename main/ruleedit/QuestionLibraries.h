@@ -16,6 +16,7 @@
 class IQuestion;
 class Prompter;
 class Questionnaire;
+struct QuestionnaireOpening;
 
 class QuestionLibraries {
 public:
@@ -33,8 +34,9 @@ public:
     // per-user folder is created when it is missing. A file that cannot be opened as a
     // questionnaire is told to the user ("<file name> Is not a valid question library file",
     // "Insert Library Question", through `prompts`) and left out; the questionnaire reader has
-    // told what was wrong.
-    void open(Prompter& prompts, const QString& userFolder, const QString& installFolder);
+    // told what was wrong. An older library is converted with the opening's converter.
+    void open(Prompter& prompts, const QuestionnaireOpening& opening, const QString& userFolder,
+        const QString& installFolder);
     const QList<Library>& libraries() const { return mLibraries; }
 
     // Every question of the library, in its order (the list sorts them).

@@ -96,10 +96,10 @@ void PreviewInBrowser(Prompter& prompts, Questionnaire& questionnaire, bool Show
     });
 }
 
-void PreviewChosenQuestionnaire(Prompter& prompts)
+void PreviewChosenQuestionnaire(Prompter& prompts, const QuestionnaireOpening& opening)
 {
     std::shared_ptr<Questionnaire> questionnaire;
-    if (SelectQuestionnaire(prompts, questionnaire))
+    if (SelectQuestionnaire(prompts, opening, questionnaire))
         PreviewInBrowser(prompts, *questionnaire, true);
 }
 

@@ -11,17 +11,18 @@
 
 class Prompter;
 class Questionnaire;
+struct QuestionnaireOpening;
 
 // Writes the preview and opens it; with ShowDialog the browser choice comes first. Reported as
 // "PreviewInBrowser"; nothing opens then. A preview whose generation was not whole still opens,
 // after a warning, which goes to `prompts`.
 void PreviewInBrowser(Prompter& prompts, Questionnaire& questionnaire, bool ShowDialog);
 
-// The home page's "preview": the user chooses a questionnaire file in the recent-files dialog
+// The home page's "preview": the user chooses a questionnaire file in the opening's recent-files dialog
 // (SelectQuestionnaire), which is read into a questionnaire of its own, with no window, and
 // previewed after the browser choice. Choosing nothing does nothing, and a file that cannot be
 // read is told by the reading.
-void PreviewChosenQuestionnaire(Prompter& prompts);
+void PreviewChosenQuestionnaire(Prompter& prompts, const QuestionnaireOpening& opening);
 
 // The whole questionnaire as one page in interviewer mode, opened in the browser without
 // asking. Reported as "GenHtml_ProfileRecord".

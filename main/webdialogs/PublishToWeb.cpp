@@ -182,7 +182,7 @@ void QD_PublishToWeb(Prompter& prompts, Questionnaire& questionnaire)
     gBusy = false;
 }
 
-void QD_PublishChosenQuestionnaire(Prompter& prompts, EnvironmentSetupPage& setup)
+void QD_PublishChosenQuestionnaire(Prompter& prompts, const QuestionnaireOpening& opening, EnvironmentSetupPage& setup)
 {
     // Refused before the choice, so that the user does not pick a file for nothing.
     if (gBusy) {
@@ -191,7 +191,7 @@ void QD_PublishChosenQuestionnaire(Prompter& prompts, EnvironmentSetupPage& setu
     }
     std::shared_ptr<Questionnaire> questionnaire;
     // A survey whose answers would go to an example address is set up first, or not published.
-    if (SelectQuestionnaire(prompts, questionnaire)
+    if (SelectQuestionnaire(prompts, opening, questionnaire)
         && CheckPublishTarget(prompts, setup, *questionnaire->Properties()) != PublishTarget::NotSetUp)
         QD_PublishToWeb(prompts, *questionnaire);
 }

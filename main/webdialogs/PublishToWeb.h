@@ -13,17 +13,18 @@
 class EnvironmentSetupPage;
 class Prompter;
 class Questionnaire;
+struct QuestionnaireOpening;
 class QLineEdit;
 
 // Every message of publishing goes to `prompts`.
 void QD_PublishToWeb(Prompter& prompts, Questionnaire& questionnaire);
 
 // The home page's "publish a questionnaire": the user chooses a questionnaire file in the
-// recent-files dialog (SelectQuestionnaire), which is read into a questionnaire of its own, with
+// opening's recent-files dialog (SelectQuestionnaire), which is read into a questionnaire of its own, with
 // no window, and published. Choosing nothing does nothing, and a file that cannot be read is told
 // by the reading. A survey whose answers would go nowhere real is set up first through `setup`
 // (CheckPublishTarget). While a publication runs, the command is refused before anything is asked.
-void QD_PublishChosenQuestionnaire(Prompter& prompts, EnvironmentSetupPage& setup);
+void QD_PublishChosenQuestionnaire(Prompter& prompts, const QuestionnaireOpening& opening, EnvironmentSetupPage& setup);
 
 // Uploads the generated folder with the FTP client (setting "CuteFTP Path"): asks for the FTP
 // site and the server directory, writes the macro file into the temporary folder and starts the

@@ -32,11 +32,12 @@
 #include "mainwindow/DocumentWindows.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/NewQuestionnaire.h"
+#include "mainwindow/RecentFiles.h"
 #include "mainwindow/frmMain.h"
-#include "model/OlderFormatServices.h"
 #include "model/QuestionRegistry.h"
 #include "model/Questionnaire.h"
 #include "model/QuestionnaireOpen.h"
+#include "model/QuestionnaireOpening.h"
 #include "model/ScannerServices.h"
 #include "platform/tests/DialogTestSupport.h"
 #include "presentations/frmPreso.h"
@@ -126,8 +127,8 @@ void SlotWalk::walkNewQuestionnaire(const QString& name, const NewQuestionnaireS
 void SlotWalk::walkDataViewCommands(const QString& name, const DataViewCommandHooks& hooks)
 {
     const QByteArray table = name.toLatin1();
-    WALK(*this, table.constData(), hooks, saveFile, chooseRecent, selectQuestionnaire, promptSqlLocation,
-        openDatabaseWindow, openWithProgram, programRegistered, applyChartTemplate);
+    WALK(*this, table.constData(), hooks, saveFile, chooseRecent, selectQuestionnaire, openQuestionnaire,
+        promptSqlLocation, openDatabaseWindow, openWithProgram, programRegistered, applyChartTemplate);
 }
 
 void SlotWalk::walkImportHooks(const QString& name, const DBImport::Hooks& hooks)
@@ -161,7 +162,6 @@ template <typename F> F installedFunction(F (*install)(F))
 QStringList walk(bool empty)
 {
     SlotWalk w(empty);
-    WALK(w, "olderFormatServices", olderFormatServices(), convertQueToQml, backupOldVersionFiles, fileSave);
     WALK(w, "scannerServices", scannerServices(), ACNextQuestion, LanguageCode, AC_SaveXML, SurveyID, SurveyType,
         AC_DeletionXML, NewScannerProperties, ScannerPropertiesNode, ReadScannerProperties);
     WALK(w, "appUi", appUi(), setWaitCursor, setStatusMessage, openProgress, setProgress, setProgressMessage,
@@ -173,8 +173,6 @@ QStringList walk(bool empty)
     // The single hooks and installed objects.
     w.note(QStringLiteral("sqlLoginPrompt"), installedFunction(&setSqlLoginPrompt));
     w.note(QStringLiteral("sqlTablePicker"), installedFunction(&setSqlTablePicker));
-    w.note(QStringLiteral("recentFilesOpenDlg"), installedFunction(&setRecentFilesOpenDlg));
-    w.note(QStringLiteral("recentFilesAdd"), installedFunction(&setRecentFilesAdd));
     w.note(QStringLiteral("prompter"), installed(&setPrompter));
     w.note(QStringLiteral("defaultPrintSurface"), installed(&setDefaultPrintSurface));
     w.note(QStringLiteral("helpViewer"), installed(&setHelpViewer));
@@ -191,7 +189,9 @@ QStringList walk(bool empty)
 QStringList walkRoot(const QuorvexerServices& root)
 {
     SlotWalk w(true);
-    WALK(w, "DatabaseViewServices", root.dataViewServices(), prompter, questionPane, statPane, findDialog,
+    WALK(w, "questionnaireOpening", *root.questionnaireOpening(), convertQueToQml, backupOldVersionFiles, fileSave,
+        chooseRecent, addToRecent);
+    WALK(w, "DatabaseViewServices", root.dataViewServices(), prompter, opening, questionPane, statPane, findDialog,
         promptLocation, thesaurus, printGrid, openPresentation, presentWithSlides, openInvitations, commands,
         importHooks, commandBar, addDocumentWindow, activateMainWindow);
     WALK(w, "mainWindowServices", root.mainWindowServices(), howDoIToolbar, autoCorrectList, wizardAnswers, helpInit,
@@ -202,16 +202,16 @@ QStringList walkRoot(const QuorvexerServices& root)
         chooseItem, statusText, openQuestionnaire, previewQuestionnaire, publishQuestionnaire, createDatabase,
         openDatabase, addRecords, newPresentation, openSavedPresentation, openInvitation);
     WALK(w, "addressBook", root.addressBook(), pick);
-    WALK(w, "designerServices", *root.designerSet(), prompter, environmentSetup, parse, paneConnect, paneUpdate,
-        paneSetView, paneCurrentView, askSaveName, makeBrowser, interviewWindow, validForPublishing, publish,
-        validForPreviewing, previewInBrowser, textPageSetup, textPrintPreview, textPrint, pageSetup, printPreview,
-        print, publishToWeb, writeHandheldFile, sendMail, sendByMail, publishWithWord, formatWithWebEditor,
-        versionsDialog, createTablesODBC, createDataDictionaryHTTP, transferToHandheld, transferToRDCHandheld,
-        transferToScanner, findReplace, wizardShow, wizardAnswer, surveyWizard, questionWizard, renumberQuestions,
-        removeBreaks, pageBreakDialog, tableQuestionLayout, emailTriggers, branching, questionLooping, webProperties,
-        glossary, libraryQuestion, validationMessages, rdcProperties, scannerProperties, panelLogin, panelConnection,
-        mainBar, addDocumentWindow, customizeToolbars, showProgress, setProgress, hideProgress, formatPainter,
-        thesaurus);
+    WALK(w, "designerServices", *root.designerSet(), prompter, environmentSetup, opening, parse, paneConnect,
+        paneUpdate, paneSetView, paneCurrentView, askSaveName, makeBrowser, interviewWindow, validForPublishing,
+        publish, validForPreviewing, previewInBrowser, textPageSetup, textPrintPreview, textPrint, pageSetup,
+        printPreview, print, publishToWeb, writeHandheldFile, sendMail, sendByMail, publishWithWord,
+        formatWithWebEditor, versionsDialog, createTablesODBC, createDataDictionaryHTTP, transferToHandheld,
+        transferToRDCHandheld, transferToScanner, findReplace, wizardShow, wizardAnswer, surveyWizard, questionWizard,
+        renumberQuestions, removeBreaks, pageBreakDialog, tableQuestionLayout, emailTriggers, branching,
+        questionLooping, webProperties, glossary, libraryQuestion, validationMessages, rdcProperties, scannerProperties,
+        panelLogin, panelConnection, mainBar, addDocumentWindow, customizeToolbars, showProgress, setProgress,
+        hideProgress, formatPainter, thesaurus);
     WALK(w, "propertyPaneServices", root.propertyPaneServices(), prompter, designerHost, mainBar, options, styleEditor);
     WALK(w, "wizardWindowServices", *root.wizardWindowServices(), prompter, showAbout, autoCorrect, chooseRecent);
     return w.found();
@@ -231,6 +231,10 @@ TEST(CompositionRoot, EveryEntryIsBoundAndEverythingGoesBackAfter)
         EXPECT_EQ(services.dataViewServices().prompter, &prompts) << "the data windows ask the root's prompter";
         EXPECT_EQ(services.designerSet()->prompter, &prompts) << "the designers ask the root's prompter";
         EXPECT_EQ(services.propertyPaneServices().prompter, &prompts) << "the property pane asks the root's prompter";
+        EXPECT_EQ(services.dataViewServices().opening, services.questionnaireOpening())
+            << "the data windows open questionnaires the program's one way";
+        EXPECT_EQ(services.designerSet()->opening, services.questionnaireOpening())
+            << "the designers open questionnaires the program's one way";
     }
     EXPECT_EQ(walk(false), boundBefore) << "what the composition root installed stays after it";
 }
@@ -278,14 +282,17 @@ TEST(CompositionRoot, InvitationsOpenInTheInvitationManager)
 {
     ScriptedPrompter prompts;
     const QuorvexerServices services(prompts);
-    QStringList asked;
-    const RecentFilesOpenDialog before
-        = setRecentFilesOpenDlg([&](const QString&, const QString&, const QString& title) {
-              asked << title;
-              return QString();
-          });
+    // The questionnaire is chosen in the main window's recent-files dialog, cancelled here.
+    const QString recent = TestEnv::freshDir(QStringLiteral("recent")) + QStringLiteral("/survey.que");
+    TestEnv::writeBytes(recent, "<?xml version=\"1.0\"?>\r\n<Questionnaire/>\r\n");
+    RecentFiles_Add(recent);
+    prompts.queueChoice(0);
+    prompts.queueChoice(0);
     services.mainWindowServices().newInvitation();
     services.homePageTargets().openInvitation(QString());
+    QStringList asked;
+    for (const PromptList& list : prompts.lists())
+        asked << list.title;
     EXPECT_EQ(asked, (QStringList { "Select a Questionnaire", "Select a Questionnaire" }));
     EXPECT_TRUE(prompts.messages().isEmpty());
 
@@ -308,7 +315,7 @@ TEST(CompositionRoot, InvitationsOpenInTheInvitationManager)
         EXPECT_EQ(qobject_cast<InvitationManager*>(top), nullptr) << "the window closed";
         EXPECT_TRUE(top->findChildren<InvitationManager*>().isEmpty()) << "the window closed";
     }
-    setRecentFilesOpenDlg(before);
+    RecentFiles_Clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -319,14 +326,15 @@ TEST(CompositionRoot, TheInvitationWindowsAreMadeWithEveryServiceBound)
     ScriptedPrompter prompts;
     const QuorvexerServices services(prompts);
     SlotWalk unbound(true);
-    WALK(unbound, "invitationServices", services.invitationServices(), prompter, askSaveName, promptPanelLocation,
-        choosePanelists, createTablesOnWeb, runWizard, pane, makeMailSession, analyzeWithExcel, thesaurus, commandBar,
-        mainText, customizeToolbars, addDocumentWindow);
+    WALK(unbound, "invitationServices", services.invitationServices(), prompter, opening, askSaveName,
+        promptPanelLocation, choosePanelists, createTablesOnWeb, runWizard, pane, makeMailSession, analyzeWithExcel,
+        thesaurus, commandBar, mainText, customizeToolbars, addDocumentWindow);
     const PanelAdminServices panelAdmin = services.panelAdminServices();
     WALK(unbound, "panelAdminServices", panelAdmin, prompter, promptLocation, selectQuestionnaire, makeMailSession);
     EXPECT_EQ(unbound.found(), QStringList {});
     // Their questions go to the prompter the program was made with.
     EXPECT_EQ(services.invitationServices().prompter, &prompts);
+    EXPECT_EQ(services.invitationServices().opening, services.questionnaireOpening());
     EXPECT_EQ(panelAdmin.prompter, &prompts);
 }
 
@@ -338,18 +346,19 @@ TEST(CompositionRoot, ThePresentationWindowsAreMadeWithTheMainWindowsParts)
     const QuorvexerServices services(prompts);
     const PresentationWindowServices presentations = services.presentationWindowServices();
     SlotWalk unbound(true);
-    const auto& [registry, charts, handedPrompter, wizard, wizards, promptLocation, outputs, commandBar, installation,
-        sendMail, formatPainter, mainText, clickMainTool, documentArea, addDocumentWindow, findInText, replaceInText,
-        replaceAllInText]
+    const auto& [registry, charts, handedPrompter, opening, wizard, wizards, promptLocation, outputs, commandBar,
+        installation, sendMail, formatPainter, mainText, clickMainTool, documentArea, addDocumentWindow, findInText,
+        replaceInText, replaceAllInText]
         = presentations;
     unbound.table("presentationWindowServices",
-        "registry, charts, wizard, promptLocation, outputs, commandBar, sendMail, formatPainter, mainText, "
+        "registry, charts, opening, wizard, promptLocation, outputs, commandBar, sendMail, formatPainter, mainText, "
         "clickMainTool, documentArea, addDocumentWindow, findInText, replaceInText, replaceAllInText",
-        registry, charts, wizard, promptLocation, outputs, commandBar, sendMail, formatPainter, mainText, clickMainTool,
-        documentArea, addDocumentWindow, findInText, replaceInText, replaceAllInText);
+        registry, charts, opening, wizard, promptLocation, outputs, commandBar, sendMail, formatPainter, mainText,
+        clickMainTool, documentArea, addDocumentWindow, findInText, replaceInText, replaceAllInText);
     WALK(unbound, "presentationWindowServices.wizards", wizards, runWizard, answers, today);
     EXPECT_EQ(unbound.found(), QStringList {});
     EXPECT_EQ(handedPrompter, &prompts);
+    EXPECT_EQ(opening, services.questionnaireOpening());
     // The wizards read the answers of the wizard engine, which the wizard window runs.
     ASSERT_TRUE(wizards.answers);
     const WizardTable before = wizardTable();

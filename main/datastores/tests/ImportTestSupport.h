@@ -12,6 +12,7 @@
 #include "datastores/VlmSurvey.h"
 #include "files/AppProperties.h"
 #include "model/Questionnaire.h"
+#include "model/tests/QuestionnaireOpeningFake.h"
 #include "questions/QEssay.h"
 #include "questions/tests/QuestionsTestSupport.h"
 
@@ -50,7 +51,7 @@ protected:
     void openSurvey(const QString& name, bool deep = false)
     {
         survey.reset();
-        survey.emplace(prompts());
+        survey.emplace(prompts(), OpeningTest::idleOpening());
         std::shared_ptr<IDataConnection> store;
         if (deep)
             store = std::make_shared<DeepJetConnection>(prompts());

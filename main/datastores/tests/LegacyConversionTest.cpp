@@ -12,6 +12,7 @@
 #include "host/ScriptedPrompter.h"
 #include "model/IDataConnection.h"
 #include "model/Questionnaire.h"
+#include "model/tests/QuestionnaireOpeningFake.h"
 #include "questions/tests/QuestionsTestSupport.h"
 
 #include <QDir>
@@ -84,7 +85,7 @@ TEST_F(Conversion, AnOldDatabaseBecomesTheCurrentLayoutAtItsPath)
         prompts().clear();
         prompts().queueAnswer(PromptAnswer::Ok); // convert
         prompts().queueAnswer(PromptAnswer::Ok); // "Data Converted"
-        VlmSurvey survey(prompts());
+        VlmSurvey survey(prompts(), OpeningTest::idleOpening());
         ASSERT_TRUE(survey.Initialize(old));
         ASSERT_TRUE(survey.DataConnection());
         EXPECT_EQ(survey.DataConnection()->DataSource(), old);
@@ -109,7 +110,7 @@ TEST_F(Conversion, ARecordThatDoesNotConvertLeavesTheOldFileInPlace)
     writeOld(old, { QStringLiteral("a.eml|1|red"), QStringLiteral("b.eml|99999999999999999999999|blue") });
     const QByteArray oldBytes = TestEnv::readBytes(old);
     prompts().queueAnswer(PromptAnswer::Ok);
-    VlmSurvey survey(prompts());
+    VlmSurvey survey(prompts(), OpeningTest::idleOpening());
     EXPECT_FALSE(survey.Initialize(old));
     EXPECT_FALSE(survey.DataConnection());
     EXPECT_EQ(TestEnv::readBytes(old), oldBytes);

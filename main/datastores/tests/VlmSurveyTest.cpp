@@ -15,7 +15,7 @@
 #include "host/ScriptedPrompter.h"
 #include "matrix/MatrixClasses.h"
 #include "model/Questionnaire.h"
-#include "model/QuestionnaireOpen.h"
+#include "model/tests/QuestionnaireOpeningFake.h"
 #include "questions/tests/QuestionsTestSupport.h"
 
 #include <QDir>
@@ -33,12 +33,10 @@ protected:
         q->setHeading(QStringLiteral("Q"));
         doc().AddQuestion(q);
         dir = TestEnv::freshDir(QStringLiteral("survey"));
-        mOldDialog = setRecentFilesOpenDlg(nullptr);
         mOldConverter = VlmSurvey::setLegacyConverter(nullptr);
     }
     void TearDown() override
     {
-        setRecentFilesOpenDlg(mOldDialog);
         VlmSurvey::setLegacyConverter(mOldConverter);
         mClasses.reset();
         QuestionsTest::QuestionsFixture::TearDown();
@@ -66,7 +64,8 @@ protected:
     }
 
     QString dir;
-    RecentFilesOpenDialog mOldDialog;
+    // The recent-files dialog the survey asks for a questionnaire file: a test sets what it is about.
+    std::shared_ptr<QuestionnaireOpening> opening = OpeningTest::idleOpening();
     VlmSurvey::LegacyConverter mOldConverter;
     std::optional<StoreTest::StoreClassRegistration> mClasses;
 };
@@ -110,7 +109,7 @@ TEST_F(Survey, AFileOpensWithTheStoreOfItsTables)
         SCOPED_TRACE(c.file.toStdString());
         std::shared_ptr<IDataConnection> store;
         {
-            VlmSurvey survey(prompts());
+            VlmSurvey survey(prompts(), opening);
             ASSERT_TRUE(survey.Initialize(c.file));
             store = survey.DataConnection();
             EXPECT_EQ(dynamic_cast<DeepJetConnection*>(store.get()) != nullptr, c.deep);
@@ -127,7 +126,7 @@ TEST_F(Survey, AFileOpensWithTheStoreOfItsTables)
     auto given = std::make_shared<DeepJetConnection>(prompts());
     ASSERT_TRUE(given->OpenConnection(path(QStringLiteral("deep.mdb"))));
     {
-        VlmSurvey survey(prompts());
+        VlmSurvey survey(prompts(), opening);
         survey.SetDataConnection(given);
     }
     EXPECT_TRUE(given->DoesTableExist(QStringLiteral("VlmRespondentData")));
@@ -144,7 +143,7 @@ TEST_F(Survey, ADatabaseWithoutItsQuestionnaireIsOfferedForConversion)
     // Cancel: nothing opened, the file as it was.
     prompts().queueAnswer(PromptAnswer::Cancel);
     {
-        VlmSurvey survey(prompts());
+        VlmSurvey survey(prompts(), opening);
         EXPECT_FALSE(survey.Initialize(old));
         EXPECT_FALSE(survey.DataConnection());
     }
@@ -164,7 +163,7 @@ TEST_F(Survey, ADatabaseWithoutItsQuestionnaireIsOfferedForConversion)
     int converted = 0;
     VlmSurvey::setLegacyConverter([&](VlmSurvey&, JetDataConnection&) { return ++converted > 0; });
     {
-        VlmSurvey survey(prompts());
+        VlmSurvey survey(prompts(), opening);
         EXPECT_FALSE(survey.Initialize(deepOld));
         EXPECT_FALSE(survey.DataConnection());
         EXPECT_FALSE(survey.GetQuestionnaire());
@@ -181,7 +180,7 @@ TEST_F(Survey, ADatabaseWithoutItsQuestionnaireIsOfferedForConversion)
         seen = store.DatabasePath();
         return true;
     });
-    VlmSurvey survey(prompts());
+    VlmSurvey survey(prompts(), opening);
     EXPECT_TRUE(survey.Initialize(old));
     EXPECT_EQ(seen, old);
 }
@@ -194,7 +193,7 @@ TEST_F(Survey, FilesThatAreNoResponseDatabaseAreRefused)
     for (const QString& file : { access, missing }) {
         SCOPED_TRACE(file.toStdString());
         prompts().clear();
-        VlmSurvey survey(prompts());
+        VlmSurvey survey(prompts(), opening);
         EXPECT_FALSE(survey.Initialize(file));
         EXPECT_FALSE(survey.DataConnection());
         ASSERT_EQ(prompts().messages().size(), 1) << "only the store's own report";
@@ -219,7 +218,7 @@ TEST_F(Survey, ADescriptorOpensTheStoreOfTheFactory)
     const QString deep = deepFile(QStringLiteral("server.mdb"));
     int made = 0;
     prompts().clear();
-    VlmSurvey survey(prompts(), [&]() -> std::unique_ptr<IDataConnection> {
+    VlmSurvey survey(prompts(), opening, [&]() -> std::unique_ptr<IDataConnection> {
         ++made;
         return std::make_unique<DeepJetConnection>(prompts());
     });
@@ -233,20 +232,20 @@ TEST_F(Survey, TheQuestionnaireFileIsBesideTheDatabaseOrAsked)
 {
     QList<QStringList> asked;
     QString answer = path(QStringLiteral("chosen.que"));
-    setRecentFilesOpenDlg([&](const QString& kind, const QString& extension, const QString& title) {
+    opening->chooseRecent = [&](const QString& kind, const QString& extension, const QString& title) {
         asked.append({ kind, extension, title });
         return answer;
-    });
+    };
     const QString database = deepFile(QStringLiteral("survey.mdb"));
     TestEnv::writeBytes(path(QStringLiteral("survey.que")), "<?xml version=\"1.0\"?>");
     {
-        VlmSurvey survey(prompts());
+        VlmSurvey survey(prompts(), opening);
         ASSERT_TRUE(survey.Initialize(database));
         EXPECT_EQ(survey.QueFilepath(), path(QStringLiteral("survey.que")));
         EXPECT_TRUE(asked.isEmpty());
     }
     QFile::remove(path(QStringLiteral("survey.que")));
-    VlmSurvey survey(prompts());
+    VlmSurvey survey(prompts(), opening);
     ASSERT_TRUE(survey.Initialize(database));
     EXPECT_EQ(survey.QueFilepath(), answer);
     EXPECT_EQ(asked, (QList<QStringList> { { "Questionnaire", "que", "Specify The Questionnaire" } }));

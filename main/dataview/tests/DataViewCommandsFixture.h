@@ -14,6 +14,7 @@
 #include "host/GridStore.h"
 #include "host/ScriptedPrompter.h"
 #include "model/Questionnaire.h"
+#include "model/tests/QuestionnaireOpeningFake.h"
 #include "questions/tests/QuestionsTestSupport.h"
 #include "testsupport/TestEnvironment.h"
 
@@ -38,7 +39,7 @@ protected:
     {
         QuestionsTest::QuestionsFixture::SetUp();
         mClasses.emplace();
-        hooks = dataViewCommandDefaults(prompts());
+        hooks = dataViewCommandDefaults(prompts(), OpeningTest::idleOpening());
         hooks.saveFile = [this](const QString& title, const QString& types, const QString&) {
             saveTitles.append(title + u'|' + types);
             return saveAnswer;

@@ -6,6 +6,7 @@
 #include "DataViewCommandsFixture.h"
 
 #include "host/AppEnvironment.h"
+#include "model/tests/QuestionnaireOpeningFake.h"
 #include "reports/ChartFile.h"
 #include "reports/ChartModel.h"
 
@@ -107,7 +108,7 @@ TEST_F(DataViewCommands, DuplicatesAreColouredByTheirExactKeyAndCountedInWords)
 TEST_F(DataViewCommands, TheGridIsSavedInTheFormatOfItsExtension)
 {
     const QString que = saveQuestionnaire(QStringLiteral("Survey.que"));
-    VlmSurvey survey(prompts());
+    VlmSurvey survey(prompts(), OpeningTest::idleOpening());
     GridStore grid;
     makeTwoRecordSurvey(survey, grid);
 
@@ -178,7 +179,7 @@ TEST_F(DataViewCommands, TheWorkbookAndTheDatabaseGoToTheirRegisteredPrograms)
         ASSERT_TRUE(made.CreateDatabase(doc(), mdb));
     }
     saveQuestionnaire(QStringLiteral("Survey.que"));
-    VlmSurvey survey(prompts());
+    VlmSurvey survey(prompts(), OpeningTest::idleOpening());
     ASSERT_TRUE(survey.Initialize(mdb));
     prompts().clear();
     VD_ManageWithAccess(prompts(), hooks, survey, grid);
@@ -233,10 +234,10 @@ TEST_F(DataViewCommands, ASavedChartFormatIsAppliedToTheChart)
 TEST_F(DataViewCommands, TheCommandsAskThePrompterTheyAreHanded)
 {
     ScriptedPrompter handed;
-    const DataViewCommandHooks defaults = dataViewCommandDefaults(handed);
+    const DataViewCommandHooks defaults = dataViewCommandDefaults(handed, OpeningTest::idleOpening());
     GivenDuplicates store(prompts());
     GridStore grid = gridOf({ "1" });
-    VlmSurvey survey(handed);
+    VlmSurvey survey(handed, OpeningTest::idleOpening());
     struct Case {
         const char* what;
         std::function<void()> act;

@@ -13,6 +13,7 @@
 #include "mainwindow/DocumentWindows.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/tests/MainWindowTestSupport.h"
+#include "model/tests/QuestionnaireOpeningFake.h"
 
 #include <QCoreApplication>
 #include <QMdiArea>
@@ -29,6 +30,7 @@ protected:
         statPane = std::make_unique<DatabaseStatPane>(
             prompts, nullptr, [this]() -> CommandBar* { return program ? &program->window->commandBar() : nullptr; });
         services.prompter = &prompts;
+        services.opening = OpeningTest::idleOpening();
         services.questionPane = [this] { return questionPane.get(); };
         services.statPane = [this] { return statPane.get(); };
         services.findDialog = [this](const QString& proposed) { proposals.append(proposed); };
@@ -94,7 +96,7 @@ protected:
     QString statusText() { return tool("StatusLabel").caption(); }
 
     DatabaseViewServices services;
-    DataViewCommandHooks commands = dataViewCommandDefaults(prompts);
+    DataViewCommandHooks commands = dataViewCommandDefaults(prompts, OpeningTest::idleOpening());
     std::unique_ptr<DatabaseQuestionPane> questionPane;
     std::unique_ptr<DatabaseStatPane> statPane;
     // The main window's services the program is started with.

@@ -14,6 +14,7 @@
 #include "host/ScriptedPrompter.h"
 #include "model/IDataConnection.h"
 #include "model/Questionnaire.h"
+#include "model/tests/QuestionnaireOpeningFake.h"
 #include "questions/tests/QuestionsTestSupport.h"
 #include "testsupport/TestEnvironment.h"
 
@@ -97,7 +98,7 @@ protected:
     // Opens the survey on the file and fills the grid.
     void open()
     {
-        survey = std::make_shared<VlmSurvey>(prompts);
+        survey = std::make_shared<VlmSurvey>(prompts, OpeningTest::idleOpening());
         ASSERT_TRUE(survey->Initialize(path));
         survey->DataConnection()->FillGrid(grid, survey->GetQuestionnaire().get());
     }

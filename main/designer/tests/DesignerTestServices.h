@@ -8,6 +8,7 @@
 
 #include "designer/DesignerServices.h"
 #include "designer/QuestionnaireDesigner.h"
+#include "model/tests/QuestionnaireOpeningFake.h"
 #include "richtextui/TxEditing.h"
 #include "websettings/tests/ClosedSetupPage.h"
 
@@ -33,6 +34,7 @@ inline std::shared_ptr<DesignerServices> recordingServices(Prompter& prompts, st
     DesignerServices& s = *services;
     s.prompter = &prompts;
     s.environmentSetup = &services->setupPage;
+    s.opening = OpeningTest::idleOpening();
     s.parse = [note](RichText&, Questionnaire*) {
         note("parse");
         return DesignerParse {};

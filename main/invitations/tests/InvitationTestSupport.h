@@ -25,6 +25,7 @@
 #include "mainwindow/frmMain.h"
 #include "model/Questionnaire.h"
 #include "model/QuestionnaireOpen.h"
+#include "model/tests/QuestionnaireOpeningFake.h"
 #include "richtext/SpellChecker.h"
 #include "richtextui/SpellingDialogs.h"
 #include "testsupport/TestEnvironment.h"
@@ -103,13 +104,16 @@ protected:
         ASSERT_TRUE(appBranding().LoadBrandingXML(prompter()));
         appData().Initialize();
         folder = TestEnv::freshDir(QStringLiteral("invitations"));
-        mDialogBefore = setRecentFilesOpenDlg([this](const QString&, const QString& extension, const QString& title) {
+        RecentFiles_Clear();
+        // The window's questions go to the test's scripted prompter; its questionnaire is chosen
+        // in the recent-files dialog, which answers what the test sets.
+        services.prompter = &prompts;
+        std::shared_ptr<QuestionnaireOpening> opening = OpeningTest::idleOpening();
+        opening->chooseRecent = [this](const QString&, const QString& extension, const QString& title) {
             dialogs << title + QLatin1String(" (") + extension + u')';
             return chosenQuestionnaire;
-        });
-        RecentFiles_Clear();
-        // The window's questions go to the test's scripted prompter.
-        services.prompter = &prompts;
+        };
+        services.opening = std::move(opening);
         services.pane = pane;
         services.askSaveName = [this](const QString& title, const QString& extension, const QString& name) {
             saveDialogs << title + u' ' + extension + u' ' + name;
@@ -126,8 +130,9 @@ protected:
         services.createTablesOnWeb = [this](Questionnaire& q) { db_CreateDataDictionaryHTTP(prompts, q); };
         services.runWizard = &runWizardWindow;
         services.makeMailSession = &mailLibrarySession;
-        services.analyzeWithExcel
-            = [this](GridStore& list) { VD_AnalyzeWithExcel(list, dataViewCommandDefaults(prompts).openWithProgram); };
+        services.analyzeWithExcel = [this](GridStore& list) {
+            VD_AnalyzeWithExcel(list, dataViewCommandDefaults(prompts, OpeningTest::idleOpening()).openWithProgram);
+        };
         services.thesaurus
             = [](QWidget* parent, const QString& word) { return ThesaurusWindow_Ask(spellChecker(), parent, word); };
         // The main window's parts, of the main window a test starts (none: no main window).
@@ -155,7 +160,6 @@ protected:
         for (const QPointer<InvitationManager>& w : mWindows)
             delete w.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        setRecentFilesOpenDlg(mDialogBefore);
         RecentFiles_Clear();
     }
 
@@ -215,7 +219,6 @@ protected:
     int masterPanelAsked = 0;
 
 private:
-    RecentFilesOpenDialog mDialogBefore;
     QList<QPointer<InvitationManager>> mWindows;
 };
 

@@ -7,11 +7,12 @@
 #include "answers/TextResponse.h"
 #include "matrix/ChoiceTable.h"
 #include "matrix/QMatrix.h"
-#include "model/OlderFormatServices.h"
 #include "model/PageBreak.h"
 #include "model/QuestionnaireOpen.h"
+#include "model/QuestionnaireOpening.h"
 #include "model/SectionHeading.h"
 #include "model/TextBlock.h"
+#include "model/tests/QuestionnaireOpeningFake.h"
 #include "questions/QEssay.h"
 #include "questions/QFillIn.h"
 #include "questions/QuestionFiles.h"
@@ -72,16 +73,7 @@ QStringList describe(Questionnaire& q)
 
 class OlderFormatsTest : public FileFixture {
 protected:
-    void SetUp() override
-    {
-        FileFixture::SetUp();
-        mServices = olderFormatServices();
-    }
-    void TearDown() override
-    {
-        olderFormatServices() = mServices;
-        FileFixture::TearDown();
-    }
+    void SetUp() override { FileFixture::SetUp(); }
 
     // The fixture set copied into the test's folder under the base name "survey".
     QString copySet(const QStringList& extensions = { "qml", "xml", "quw" })
@@ -106,14 +98,16 @@ protected:
         return out;
     }
 
-    OlderFormatServices mServices;
+    // What the opening of older files is handed: a test sets the members it is about.
+    std::shared_ptr<QuestionnaireOpening> mOpening = OpeningTest::idleOpening();
+    const QuestionnaireOpening& opening() const { return *mOpening; }
 };
 
 TEST_F(OlderFormatsTest, AQmlXmlAndQuwSetReadsIntoTheModel)
 {
     const QString que = copySet();
     auto q = Questionnaire::New(prompts());
-    ASSERT_TRUE(q->ReadQue(prompts(), que));
+    ASSERT_TRUE(q->ReadQue(prompts(), opening(), que));
     EXPECT_TRUE(prompts().messages().isEmpty());
     EXPECT_EQ(q->QueFilepath, que);
     EXPECT_EQ(describe(*q),
@@ -236,7 +230,7 @@ TEST_F(OlderFormatsTest, QmlEdgeCases)
         auto q = blank();
         QString reports;
         bool read = false;
-        reports = ModelTest::reportsOf([&] { read = q->ReadQue(prompts(), que); });
+        reports = ModelTest::reportsOf([&] { read = q->ReadQue(prompts(), opening(), que); });
         EXPECT_TRUE(read);
         EXPECT_EQ(describe(*q), c.model);
         EXPECT_EQ(reports.contains("'Questionnaire.ReadQml'"), c.outcome != Whole) << reports.toStdString();
@@ -264,7 +258,7 @@ TEST_F(OlderFormatsTest, ASideBySideMatrixKeepsItsFieldNamesThroughASave)
         "^QUESTION 6\r\nRate\r\n^GET DROPDOWN 2, \"Low\", \"High\", \"Food\"\r\n"
         "^QUESTION 6SideBySide\r\n^GET DROPDOWN 2, \"Yes\", \"No\", \"Food\"\r\n" } });
     auto q = blank();
-    ASSERT_TRUE(q->ReadQue(prompts(), que));
+    ASSERT_TRUE(q->ReadQue(prompts(), opening(), que));
     const QStringList read = describe(*q);
     EXPECT_EQ(read, QStringList({ "matrix 6: Rate [Q6_A: Low/High; Q6_B: Yes/No; rows Food, rules none, border 0]" }));
     ASSERT_TRUE(q->XmlSave(prompts(), path("saved.que"), false));
@@ -306,7 +300,7 @@ TEST_F(OlderFormatsTest, OlderXmlBreaksDestinationsAndBadFiles)
         const QString que = writeSet({ { "qml", qml }, { "XML", c.xml } });
         auto q = blank();
         bool read = false;
-        const QString reports = ModelTest::reportsOf([&] { read = q->ReadQue(prompts(), que); });
+        const QString reports = ModelTest::reportsOf([&] { read = q->ReadQue(prompts(), opening(), que); });
         EXPECT_TRUE(read);
         EXPECT_EQ(describe(*q), c.model);
         EXPECT_EQ(reports.contains("'Questionnaire.ReadXML'"), c.reported) << reports.toStdString();
@@ -321,7 +315,7 @@ TEST_F(OlderFormatsTest, EveryCutOfTheQmlKeepsWhatWasRead)
         SCOPED_TRACE(n);
         const QString que = writeSet({ { "qml", whole.left(n) } });
         auto q = blank();
-        EXPECT_TRUE(q->ReadQue(prompts(), que));
+        EXPECT_TRUE(q->ReadQue(prompts(), opening(), que));
         EXPECT_LE(q->PageElements()->Count(), 8);
         if (HasFailure())
             break;
@@ -332,40 +326,31 @@ TEST_F(OlderFormatsTest, MissingFilesAndTheQueConverter)
 {
     // Neither QUE nor QML.
     const QString none = path("none.que");
-    EXPECT_FALSE(blank()->ReadQue(prompts(), none));
+    EXPECT_FALSE(blank()->ReadQue(prompts(), opening(), none));
     ASSERT_EQ(prompts().messages().size(), 1);
     EXPECT_EQ(prompts().messages().at(0).title, "File Error");
     EXPECT_EQ(prompts().messages().at(0).text, "Error initializing the questionnaire from file: " + none);
 
-    // A QUE without its QML and no converter: the box names the file.
+    // A QUE without its QML: the converter writes the QML, which is then read.
     prompts().clear();
     const QString que = writeSet({ { "que", "{\\rtf1 styled}" } });
-    auto q = blank();
-    EXPECT_FALSE(q->ReadQue(prompts(), que));
-    ASSERT_EQ(prompts().messages().size(), 1);
-    EXPECT_EQ(prompts().messages().at(0).title, "File Error");
-    EXPECT_TRUE(prompts().messages().at(0).text.contains(que));
-    EXPECT_TRUE(prompts().messages().at(0).text.contains("s.QML"));
-
-    // With a converter: it writes the QML, which is then read.
-    prompts().clear();
     QStringList calls;
-    olderFormatServices().convertQueToQml = [&](const QString& from, const QString& to) {
+    mOpening->convertQueToQml = [&](const QString& from, const QString& to) {
         calls << QFileInfo(from).fileName() + " > " + QFileInfo(to).fileName();
         TestEnv::writeBytes(to, "^QUESTION 1\r\nMade\r\n^GET QUOTE\r\n");
         return true;
     };
-    q = blank();
-    EXPECT_TRUE(q->ReadQue(prompts(), que));
+    auto q = blank();
+    EXPECT_TRUE(q->ReadQue(prompts(), opening(), que));
     EXPECT_EQ(calls, QStringList({ "s.que > s.QML" }));
     EXPECT_EQ(describe(*q), QStringList({ "textarea 1: Made [3x62]" }));
     EXPECT_TRUE(prompts().messages().isEmpty());
 
     // A converter that fails: reported, false.
     QFile::remove(QFileInfo(que).absolutePath() + "/s.QML");
-    olderFormatServices().convertQueToQml = [](const QString&, const QString&) { return false; };
+    mOpening->convertQueToQml = [](const QString&, const QString&) { return false; };
     bool read = true;
-    const QString reports = ModelTest::reportsOf([&] { read = blank()->ReadQue(prompts(), que); });
+    const QString reports = ModelTest::reportsOf([&] { read = blank()->ReadQue(prompts(), opening(), que); });
     EXPECT_FALSE(read);
     EXPECT_TRUE(reports.contains("'Questionnaire.ReadQue'")) << reports.toStdString();
 }
@@ -375,7 +360,7 @@ TEST_F(OlderFormatsTest, FileNamesMatchWithoutRegardToCase)
     const QString que = writeSet({ { "QML", "^QUESTION 1\r\nA\r\n^GET QUOTE\r\n" },
         { "Xml", "<S><QUESTION name=\"1\" newpage=\"True\"/></S>" }, { "quw", "^HEADING ProjectID\r\nX\r\n" } });
     auto q = blank();
-    ASSERT_TRUE(q->ReadQue(prompts(), que));
+    ASSERT_TRUE(q->ReadQue(prompts(), opening(), que));
     EXPECT_EQ(describe(*q), QStringList({ "textarea 1: A [3x62]", "break" }));
     EXPECT_EQ(q->Properties()->ProjectID, "X");
 }
@@ -384,7 +369,7 @@ TEST_F(OlderFormatsTest, InsertPageBreakFollowsEveryQuestionOfTheHeadingExactly)
 {
     auto q = blank();
     const QString que = writeSet({ { "qml", "^QUESTION a\r\nA\r\n^GET QUOTE\r\n^QUESTION b\r\nB\r\n^GET QUOTE\r\n" } });
-    ASSERT_TRUE(q->ReadQue(prompts(), que));
+    ASSERT_TRUE(q->ReadQue(prompts(), opening(), que));
     q->InsertPageBreak("A"); // another letter case: no break
     q->InsertPageBreak("b");
     EXPECT_EQ(describe(*q), QStringList({ "textarea a: A [3x62]", "textarea b: B [3x62]", "break" }));
@@ -396,21 +381,20 @@ TEST_F(OlderFormatsTest, OpeningAnOlderFileConvertsIt)
 {
     copySet();
     TestEnv::writeBytes(path("survey.que"), "{\\rtf1 the styled document}");
-    olderFormatServices().backupOldVersionFiles
-        = [this](const QString& p) { return BackupOldVersionFiles(prompts(), p); };
+    mOpening->backupOldVersionFiles = [this](const QString& p) { return BackupOldVersionFiles(prompts(), p); };
     auto callers = blank();
     const auto before = callers;
 
     // Cancel: nothing changes.
     QString opened = path("survey.que");
     prompts().queueAnswer(PromptAnswer::Cancel);
-    EXPECT_FALSE(OpenQuestionnaire(prompts(), callers, opened));
+    EXPECT_FALSE(OpenQuestionnaire(prompts(), opening(), callers, opened));
     EXPECT_EQ(callers, before);
     EXPECT_EQ(titles(), QStringList({ "Survey Conversion" }));
 
     prompts().clear();
     prompts().queueAnswer(PromptAnswer::Ok);
-    ASSERT_TRUE(OpenQuestionnaire(prompts(), callers, opened));
+    ASSERT_TRUE(OpenQuestionnaire(prompts(), opening(), callers, opened));
     EXPECT_NE(callers, before);
     EXPECT_EQ(titles(), QStringList({ "Survey Conversion", "Survey Converted" }));
     EXPECT_EQ(opened, path("survey.que"));
@@ -423,7 +407,7 @@ TEST_F(OlderFormatsTest, OpeningAnOlderFileConvertsIt)
     // The saved file opens as a current-format questionnaire with the same model.
     auto again = blank();
     prompts().clear();
-    ASSERT_TRUE(OpenQuestionnaire(prompts(), again, opened));
+    ASSERT_TRUE(OpenQuestionnaire(prompts(), opening(), again, opened));
     EXPECT_EQ(describe(*again), describe(*callers));
 }
 
@@ -431,9 +415,9 @@ TEST_F(OlderFormatsTest, WhenTheOldFilesCannotBeMovedTheUserChoosesWhereToSave)
 {
     copySet();
     TestEnv::writeBytes(path("survey.que"), "{\\rtf1 the styled document}");
-    olderFormatServices().backupOldVersionFiles = [](const QString&) { return false; };
+    mOpening->backupOldVersionFiles = [](const QString&) { return false; };
     QString chosen;
-    olderFormatServices().fileSave = [&](const QString& title, const QString&, const QString&, const QString& name) {
+    mOpening->fileSave = [&](const QString& title, const QString&, const QString&, const QString& name) {
         EXPECT_EQ(title, "Save Questionnaire");
         EXPECT_EQ(name, path("survey.que"));
         return chosen;
@@ -443,7 +427,7 @@ TEST_F(OlderFormatsTest, WhenTheOldFilesCannotBeMovedTheUserChoosesWhereToSave)
     // Cancelled: an unsaved questionnaire, the old files untouched.
     QString opened = path("survey.que");
     prompts().queueAnswer(PromptAnswer::Ok);
-    ASSERT_TRUE(OpenQuestionnaire(prompts(), callers, opened));
+    ASSERT_TRUE(OpenQuestionnaire(prompts(), opening(), callers, opened));
     EXPECT_EQ(opened, "");
     EXPECT_EQ(callers->QueFilepath, "");
     EXPECT_EQ(fileBytes(path("survey.que")), "{\\rtf1 the styled document}");
@@ -452,7 +436,7 @@ TEST_F(OlderFormatsTest, WhenTheOldFilesCannotBeMovedTheUserChoosesWhereToSave)
     chosen = path("converted.que");
     opened = path("survey.que");
     prompts().queueAnswer(PromptAnswer::Ok);
-    ASSERT_TRUE(OpenQuestionnaire(prompts(), callers, opened));
+    ASSERT_TRUE(OpenQuestionnaire(prompts(), opening(), callers, opened));
     EXPECT_EQ(opened, chosen);
     EXPECT_EQ(callers->QueFilepath, chosen);
     EXPECT_TRUE(fileBytes(chosen).startsWith("<?xml version="));
@@ -465,7 +449,7 @@ TEST_F(OlderFormatsTest, AFileWithoutAnOlderQuestionnaireBesideItIsRefused)
     TestEnv::writeBytes(other, "plain text");
     auto callers = blank();
     const auto before = callers;
-    EXPECT_FALSE(OpenQuestionnaire(prompts(), callers, other));
+    EXPECT_FALSE(OpenQuestionnaire(prompts(), opening(), callers, other));
     EXPECT_EQ(callers, before);
     ASSERT_EQ(prompts().messages().size(), 1);
     EXPECT_EQ(prompts().messages().at(0).title, "Cannot Open File");

@@ -4,6 +4,7 @@
 #include "FileTestSupport.h"
 
 #include "model/QuestionnaireOpen.h"
+#include "model/tests/QuestionnaireOpeningFake.h"
 #include "websettings/WebLabels.h"
 
 #include <QFileInfo>
@@ -21,16 +22,11 @@ protected:
         mCallers->Header = QStringLiteral("the caller's");
         mBefore = mCallers;
     }
-    void TearDown() override
-    {
-        setRecentFilesOpenDlg(mDialog);
-        FileFixture::TearDown();
-    }
     bool open(const QByteArray& bytes)
     {
         mPath = path("Survey.que");
         TestEnv::writeBytes(mPath, bytes);
-        return OpenQuestionnaire(prompts(), mCallers, mPath);
+        return OpenQuestionnaire(prompts(), *mOpening, mCallers, mPath);
     }
     void expectUntouched()
     {
@@ -42,7 +38,8 @@ protected:
     std::shared_ptr<Questionnaire> mCallers;
     std::shared_ptr<Questionnaire> mBefore;
     QString mPath;
-    RecentFilesOpenDialog mDialog = setRecentFilesOpenDlg(nullptr);
+    // The recent files the choice of a questionnaire goes through: a test sets what it is about.
+    std::shared_ptr<QuestionnaireOpening> mOpening = OpeningTest::idleOpening();
 };
 
 TEST_F(OpenQuestionnaireTest, AGoodFileReplacesTheCallersQuestionnaire)
@@ -137,7 +134,7 @@ TEST_F(OpenQuestionnaireTest, ATextFileRenamedXmlIsRefusedByName)
 {
     QString renamed = path("notes.xml");
     TestEnv::writeBytes(renamed, "Shopping list\r\nmilk\r\n");
-    EXPECT_FALSE(OpenQuestionnaire(prompts(), mCallers, renamed));
+    EXPECT_FALSE(OpenQuestionnaire(prompts(), *mOpening, mCallers, renamed));
     expectUntouched();
     ASSERT_EQ(prompts().messages().size(), 1);
     EXPECT_EQ(prompts().messages().at(0).title, "Cannot Open File");
@@ -148,7 +145,7 @@ TEST_F(OpenQuestionnaireTest, ATextFileRenamedXmlIsRefusedByName)
 TEST_F(OpenQuestionnaireTest, AMissingFileGivesFalseWithoutAMessage)
 {
     QString missing = path("missing.que");
-    EXPECT_FALSE(OpenQuestionnaire(prompts(), mCallers, missing));
+    EXPECT_FALSE(OpenQuestionnaire(prompts(), *mOpening, mCallers, missing));
     expectUntouched();
     EXPECT_TRUE(prompts().messages().isEmpty());
 }
@@ -158,20 +155,20 @@ TEST_F(OpenQuestionnaireTest, SelectQuestionnaireAsksTheRecentFilesDialog)
     TestEnv::writeBytes(path("Chosen.que"), fixtureBytes("rich.que"));
     QString chosen;
     QStringList asked;
-    setRecentFilesOpenDlg([&](const QString& kind, const QString& extension, const QString& title) {
+    mOpening->chooseRecent = [&](const QString& kind, const QString& extension, const QString& title) {
         asked = { kind, extension, title };
         return chosen;
-    });
+    };
 
-    EXPECT_FALSE(SelectQuestionnaire(prompts(), mCallers)); // nothing chosen
+    EXPECT_FALSE(SelectQuestionnaire(prompts(), *mOpening, mCallers)); // nothing chosen
     EXPECT_EQ(asked, QStringList({ "questionnaire", "que", "Select a Questionnaire" }));
     expectUntouched();
     EXPECT_TRUE(prompts().messages().isEmpty());
 
     QStringList recent;
-    const RecentFilesAdd before = setRecentFilesAdd([&](const QString& file) { recent << file; });
+    mOpening->addToRecent = [&](const QString& file) { recent << file; };
     chosen = path("Gone.que");
-    EXPECT_FALSE(SelectQuestionnaire(prompts(), mCallers));
+    EXPECT_FALSE(SelectQuestionnaire(prompts(), *mOpening, mCallers));
     expectUntouched();
     ASSERT_EQ(prompts().messages().size(), 1);
     EXPECT_EQ(prompts().messages().at(0).title, "Cannot Open File");
@@ -182,16 +179,15 @@ TEST_F(OpenQuestionnaireTest, SelectQuestionnaireAsksTheRecentFilesDialog)
 
     TestEnv::writeBytes(path("Broken.xml"), "<?xml version=\"1.0\"?><Questionnaire>");
     chosen = path("Broken.xml");
-    EXPECT_FALSE(SelectQuestionnaire(prompts(), mCallers));
+    EXPECT_FALSE(SelectQuestionnaire(prompts(), *mOpening, mCallers));
     EXPECT_TRUE(recent.isEmpty()) << "a file that did not open joins no list";
 
     // A questionnaire chosen (to preview or publish) joins the recent files, as one opened does.
     chosen = path("Chosen.que");
-    EXPECT_TRUE(SelectQuestionnaire(prompts(), mCallers));
+    EXPECT_TRUE(SelectQuestionnaire(prompts(), *mOpening, mCallers));
     EXPECT_EQ(mCallers->QueFilepath, chosen);
     EXPECT_EQ(mCallers->Questions()->Count(), 5);
     EXPECT_EQ(recent, QStringList({ chosen }));
-    setRecentFilesAdd(before);
 }
 
 } // namespace

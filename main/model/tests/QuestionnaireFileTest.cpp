@@ -10,6 +10,7 @@
 #include "model/QuestionnaireOpen.h"
 #include "model/SectionHeading.h"
 #include "model/TextBlock.h"
+#include "model/tests/QuestionnaireOpeningFake.h"
 #include "websettings/WebLabels.h"
 #include "websettings/WebProperties.h"
 
@@ -432,11 +433,14 @@ TEST_F(QuestionnaireSave, WhatOpeningAndSavingTellGoesToThePrompterHandedIn)
                 TestEnv::writeBytes(path("in.que"), "<?xml version=\"1.0\"?><Survey/>");
                 std::shared_ptr<Questionnaire> callers = blank();
                 QString opened = path("in.que");
-                EXPECT_FALSE(OpenQuestionnaire(handed, callers, opened));
+                EXPECT_FALSE(OpenQuestionnaire(handed, *OpeningTest::idleOpening(), callers, opened));
             },
             "Cannot Open File" },
         { "an older file set that is not there",
-            [&](Prompter& handed) { EXPECT_FALSE(blank()->ReadQue(handed, path("none.que"))); }, "File Error" },
+            [&](Prompter& handed) {
+                EXPECT_FALSE(blank()->ReadQue(handed, *OpeningTest::idleOpening(), path("none.que")));
+            },
+            "File Error" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

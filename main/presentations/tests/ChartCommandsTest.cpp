@@ -13,6 +13,7 @@
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarLayout.h"
 #include "host/gui/CommandBarTool.h"
+#include "model/tests/QuestionnaireOpeningFake.h"
 #include "platform/tests/DialogTestSupport.h"
 #include "reports/ChartFile.h"
 #include "reports/ChartModel.h"
@@ -63,6 +64,7 @@ protected:
         services.registry = registry;
         services.charts = std::make_shared<ChartOperations>(operations());
         services.prompter = &prompter;
+        services.opening = OpeningTest::idleOpening();
         PresentationsTest::handMainWindow(services);
         services.commandBar = [this] { return bar.get(); };
         window = new frmPreso(services);

@@ -19,6 +19,7 @@
 #include "host/Win1252.h"
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarTool.h"
+#include "model/tests/QuestionnaireOpeningFake.h"
 #include "reports/PresentationRegistry.h"
 #include "wizard/WizardAnswers.h"
 #include "wizard/frmWizard.h"
@@ -45,7 +46,7 @@ class PresentationWindowEndToEnd : public AutomaticPresentationFixture { };
 
 TEST_F(PresentationWindowEndToEnd, FromTheSurveyToTheFileAndBack)
 {
-    auto shared = std::make_shared<VlmSurvey>(prompter);
+    auto shared = std::make_shared<VlmSurvey>(prompter, OpeningTest::idleOpening());
     shared->SetQuestionnaire(questionnaire);
     shared->SetDataConnection(store);
     const QString database = store->DataSource();
@@ -126,7 +127,7 @@ TEST_F(PresentationWindowEndToEnd, FromTheSurveyToTheFileAndBack)
 // answers read from an answer file, puts its slides into the presentation.
 TEST_F(PresentationWindowEndToEnd, EachSlideWizardToolReachesItsSlides)
 {
-    auto shared = std::make_shared<VlmSurvey>(prompter);
+    auto shared = std::make_shared<VlmSurvey>(prompter, OpeningTest::idleOpening());
     shared->SetQuestionnaire(questionnaire);
     shared->SetDataConnection(store);
     QMainWindow main;

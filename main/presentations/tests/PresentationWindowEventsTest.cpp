@@ -21,6 +21,7 @@
 #include "mainwindow/RecentFiles.h"
 #include "mainwindow/tests/CommandBarTestSupport.h"
 #include "mainwindow/tests/MainWindowTestSupport.h"
+#include "model/tests/QuestionnaireOpeningFake.h"
 #include "platform/SearchDescription.h"
 #include "platform/tests/DialogTestSupport.h"
 #include "reports/ChartFile.h"
@@ -75,6 +76,7 @@ protected:
         services.registry = registry;
         services.charts = std::make_shared<ChartOperations>(operations());
         services.prompter = &prompter;
+        services.opening = OpeningTest::idleOpening();
         PresentationsTest::handMainWindow(services);
     }
 

@@ -19,6 +19,7 @@
 #include "host/HostPaths.h"
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarTool.h"
+#include "model/tests/QuestionnaireOpeningFake.h"
 #include "reports/ChartOperations.h"
 #include "reports/PresentationRegistry.h"
 #include "reports/PresentationSlides.h"
@@ -132,6 +133,7 @@ protected:
         services.registry = registry;
         services.charts = std::make_shared<ChartOperations>(operations());
         services.prompter = &prompter;
+        services.opening = OpeningTest::idleOpening();
         PresentationsTest::handMainWindow(services);
         services.commandBar = [this] { return bar; };
     }
@@ -201,6 +203,7 @@ protected:
         services.charts = std::make_shared<ChartOperations>(
             prompter, appData(), [](const QString&) {}, [](const QString&, const QString&) { return QString(); });
         services.prompter = &prompter;
+        services.opening = OpeningTest::idleOpening();
         PresentationsTest::handMainWindow(services);
         services.wizard = AnalysisWizards_NewPresentationWizard(AnalysisWizards_WindowServices(
             std::make_shared<const WizardWindowServices>(WizardWindowServices { .prompter = &prompter,

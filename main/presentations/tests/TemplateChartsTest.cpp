@@ -16,6 +16,7 @@
 #include "host/CoreCollection.h"
 #include "host/KeyedList.h"
 #include "host/ScriptedPrompter.h"
+#include "model/tests/QuestionnaireOpeningFake.h"
 #include "questions/QChooseOne.h"
 #include "reports/ChartModel.h"
 #include "reports/PresentationRegistry.h"
@@ -92,7 +93,7 @@ TEST_F(TemplateCharts, EveryChooseOneChartHoldsThePercentagesOfTheDatabase)
             if (auto question = std::dynamic_pointer_cast<QChooseOne>(entry.item))
                 chooseOne << question;
         }
-        auto survey = std::make_shared<VlmSurvey>(prompter);
+        auto survey = std::make_shared<VlmSurvey>(prompter, OpeningTest::idleOpening());
         survey->SetQuestionnaire(template_);
         survey->SetDataConnection(responses);
 

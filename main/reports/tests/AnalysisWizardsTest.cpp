@@ -12,6 +12,7 @@
 #include "host/AppCon.h"
 #include "host/ScriptedProgress.h"
 #include "host/Win1252.h"
+#include "model/tests/QuestionnaireOpeningFake.h"
 #include "reports/AnalysisWizards.h"
 #include "reports/PresentationFileSave.h"
 #include "reports/ReportSlideGenerators.h"
@@ -389,7 +390,7 @@ TEST_F(AnalysisWizards, GapSlidesOfTheChosenKinds)
     const QString file = TestEnv::freshDir(QStringLiteral("gap")) + QLatin1String("/gap.mdb");
     ASSERT_TRUE(gapStore->CreateDatabase(*gap, file));
     ASSERT_TRUE(gapStore->OpenConnection(file));
-    VlmSurvey gapSurvey(prompter);
+    VlmSurvey gapSurvey(prompter, OpeningTest::idleOpening());
     gapSurvey.SetQuestionnaire(gap);
     gapSurvey.SetDataConnection(gapStore);
 
@@ -441,7 +442,7 @@ TEST_F(AnalysisWizards, AQuestionOfMoreThanThirtyChoicesIsNoBannerButCanBeTheCro
     // Q1 has 31 choices, Q2 30; the user cancels each wizard, which has written its script.
     auto wide = std::make_shared<Questionnaire>();
     ASSERT_TRUE(wide->XmlLoad(prompter, ReportsTest::dataFile(QStringLiteral("choices.que"))));
-    VlmSurvey wideSurvey(prompter);
+    VlmSurvey wideSurvey(prompter, OpeningTest::idleOpening());
     wideSurvey.SetQuestionnaire(wide);
     // The choices ("C:" lines) of each question of the script written, by question name.
     auto offered = [this] {

@@ -7,6 +7,7 @@
 #include "datastores/VlmSurvey.h"
 #include "host/AppCon.h"
 #include "host/Win1252.h"
+#include "model/tests/QuestionnaireOpeningFake.h"
 #include "reports/PresentationFile.h"
 #include "reports/PresentationFileSave.h"
 #include "reports/SlideRecalculation.h"
@@ -102,7 +103,7 @@ TEST_F(PresentationFileTest, ANewPresentationHasOneBlankChartAndRunsTheWizardWhe
         const int16_t before = Preso_PresentationCount(registry);
         int wizardRuns = 0;
         int16_t wizardIndex = 0;
-        VlmSurvey survey(prompter);
+        VlmSurvey survey(prompter, OpeningTest::idleOpening());
         ASSERT_TRUE(Preso_NewForSurvey(context(), survey, [&](const PresentationContext& q, VlmSurvey&) {
             ++wizardRuns;
             wizardIndex = q.index();

@@ -6,6 +6,7 @@
 
 #include "appenv/ApplicationData.h"
 #include "host/AppEnvironment.h"
+#include "model/tests/QuestionnaireOpeningFake.h"
 #include "reports/ReportSlideGenerators.h"
 #include "textlib/HtmlTables.h"
 #include "textlib/SlideText.h"
@@ -134,7 +135,7 @@ TEST_F(SlideEvaluation, AnEmptyCodeOrASurveyWithoutStoreGivesNothingNew)
     EXPECT_EQ(evaluated(QString()), QString());
     EXPECT_GT(ReportsTest::reportsOf(QStringLiteral("Preso_UpdXMLTemCde")), 0);
 
-    VlmSurvey bare(prompts());
+    VlmSurvey bare(prompts(), OpeningTest::idleOpening());
     bare.SetQuestionnaire(questionnaire);
     const QString code = QStringLiteral("<calc field=\"Q2_1\" stat=cnt format=\"0\">0</calc>");
     EXPECT_EQ(Preso_UpdXMLTemCde(run, bare, code), code);

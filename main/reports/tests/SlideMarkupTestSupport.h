@@ -15,6 +15,7 @@
 #include "host/ScriptedPrompter.h"
 #include "model/IQuestion.h"
 #include "model/Questionnaire.h"
+#include "model/tests/QuestionnaireOpeningFake.h"
 #include "questions/tests/QuestionsTestSupport.h"
 #include "reports/ReportStatistics.h"
 #include "reports/SlideEvaluation.h"
@@ -156,7 +157,7 @@ protected:
     std::shared_ptr<JetDataConnection> store;
     // The survey is handed its store and never opens one, so it asks nothing.
     ScriptedPrompter surveyPrompts;
-    VlmSurvey survey { surveyPrompts };
+    VlmSurvey survey { surveyPrompts, OpeningTest::idleOpening() };
     ReportRun run;
     // No presentation wizard has answered: every chart type and banner choice is the default.
     FakeWizardAnswers noWizard;

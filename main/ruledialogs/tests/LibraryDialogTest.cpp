@@ -9,6 +9,7 @@
 #include "host/xml/XML_Extensions.h"
 #include "model/QuestionRegistry.h"
 #include "model/tests/ModelTestSupport.h"
+#include "model/tests/QuestionnaireOpeningFake.h"
 #include "platform/tests/DialogTestSupport.h"
 #include "richtext/RichText.h"
 #include "ruledialogs/LibraryDialog.h"
@@ -87,7 +88,7 @@ protected:
     LibraryDialog& dialog()
     {
         if (!mDialog)
-            mDialog = std::make_unique<LibraryDialog>(prompts(), nullptr,
+            mDialog = std::make_unique<LibraryDialog>(prompts(), OpeningTest::idleOpening(), nullptr,
                 [this](QWidget* parent) { return std::make_unique<RecordingPreview>(parent, &mVisits); });
         return *mDialog;
     }

@@ -6,6 +6,7 @@
 #include "host/HostPaths.h"
 #include "host/Win1252.h"
 #include "model/IQuestion.h"
+#include "model/tests/QuestionnaireOpeningFake.h"
 #include "ruleedit/QuestionLibraries.h"
 
 #include <QCryptographicHash>
@@ -70,7 +71,7 @@ TEST_F(QuestionLibrariesTest, BothFoldersAreListedByTitleOrFileNameAndABrokenFil
     copyFolder(kLibraries + QLatin1String("user"), mUser);
     const QStringList before = snapshot(mInstall);
     QuestionLibraries libraries;
-    libraries.open(prompts(), mUser, mInstall);
+    libraries.open(prompts(), *OpeningTest::idleOpening(), mUser, mInstall);
     EXPECT_EQ(names(libraries), (QStringList { QStringLiteral("About people"), QStringLiteral("Travel") }));
     const QStringList shown = messages();
     ASSERT_EQ(shown.size(), 2) << shown.join(u'\n').toStdString();
@@ -83,7 +84,7 @@ TEST_F(QuestionLibrariesTest, AMissingUserFolderIsCreatedAndAFileOfTheSameNameTh
 {
     QuestionLibraries libraries;
     const QString missing = QDir(mDir).filePath(QStringLiteral("nowhere/Libraries"));
-    libraries.open(prompts(), missing, QDir(mDir).filePath(QStringLiteral("no install")));
+    libraries.open(prompts(), *OpeningTest::idleOpening(), missing, QDir(mDir).filePath(QStringLiteral("no install")));
     EXPECT_TRUE(QFileInfo(missing).isDir());
     EXPECT_TRUE(libraries.libraries().isEmpty());
     EXPECT_TRUE(messages().isEmpty());
@@ -91,14 +92,14 @@ TEST_F(QuestionLibrariesTest, AMissingUserFolderIsCreatedAndAFileOfTheSameNameTh
     QByteArray own = FileTest::fileBytes(kLibraries + QLatin1String("install/people.que"));
     own.replace("About people", "My people");
     TestEnv::writeBytes(QDir(mUser).filePath(QStringLiteral("PEOPLE.que")), own);
-    libraries.open(prompts(), mUser, mInstall);
+    libraries.open(prompts(), *OpeningTest::idleOpening(), mUser, mInstall);
     EXPECT_EQ(names(libraries), QStringList { QStringLiteral("My people") });
 }
 
 TEST_F(QuestionLibrariesTest, TheKeywordIsTrimmedAndFoundWithoutRegardToCase)
 {
     QuestionLibraries libraries;
-    libraries.open(prompts(), mUser, mInstall);
+    libraries.open(prompts(), *OpeningTest::idleOpening(), mUser, mInstall);
     messages();
     ASSERT_EQ(libraries.libraries().size(), 1);
     Questionnaire& people = *libraries.libraries().first().questionnaire;
@@ -128,7 +129,7 @@ TEST_F(QuestionLibrariesTest, TheKeywordIsTrimmedAndFoundWithoutRegardToCase)
 TEST_F(QuestionLibrariesTest, ThePreviewIsTheItemsOwnQuestionOnAPageOfItsOwn)
 {
     QuestionLibraries libraries;
-    libraries.open(prompts(), mUser, mInstall);
+    libraries.open(prompts(), *OpeningTest::idleOpening(), mUser, mInstall);
     messages();
     Questionnaire& people = *libraries.libraries().first().questionnaire;
     const QList<QuestionLibraries::Item> items = QuestionLibraries::matchingItems(people, QStringLiteral("Age"));
@@ -154,7 +155,8 @@ namespace {
 TEST_F(QuestionLibrariesTest, TheShippedLibraryOpensWhole)
 {
     QuestionLibraries libraries;
-    libraries.open(prompts(), mUser, QDir(HostPaths::installDataDir()).filePath(QStringLiteral("Libraries")));
+    libraries.open(prompts(), *OpeningTest::idleOpening(), mUser,
+        QDir(HostPaths::installDataDir()).filePath(QStringLiteral("Libraries")));
     EXPECT_TRUE(messages().isEmpty());
     EXPECT_TRUE(TestEnv::diagnostics().isEmpty());
     ASSERT_EQ(libraries.libraries().size(), 1);

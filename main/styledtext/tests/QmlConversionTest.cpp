@@ -10,10 +10,11 @@
 #include "host/ScriptedPrompter.h"
 #include "host/Win1252.h"
 #include "matrix/QMatrix.h"
-#include "model/OlderFormatServices.h"
 #include "model/QuestionnaireOpen.h"
+#include "model/QuestionnaireOpening.h"
 #include "model/SectionHeading.h"
 #include "model/TextBlock.h"
+#include "model/tests/QuestionnaireOpeningFake.h"
 #include "questions/QFillIn.h"
 #include "richtext/RichText.h"
 #include "richtext/tx_Files.h"
@@ -177,18 +178,14 @@ namespace {
 
 class QueDocumentTest : public MatrixTest::MatrixFixture {
 protected:
-    void SetUp() override
+    // The opening of older files with the styled-text converter, which asks the prompter of the
+    // test that runs it.
+    static std::shared_ptr<QuestionnaireOpening> converting(Prompter& prompts)
     {
-        MatrixTest::MatrixFixture::SetUp();
-        mServices = olderFormatServices();
-        // The conversion asks the prompter of the test that runs it.
-        olderFormatServices().convertQueToQml
-            = [](const QString& que, const QString& qml) { return QSTYLE_CnvQUEToQML(prompter(), que, qml); };
-    }
-    void TearDown() override
-    {
-        olderFormatServices() = mServices;
-        MatrixTest::MatrixFixture::TearDown();
+        std::shared_ptr<QuestionnaireOpening> opening = OpeningTest::idleOpening();
+        opening->convertQueToQml
+            = [&prompts](const QString& que, const QString& qml) { return QSTYLE_CnvQUEToQML(prompts, que, qml); };
+        return opening;
     }
 
     // Each question as its type, heading, text and choice labels.
@@ -207,9 +204,6 @@ protected:
         }
         return out;
     }
-
-private:
-    OlderFormatServices mServices;
 };
 
 } // namespace
@@ -230,7 +224,7 @@ TEST_F(QueDocumentTest, AQueDocumentWithoutItsQmlFileOpensIntoItsQuestions)
     prompts.queueAnswer(PromptAnswer::Ok); // convert the older files
     std::shared_ptr<Questionnaire> questionnaire = Questionnaire::New(prompts);
     QString path = que;
-    ASSERT_TRUE(OpenQuestionnaire(prompts, questionnaire, path));
+    ASSERT_TRUE(OpenQuestionnaire(prompts, *converting(prompts), questionnaire, path));
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(prompts.messages().at(0).title, "Survey Conversion");
     EXPECT_TRUE(prompts.texts().isEmpty());
@@ -296,7 +290,7 @@ TEST_F(QueDocumentTest, OlderDocumentsConvertIntoTheQuestionnairesTheyShow)
         prompts.queueAnswer(PromptAnswer::Ok); // convert the older files
         std::shared_ptr<Questionnaire> questionnaire = Questionnaire::New(prompts);
         QString path = que;
-        ASSERT_TRUE(OpenQuestionnaire(prompts, questionnaire, path));
+        ASSERT_TRUE(OpenQuestionnaire(prompts, *converting(prompts), questionnaire, path));
         EXPECT_TRUE(prompts.texts().isEmpty()) << "no problem report";
         QStringList elements;
         for (const std::shared_ptr<IPageElement>& e : questionnaire->PageElements()->items()) {

@@ -11,7 +11,7 @@
 #include "host/ScriptedPrompter.h"
 #include "host/SettingsStore.h"
 #include "model/Questionnaire.h"
-#include "model/QuestionnaireOpen.h"
+#include "model/tests/QuestionnaireOpeningFake.h"
 #include "webdialogs/BrowserPreview.h"
 #include "webdialogs/PublishToWeb.h"
 
@@ -457,25 +457,25 @@ TEST_F(Publish, AOnePagePreviewOpensThePageItself)
     EXPECT_EQ(QDir(appData().TempDir).entryList(QDir::Files).size() - before.size(), 1);
 }
 
-// The recent-files dialog answering with the path while the object lives; the titles it was
-// shown with are kept.
+// The opening whose recent-files dialog answers with the path; the titles it was shown with are
+// kept.
 class ChosenFile {
 public:
     explicit ChosenFile(const QString& path)
-        : mPrevious(setRecentFilesOpenDlg([this, path](const QString&, const QString&, const QString& title) {
+    {
+        mOpening->chooseRecent = [this, path](const QString&, const QString&, const QString& title) {
             asked.append(title);
             return path;
-        }))
-    {
+        };
     }
-    ~ChosenFile() { setRecentFilesOpenDlg(std::move(mPrevious)); }
     ChosenFile(const ChosenFile&) = delete;
     ChosenFile& operator=(const ChosenFile&) = delete;
+    const QuestionnaireOpening& opening() const { return *mOpening; }
 
     QStringList asked;
 
 private:
-    RecentFilesOpenDialog mPrevious;
+    std::shared_ptr<QuestionnaireOpening> mOpening = OpeningTest::idleOpening();
 };
 
 TEST_F(Publish, TheHomePageCommandsPublishOrPreviewTheChosenFile)
@@ -533,9 +533,9 @@ TEST_F(Publish, TheHomePageCommandsPublishOrPreviewTheChosenFile)
         ChosenFile chosen(c.chosen);
         ClosedSetupPage setup;
         if (c.command == Command::Publish)
-            QD_PublishChosenQuestionnaire(prompter, setup);
+            QD_PublishChosenQuestionnaire(prompter, chosen.opening(), setup);
         else
-            PreviewChosenQuestionnaire(prompter);
+            PreviewChosenQuestionnaire(prompter, chosen.opening());
 
         EXPECT_EQ(chosen.asked, QStringList { QStringLiteral("Select a Questionnaire") });
         QStringList messages;
@@ -580,7 +580,7 @@ TEST_F(Publish, TheHomePagesPublishCommandIsRefusedBeforeTheChoiceWhileAPublicat
     ScriptedPrompter prompter;
     ChosenFile chosen(QStringLiteral(QUORVEX_TEST_DATA_DIR "/garden.que"));
     ClosedSetupPage setup;
-    whileTheToolRuns([&] { QD_PublishChosenQuestionnaire(prompter, setup); });
+    whileTheToolRuns([&] { QD_PublishChosenQuestionnaire(prompter, chosen.opening(), setup); });
     QD_PublishToWeb(prompter, doc());
     EXPECT_EQ(chosen.asked, QStringList());
     ASSERT_EQ(prompter.messages().size(), 1);

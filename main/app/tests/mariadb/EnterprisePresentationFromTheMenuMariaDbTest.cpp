@@ -18,7 +18,6 @@
 #include "host/Win1252.h"
 #include "mainwindow/RecentFiles.h"
 #include "model/Questionnaire.h"
-#include "model/QuestionnaireOpen.h"
 #include "platform/tests/DialogTestSupport.h"
 #include "presentations/frmPreso.h"
 #include "questions/tests/QuestionsTestSupport.h"
@@ -128,8 +127,9 @@ TEST_F(EnterprisePresentation, ANewPresentationOfAServerSurveyIsSavedWithoutTheP
     services = std::make_unique<QuorvexerServices>(prompts);
     program = std::make_unique<MainWindowTest::StartedProgram>(
         MainWindowTest::kNoHomePage, QStringList {}, [this] { return services->makeMainWindow(); }, &prompts);
-    const RecentFilesOpenDialog previousDialog
-        = setRecentFilesOpenDlg([&](const QString&, const QString&, const QString&) { return que; });
+    // The user picks it in the main window's recent-files dialog.
+    RecentFiles_Add(que);
+    prompts.queueChoice(1);
     TestEnv::writeBytes(QDir(appData().ReservedDir).filePath(QStringLiteral("autopres.wzf")),
         Win1252::encode(answerFileText(kAutomaticPresentation)));
 
@@ -192,7 +192,7 @@ TEST_F(EnterprisePresentation, ANewPresentationOfAServerSurveyIsSavedWithoutTheP
     EXPECT_EQ(opened->survey()->DataConnection()->GetRecordCount(), 3);
     opened->context().state().Modified = false;
     program->click("miFClose");
-    setRecentFilesOpenDlg(previousDialog);
+    RecentFiles_Clear();
 }
 
 } // namespace

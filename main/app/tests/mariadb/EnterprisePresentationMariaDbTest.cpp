@@ -14,8 +14,8 @@
 #include "host/ScriptedPrompter.h"
 #include "mainwindow/DocumentWindows.h"
 #include "mainwindow/MainWindowServices.h"
+#include "mainwindow/RecentFiles.h"
 #include "model/Questionnaire.h"
-#include "model/QuestionnaireOpen.h"
 #include "platform/tests/DialogTestSupport.h"
 #include "presentations/frmPreso.h"
 #include "reports/PresentationFileSave.h"
@@ -111,10 +111,10 @@ private:
 TEST_F(EnterprisePresentationOfTheProgram, TheLoginDialogOpensItAndTheStoresPromptReopensIt)
 {
     const QuorvexerServices root(prompter);
-    // The questionnaire of the survey is the file the user names in the recent-files dialog,
-    // which the main window installs.
-    const RecentFilesOpenDialog previousDialog
-        = setRecentFilesOpenDlg([this](const QString&, const QString&, const QString&) { return quePath; });
+    // The questionnaire of the survey is the file the user picks in the main window's
+    // recent-files dialog.
+    RecentFiles_Add(quePath);
+    prompter.queueChoice(1);
 
     whenModal([](QWidget* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Login"));
@@ -158,7 +158,7 @@ TEST_F(EnterprisePresentationOfTheProgram, TheLoginDialogOpensItAndTheStoresProm
     EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().value(0).text.toStdString();
     preso->context().state().Modified = false;
     delete reopened.data();
-    setRecentFilesOpenDlg(previousDialog);
+    RecentFiles_Clear();
 }
 
 } // namespace

@@ -20,7 +20,7 @@
 #include "host/Win1252.h"
 #include "model/IDataView.h"
 #include "model/Questionnaire.h"
-#include "model/QuestionnaireOpen.h"
+#include "model/tests/QuestionnaireOpeningFake.h"
 #include "questions/tests/QuestionsTestSupport.h"
 #include "websettings/WebProperties.h"
 
@@ -123,7 +123,7 @@ protected:
     // imports it, its questions put to `prompter`; the records the import added.
     int64_t importFile(SQLDataConnection& store, const QString& file, Prompter& prompter)
     {
-        VlmSurvey survey(prompter);
+        VlmSurvey survey(prompter, OpeningTest::idleOpening());
         survey.SetQuestionnaire(std::shared_ptr<Questionnaire>(&doc(), [](Questionnaire*) {}));
         survey.SetDataConnection(std::shared_ptr<SQLDataConnection>(&store, [](SQLDataConnection*) {}));
         ScriptedProgress progress;
@@ -187,11 +187,12 @@ TEST_F(SqlTableChoice, ASurveyOpensThroughTheSurveyObjectWithItsTablePickedAndCh
         ASSERT_TRUE(db_CreateTablesWithConnection(quiet, rich, maker)) << quiet.messages().value(0).text.toStdString();
     }
     ScriptedPrompter prompter;
-    RecentFilesOpenDialog previous
-        = setRecentFilesOpenDlg([&](const QString&, const QString&, const QString&) { return path; });
+    // The questionnaire is the file the user names in the recent-files dialog.
+    std::shared_ptr<QuestionnaireOpening> opening = OpeningTest::idleOpening();
+    opening->chooseRecent = [&](const QString&, const QString&, const QString&) { return path; };
     {
         ScriptedPicker picker(QStringLiteral("Survey1"));
-        VlmSurvey survey(prompter);
+        VlmSurvey survey(prompter, opening);
         ASSERT_TRUE(survey.Initialize(descriptor()));
         ASSERT_EQ(picker.offered.size(), 1);
         EXPECT_EQ(picker.offered.at(0).name, "Survey1");
@@ -206,12 +207,11 @@ TEST_F(SqlTableChoice, ASurveyOpensThroughTheSurveyObjectWithItsTablePickedAndCh
     {
         // Cancel in the picker: nothing opened, nothing said.
         ScriptedPicker picker { QString() };
-        VlmSurvey survey(prompter);
+        VlmSurvey survey(prompter, opening);
         EXPECT_FALSE(survey.Initialize(descriptor()));
         EXPECT_EQ(picker.calls, 1);
         EXPECT_TRUE(prompter.messages().isEmpty());
     }
-    setRecentFilesOpenDlg(std::move(previous));
 
     // A missing table, a table of an earlier version, and the schema qualified once.
     addQuestions();

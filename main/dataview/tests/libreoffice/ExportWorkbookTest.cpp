@@ -3,6 +3,7 @@
 // is not installed.
 #include "../DataViewCommandsFixture.h"
 
+#include "model/tests/QuestionnaireOpeningFake.h"
 #include "testsupport/OfficeConvert.h"
 
 using DataViewTest::DataViewCommands;
@@ -14,7 +15,7 @@ TEST_F(DataViewCommands, LibreOfficeReadsTheSavedWorkbooksCells)
     if (TestEnv::sofficePath().isEmpty())
         GTEST_SKIP() << "soffice is not installed";
     saveQuestionnaire(QStringLiteral("Survey.que"));
-    VlmSurvey survey(prompts());
+    VlmSurvey survey(prompts(), OpeningTest::idleOpening());
     GridStore grid;
     makeTwoRecordSurvey(survey, grid);
     saveAnswer = dir + "/out.xlsx";

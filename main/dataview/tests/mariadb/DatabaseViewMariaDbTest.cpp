@@ -13,7 +13,7 @@
 #include "host/gui/Grid.h"
 #include "mainwindow/RecentFiles.h"
 #include "model/Questionnaire.h"
-#include "model/QuestionnaireOpen.h"
+#include "model/tests/QuestionnaireOpeningFake.h"
 #include "platform/SearchDescription.h"
 #include "questions/tests/QuestionsTestSupport.h"
 #include "testsupport/TestHelpers.h"
@@ -110,8 +110,6 @@ TEST_F(ServerWindow, AnEditItsUndoAndRedoAndAReplaceAllReachTheTable)
     // The questionnaire of the survey is the file the user names in the recent-files dialog.
     const QString que = TestEnv::freshDir(QStringLiteral("que")) + QLatin1String("/survey.que");
     ASSERT_TRUE(doc().XmlSave(prompter(), que, false));
-    const RecentFilesOpenDialog previousDialog
-        = setRecentFilesOpenDlg([&](const QString&, const QString&, const QString&) { return que; });
     ScriptedPicker picker(QStringLiteral("Survey1"));
     QList<bool> asked;
     DatabaseViewServices services;
@@ -122,9 +120,11 @@ TEST_F(ServerWindow, AnEditItsUndoAndRedoAndAReplaceAllReachTheTable)
     ScriptedPrompter prompts;
     Prompter* before = setPrompter(&prompts);
     services.prompter = &prompts;
+    std::shared_ptr<QuestionnaireOpening> opening = OpeningTest::idleOpening();
+    opening->chooseRecent = [&](const QString&, const QString&, const QString&) { return que; };
+    services.opening = opening;
     DatabaseView* view = DatabaseView_PromptOpen(services, false);
     setPrompter(before);
-    setRecentFilesOpenDlg(previousDialog);
     QStringList told;
     for (const PromptMessage& m : prompts.messages())
         told.append(m.text);

@@ -4,6 +4,7 @@
 #include "../DataViewCommandsFixture.h"
 
 #include "host/spss/tests/PsppRun.h"
+#include "model/tests/QuestionnaireOpeningFake.h"
 
 using DataViewTest::DataViewCommands;
 
@@ -14,7 +15,7 @@ TEST_F(DataViewCommands, PsppReadsTheSavedGridsRecords)
     if (SavTest::psppConvertPath().isEmpty())
         GTEST_SKIP() << "pspp-convert is not installed";
     saveQuestionnaire(QStringLiteral("Survey.que"));
-    VlmSurvey survey(prompts());
+    VlmSurvey survey(prompts(), OpeningTest::idleOpening());
     GridStore grid;
     makeTwoRecordSurvey(survey, grid);
     saveAnswer = dir + "/out.sav";

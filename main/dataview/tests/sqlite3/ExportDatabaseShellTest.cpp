@@ -4,6 +4,7 @@
 #include "../DataViewCommandsFixture.h"
 
 #include "datastores/tests/sqlite3/Sqlite3Shell.h"
+#include "model/tests/QuestionnaireOpeningFake.h"
 
 using DataViewTest::DataViewCommands;
 
@@ -14,7 +15,7 @@ TEST_F(DataViewCommands, TheSqliteShellReadsTheSavedDatabasesRecords)
     if (Sqlite3Shell::program().isEmpty())
         GTEST_SKIP() << "the sqlite3 shell is not installed";
     saveQuestionnaire(QStringLiteral("Survey.que"));
-    VlmSurvey survey(prompts());
+    VlmSurvey survey(prompts(), OpeningTest::idleOpening());
     GridStore grid;
     makeTwoRecordSurvey(survey, grid);
     saveAnswer = dir + "/out.mdb";

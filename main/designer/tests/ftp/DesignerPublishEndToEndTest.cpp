@@ -15,6 +15,7 @@
 #include "mainwindow/frmMain.h"
 #include "model/IQuestion.h"
 #include "model/QuestionnaireOpen.h"
+#include "model/tests/QuestionnaireOpeningFake.h"
 #include "publishwizard/CommonRoutines.h"
 #include "publishwizard/ServerProfileStore.h"
 #include "publishwizard/WebServerObject.h"
@@ -241,7 +242,7 @@ TEST_F(DesignerPublishEndToEnd, ATypedQuestionnaireIsSavedAndPublished)
     // The file opened again holds what was typed and saves the same bytes.
     std::shared_ptr<Questionnaire> reopened;
     QString path = saved;
-    ASSERT_TRUE(OpenQuestionnaire(prompter(), reopened, path));
+    ASSERT_TRUE(OpenQuestionnaire(prompter(), *OpeningTest::idleOpening(), reopened, path));
     ASSERT_EQ(reopened->Questions()->Count(), 2);
     const QString file = QString::fromUtf8(TestEnv::readBytes(saved));
     for (const char* typed : { "About you", "How old are you?", "Under 18", "18 or over", "Name" })

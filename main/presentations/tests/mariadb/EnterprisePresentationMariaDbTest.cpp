@@ -26,7 +26,7 @@
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarTool.h"
 #include "model/Questionnaire.h"
-#include "model/QuestionnaireOpen.h"
+#include "model/tests/QuestionnaireOpeningFake.h"
 #include "platform/tests/DialogTestSupport.h"
 #include "presentations/AnalysisWizardWindows.h"
 #include "presentations/frmPreso.h"
@@ -73,10 +73,12 @@ protected:
         wizardTable().clear();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         // The questionnaire of the survey is the file the user names in the recent-files dialog.
-        mPreviousDialog = setRecentFilesOpenDlg([this](const QString&, const QString&, const QString&) {
+        std::shared_ptr<QuestionnaireOpening> opening = OpeningTest::idleOpening();
+        opening->chooseRecent = [this](const QString&, const QString&, const QString&) {
             ++questionnaireAsked;
             return quePath;
-        });
+        };
+        services.opening = std::move(opening);
         // The stores' login prompt is the real one; a login asked for when the test expects none
         // is counted and cancelled instead of waiting for a user.
         mPreviousLogin = setSqlLoginPrompt([this]() -> std::optional<SqlLogin> {
@@ -137,7 +139,6 @@ protected:
         if (mQuestions) {
             setPrompter(mPreviousPrompter);
             setSqlLoginPrompt(std::move(mPreviousLogin));
-            setRecentFilesOpenDlg(std::move(mPreviousDialog));
             wizardTable().clear();
             wizardRun() = WizardRunParams();
             QLocale::setDefault(mLocale);
@@ -290,7 +291,6 @@ private:
     std::optional<Questions> mQuestions;
     QLocale mLocale;
     std::optional<TestEnv::ScopedEnv> mInstallation;
-    RecentFilesOpenDialog mPreviousDialog;
     SqlLoginPrompt mPreviousLogin;
     Prompter* mPreviousPrompter = nullptr;
 };
@@ -433,7 +433,7 @@ TEST_F(EnterprisePresentation, OpeningWithoutTheRightLoginKeepsTheSlides)
 // the survey's data source alone, and opening its file asks for the whole login.
 TEST_F(EnterprisePresentation, ChartingAndAnalysisOfAServerSurveyKeepsNoLoginInTheFile)
 {
-    auto shared = std::make_shared<VlmSurvey>(prompter);
+    auto shared = std::make_shared<VlmSurvey>(prompter, services.opening);
     ASSERT_TRUE(shared->Initialize(descriptor()));
     QPointer<frmPreso> window = Preso_NewWindow(services);
     ASSERT_TRUE(window->Af_OpenConnection(shared)) << told().join(u'\n').toStdString();
