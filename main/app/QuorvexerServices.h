@@ -20,6 +20,7 @@
 #include <vector>
 
 struct AddressBookService;
+struct AppUi;
 struct DBImportHooks;
 class DataViewPanes;
 struct DatabaseViewServices;
@@ -117,6 +118,9 @@ private:
     // What every run of the wizard window is made with: its boxes go to mPrompts.
     std::shared_ptr<const WizardWindowServices> mWizardWindow;
     std::unique_ptr<QtPrintSurface> mPrintSurface;
+    // The main-window services every layer reports to (wait cursor, status text, progress
+    // window), installed for the root's life; the main window installs its own entries over it.
+    std::unique_ptr<const AppUi> mAppUi;
     // The statistics pane's figures: the report engine's, with its state for the pane's runs.
     std::shared_ptr<IPaneStatistics> mPaneStatistics;
     // The response data windows' question and statistics panes, docked by the main window.
