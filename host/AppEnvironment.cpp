@@ -8,6 +8,8 @@
 
 namespace {
 AppEnvironment* gInstalled = nullptr;
+// The installed main-window services (AppUiInstall); nullptr: none.
+const AppUi* gInstalledUi = nullptr;
 QString gQuoteChar;
 QString gLastStatus;
 } // namespace
@@ -96,10 +98,28 @@ void App_ResetRun()
     gLastStatus.clear();
 }
 
-AppUi& appUi()
+const AppUi& installedAppUi()
 {
-    static AppUi ui;
-    return ui;
+    static const AppUi none;
+    return gInstalledUi ? *gInstalledUi : none;
+}
+
+const AppUi* setAppUi(const AppUi* ui)
+{
+    const AppUi* old = gInstalledUi;
+    gInstalledUi = ui;
+    return old;
+}
+
+AppUiInstall::AppUiInstall(AppUi ui)
+    : mUi(std::move(ui))
+    , mPrevious(setAppUi(&mUi))
+{
+}
+
+AppUiInstall::~AppUiInstall()
+{
+    setAppUi(mPrevious);
 }
 
 const QString& QuoteChar()
@@ -115,8 +135,8 @@ void setQuoteChar(const QString& q)
 void App_ShowWaitCursor(const QString& status)
 {
     try {
-        if (appUi().setWaitCursor)
-            appUi().setWaitCursor(true);
+        if (installedAppUi().setWaitCursor)
+            installedAppUi().setWaitCursor(true);
     } catch (...) {
     }
     App_SetStatusText(status.isEmpty() ? QStringLiteral("Please wait...") : status);
@@ -125,8 +145,8 @@ void App_ShowWaitCursor(const QString& status)
 void App_RestoreCursor()
 {
     try {
-        if (appUi().setWaitCursor)
-            appUi().setWaitCursor(false);
+        if (installedAppUi().setWaitCursor)
+            installedAppUi().setWaitCursor(false);
     } catch (...) {
     }
     App_SetStatusText(QString());
@@ -138,8 +158,8 @@ void App_SetStatusText(const QString& text)
         if (text == gLastStatus)
             return;
         gLastStatus = text;
-        if (appUi().setStatusMessage)
-            appUi().setStatusMessage(text);
+        if (installedAppUi().setStatusMessage)
+            installedAppUi().setStatusMessage(text);
     } catch (...) {
     }
 }
@@ -147,8 +167,8 @@ void App_SetStatusText(const QString& text)
 void App_ProgressOpen(const QString& title, const QString& message, bool allowCancel)
 {
     try {
-        if (appUi().openProgress)
-            appUi().openProgress(title, message, allowCancel);
+        if (installedAppUi().openProgress)
+            installedAppUi().openProgress(title, message, allowCancel);
     } catch (...) {
     }
 }
@@ -156,8 +176,8 @@ void App_ProgressOpen(const QString& title, const QString& message, bool allowCa
 void App_ProgressSet(double fraction)
 {
     try {
-        if (appUi().setProgress)
-            appUi().setProgress(fraction >= 0 ? std::min(fraction, 1.0) : 0.0); // NaN gives 0
+        if (installedAppUi().setProgress)
+            installedAppUi().setProgress(fraction >= 0 ? std::min(fraction, 1.0) : 0.0); // NaN gives 0
     } catch (...) {
     }
 }
@@ -165,8 +185,8 @@ void App_ProgressSet(double fraction)
 void App_ProgressMessage(const QString& message)
 {
     try {
-        if (appUi().setProgressMessage)
-            appUi().setProgressMessage(message);
+        if (installedAppUi().setProgressMessage)
+            installedAppUi().setProgressMessage(message);
     } catch (...) {
     }
 }
@@ -174,7 +194,7 @@ void App_ProgressMessage(const QString& message)
 bool App_ProgressCancelled()
 {
     try {
-        return appUi().progressCancelled && appUi().progressCancelled();
+        return installedAppUi().progressCancelled && installedAppUi().progressCancelled();
     } catch (...) {
         return false;
     }
@@ -183,8 +203,8 @@ bool App_ProgressCancelled()
 void App_ProgressHide()
 {
     try {
-        if (appUi().hideProgress)
-            appUi().hideProgress();
+        if (installedAppUi().hideProgress)
+            installedAppUi().hideProgress();
     } catch (...) {
     }
 }

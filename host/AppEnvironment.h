@@ -1,8 +1,8 @@
 // The application environment as the text library and the platform services see it: the
 // settings store, the program's version and reserved folder, the branding texts, and the few
 // main-window services (wait cursor, status text, progress window, parent window). The real
-// application data, branding and main window install themselves here at start-up; until then,
-// and in tests, the defaults below serve.
+// application data, branding and main window are installed here at start-up; until then, and in
+// tests, the defaults below serve.
 #pragma once
 
 #include <QString>
@@ -42,14 +42,15 @@ AppEnvironment* setAppEnv(AppEnvironment* env);
 // every test, so a test sees what it would see in a process of its own.
 void App_ResetRun();
 
-// Main-window services. Each hook may be empty: then the call does nothing.
+// The main window's services every layer reports to, the way it writes to the log: the wait
+// cursor, the status text and the shared progress window, and the window that dialogs open over.
+// Each member may be empty: then the call does nothing. Code reports through the App_ functions
+// below (or AppProgress, host/AppProgress.h), never by holding a set of its own.
 struct AppUi {
     std::function<void(bool wait)> setWaitCursor;
     std::function<void(const QString&)> setStatusMessage;
     // The shared progress window, for long work in any layer (grid loading, exports, imports,
-    // document writers). The program maps these to its one progress window; code calls them
-    // through the App_Progress functions below (or AppProgress, host/AppProgress.h), which do
-    // nothing while a hook is empty.
+    // document writers). The program maps these to its one progress window.
     //
     // Shows the window with the title and the message, the bar at 0 and Cancel enabled when
     // allowCancel is true, and clears the cancel flag.
@@ -63,11 +64,32 @@ struct AppUi {
     std::function<bool()> progressCancelled;
     // Hides the shared progress window (creating it when needed).
     std::function<void()> hideProgress;
+    // The main window, for the shared dialogs that open over it (FormSupport_MainWindow).
     std::function<QObject*()> mainWindow;
-    // Shows the help topic of the name (the help viewer's HtmlHelp_Show).
-    std::function<void(const QString& topic)> showHelpTopic;
 };
-AppUi& appUi();
+
+// The installed set, read-only; an empty one while none is installed. The program's composition
+// root installs its set for the run, the main window its own entries while it exists.
+const AppUi& installedAppUi();
+// Installs `ui` (not owned: it must stay until it is put back; nullptr installs none). Returns
+// the previous one. AppUiInstall below does it for a scope.
+const AppUi* setAppUi(const AppUi* ui);
+
+// Installs a copy of a set while it lives and puts the previous one back when it goes, so
+// installs nest: the one made last goes first.
+class AppUiInstall {
+public:
+    explicit AppUiInstall(AppUi ui);
+    ~AppUiInstall();
+    AppUiInstall(const AppUiInstall&) = delete;
+    AppUiInstall& operator=(const AppUiInstall&) = delete;
+
+    const AppUi& ui() const { return mUi; }
+
+private:
+    const AppUi mUi;
+    const AppUi* mPrevious;
+};
 
 // The program-wide quote character: empty until start-up sets it to a double quote.
 const QString& QuoteChar();
@@ -80,7 +102,7 @@ void App_RestoreCursor();
 // Passes the text to the main window's status label when it differs from the last one set here.
 void App_SetStatusText(const QString& text);
 
-// The progress window's operations (AppUi above); each does nothing, and App_ProgressCancelled
+// The progress window's operations (the installed AppUi); each does nothing, and App_ProgressCancelled
 // gives false, while its hook is empty. Failures of the window are ignored.
 void App_ProgressOpen(const QString& title, const QString& message, bool allowCancel);
 // A fraction outside 0 to 1 is taken as the nearer end.

@@ -175,11 +175,7 @@ void Debug_Log(int32_t number, const QString& text, const QString& procedure)
         App_RestoreCursor();
     } catch (...) {
     }
-    try {
-        if (appUi().hideProgress)
-            appUi().hideProgress();
-    } catch (...) {
-    }
+    App_ProgressHide(); // ignores a failure of the window
 
     QString description = text;
     if (number == s.lastNumber) {

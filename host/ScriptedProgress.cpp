@@ -1,15 +1,13 @@
 #include "host/ScriptedProgress.h"
 
-#include "host/AppEnvironment.h"
-
 ScriptedProgress::ScriptedProgress()
+    : mInstall(withThisWindow())
 {
-    AppUi& ui = appUi();
-    mOldOpen = ui.openProgress;
-    mOldSet = ui.setProgress;
-    mOldMessage = ui.setProgressMessage;
-    mOldCancelled = ui.progressCancelled;
-    mOldHide = ui.hideProgress;
+}
+
+AppUi ScriptedProgress::withThisWindow()
+{
+    AppUi ui = installedAppUi();
     ui.openProgress = [this](const QString& title, const QString& message, bool allowCancel) {
         mOpenings.append({ title, message, allowCancel });
         mFractions.clear();
@@ -22,17 +20,10 @@ ScriptedProgress::ScriptedProgress()
         ++mHides;
         mVisible = false;
     };
+    return ui;
 }
 
-ScriptedProgress::~ScriptedProgress()
-{
-    AppUi& ui = appUi();
-    ui.openProgress = mOldOpen;
-    ui.setProgress = mOldSet;
-    ui.setProgressMessage = mOldMessage;
-    ui.progressCancelled = mOldCancelled;
-    ui.hideProgress = mOldHide;
-}
+ScriptedProgress::~ScriptedProgress() = default;
 
 bool ScriptedProgress::cancelled() const
 {

@@ -1,7 +1,9 @@
-// A progress window for tests: installs the progress hooks of appUi() on construction, records
-// what the work asked of the window, presses Cancel once a set number of steps were shown, and
-// puts the hooks back as they were on destruction.
+// A progress window for tests: installs the installed main-window services with its own progress
+// hooks on construction (AppUiInstall), records what the work asked of the window, presses Cancel
+// once a set number of steps were shown, and puts the previous services back on destruction.
 #pragma once
+
+#include "host/AppEnvironment.h"
 
 #include <QList>
 #include <QString>
@@ -36,11 +38,7 @@ public:
     bool cancelled() const;
 
 private:
-    std::function<void(const QString&, const QString&, bool)> mOldOpen;
-    std::function<void(double)> mOldSet;
-    std::function<void(const QString&)> mOldMessage;
-    std::function<bool()> mOldCancelled;
-    std::function<void()> mOldHide;
+    AppUi withThisWindow();
 
     int mCancelAfter = -1;
     QList<Opening> mOpenings;
@@ -48,4 +46,6 @@ private:
     QStringList mMessages;
     int mHides = 0;
     bool mVisible = false;
+    // Last, so that it goes first.
+    AppUiInstall mInstall;
 };

@@ -102,11 +102,9 @@ public:
             left << QStringLiteral("default print surface");
             setDefaultPrintSurface(nullptr);
         }
-        AppUi& ui = appUi();
-        if (ui.setWaitCursor || ui.setStatusMessage || ui.openProgress || ui.setProgress || ui.setProgressMessage
-            || ui.progressCancelled || ui.hideProgress || ui.mainWindow || ui.showHelpTopic) {
-            left << QStringLiteral("main-window hooks (appUi)");
-            ui = AppUi {};
+        if (installed(&setAppUi)) {
+            left << QStringLiteral("main-window services (installed AppUi)");
+            setAppUi(nullptr);
         }
 #ifndef QUORVEX_TEST_CORE_ONLY
         if (QGuiApplication::overrideCursor()) {

@@ -99,8 +99,9 @@ std::optional<CoreCollection> File_HarvestEmailAddresses(const QString& path, bo
                 }
                 addresses.Add(address);
             }
-            if (appUi().setStatusMessage)
-                appUi().setStatusMessage(QString::number(addresses.Count()) + QLatin1String(" e-mail addresses found"));
+            if (installedAppUi().setStatusMessage)
+                installedAppUi().setStatusMessage(
+                    QString::number(addresses.Count()) + QLatin1String(" e-mail addresses found"));
             return addresses;
         });
 }

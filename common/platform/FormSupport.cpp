@@ -26,9 +26,9 @@ double dpiY(const QWidget* w)
 
 QWidget* FormSupport_MainWindow()
 {
-    if (!appUi().mainWindow)
+    if (!installedAppUi().mainWindow)
         return nullptr;
-    return qobject_cast<QWidget*>(appUi().mainWindow());
+    return qobject_cast<QWidget*>(installedAppUi().mainWindow());
 }
 
 int FormSupport_TwipsToPixelsX(const QWidget* widget, double twips)

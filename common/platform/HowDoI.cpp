@@ -1,6 +1,5 @@
 #include "platform/HowDoI.h"
 
-#include "host/AppEnvironment.h"
 #include "host/Debug.h"
 #include "platform/ListDialog.h"
 #include "textlib/LstPair_PairList.h"
@@ -10,7 +9,8 @@ namespace {
 constexpr int kHowDoIPicture = 18;
 } // namespace
 
-void HowDo_Show(Prompter& prompts, const QString& pairFile)
+void HowDo_Show(
+    Prompter& prompts, const QString& pairFile, const std::function<void(const QString& topic)>& showHelpTopic)
 {
     guarded(QStringLiteral("HowDo_Show"), [&] {
         StrList captions;
@@ -20,8 +20,6 @@ void HowDo_Show(Prompter& prompts, const QString& pairFile)
             prompts, Ser_FromStrec(captions), kHowDoIPicture, QStringLiteral("How Do I...?"), 0, false);
         if (chosen == 0)
             return;
-        const QString topic = topics.at(chosen);
-        if (appUi().showHelpTopic)
-            appUi().showHelpTopic(topic);
+        showHelpTopic(topics.at(chosen));
     });
 }

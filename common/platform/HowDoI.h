@@ -3,10 +3,12 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class Prompter;
 
 // Reads the pair file (see LstPair_PairList.h; the program passes the reserved "FAQhelp.txt"),
-// asks (through `prompts`) for one of its headings and shows the help topic its value names through the
-// showHelpTopic hook of appUi(). Cancel shows nothing. Reported under "HowDo_Show".
-void HowDo_Show(Prompter& prompts, const QString& pairFile);
+// asks (through `prompts`) for one of its headings and shows the help topic its value names through
+// `showHelpTopic` (the help viewer's). Cancel shows nothing. Reported under "HowDo_Show".
+void HowDo_Show(
+    Prompter& prompts, const QString& pairFile, const std::function<void(const QString& topic)>& showHelpTopic);

@@ -1,5 +1,5 @@
 // The main-window services of the lower layers that the platform's widgets serve: the wait cursor
-// and the shared progress window (appUi()); the other entries are left empty. The program
+// and the shared progress window (AppUi); the other entries are left empty. The program
 // installs them at start-up, before the first report.
 #pragma once
 

@@ -22,8 +22,8 @@ ProgressDialog& ProgressDialog::instance()
 {
     if (!gInstance) {
         QWidget* parent = nullptr;
-        if (appUi().mainWindow)
-            parent = qobject_cast<QWidget*>(appUi().mainWindow());
+        if (installedAppUi().mainWindow)
+            parent = qobject_cast<QWidget*>(installedAppUi().mainWindow());
         gInstance = new ProgressDialog(parent);
         QApplication::processEvents();
     }

@@ -21,7 +21,7 @@ QString Shell_BrowseFolder(const QVariant& prompt)
 {
     return guarded(QStringLiteral("WinApi.Shell_BrowseFolder"), QString(), [&] {
         // Owned by the main window when there is one, so the picker cannot fall behind it.
-        QWidget* owner = appUi().mainWindow ? qobject_cast<QWidget*>(appUi().mainWindow()) : nullptr;
+        QWidget* owner = installedAppUi().mainWindow ? qobject_cast<QWidget*>(installedAppUi().mainWindow()) : nullptr;
         QFileDialog dialog(owner, prompt.toString(), QDir::homePath());
         dialog.setObjectName(QStringLiteral("Shell_BrowseFolder"));
         dialog.setFileMode(QFileDialog::Directory);

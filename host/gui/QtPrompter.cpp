@@ -137,8 +137,8 @@ PromptAnswer QtPrompter::message(const PromptMessage& m)
 
 QWidget* QtPrompter::parentWindow()
 {
-    if (appUi().mainWindow)
-        if (auto* w = qobject_cast<QWidget*>(appUi().mainWindow()))
+    if (installedAppUi().mainWindow)
+        if (auto* w = qobject_cast<QWidget*>(installedAppUi().mainWindow()))
             return w;
     return QApplication::activeWindow();
 }

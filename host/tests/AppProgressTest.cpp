@@ -1,6 +1,6 @@
 // Long work under the progress window through AppUi's hooks: nothing happens without a window,
 // the bar moves only by thousandths however often the work reports, Cancel is seen at once, and
-// the window is hidden however the work ends.
+// the window is hidden however the work ends; installs of the main-window services nest.
 #include "host/AppProgress.h"
 #include "host/AppEnvironment.h"
 #include "host/ScriptedProgress.h"
@@ -82,7 +82,9 @@ TEST(AppProgress, AFailureStillHidesTheWindowOnce)
 TEST(AppProgress, TheScriptedWindowPutsBackTheHooksItFound)
 {
     int hidden = 0;
-    appUi().hideProgress = [&hidden] { ++hidden; };
+    AppUi outer;
+    outer.hideProgress = [&hidden] { ++hidden; };
+    const AppUiInstall installed(std::move(outer));
     {
         ScriptedProgress window;
         App_ProgressHide();
@@ -90,6 +92,39 @@ TEST(AppProgress, TheScriptedWindowPutsBackTheHooksItFound)
     }
     App_ProgressHide();
     EXPECT_EQ(hidden, 1);
-    EXPECT_FALSE(appUi().openProgress);
-    appUi().hideProgress = nullptr;
+    EXPECT_FALSE(installedAppUi().openProgress);
+}
+
+// Installs nest: the reports go to the set installed last, to the one it covered once it goes, and
+// nowhere once the outer one goes too.
+TEST(AppUiInstall, ANestedInstallPutsTheOuterOneBack)
+{
+    QStringList seen;
+    const auto recording = [&seen](const QString& who) {
+        AppUi ui;
+        ui.setStatusMessage = [&seen, who](const QString& text) { seen << who + u' ' + text; };
+        ui.hideProgress = [&seen, who] { seen << who + QLatin1String(" hide"); };
+        return ui;
+    };
+    {
+        const AppUiInstall outer(recording(QStringLiteral("outer")));
+        App_SetStatusText(QStringLiteral("one"));
+        {
+            const AppUiInstall inner(recording(QStringLiteral("inner")));
+            EXPECT_EQ(&installedAppUi(), &inner.ui());
+            App_SetStatusText(QStringLiteral("two"));
+            App_ProgressHide();
+        }
+        EXPECT_EQ(&installedAppUi(), &outer.ui());
+        App_SetStatusText(QStringLiteral("three"));
+        App_ProgressHide();
+    }
+    App_SetStatusText(QStringLiteral("four"));
+    App_ProgressHide();
+    EXPECT_EQ(seen,
+        (QStringList { QStringLiteral("outer one"), QStringLiteral("inner two"), QStringLiteral("inner hide"),
+            QStringLiteral("outer three"), QStringLiteral("outer hide") }));
+    const AppUi* left = setAppUi(nullptr);
+    EXPECT_EQ(left, nullptr) << "the outer install is gone with its scope";
+    setAppUi(left);
 }

@@ -436,11 +436,10 @@ void QuorvexerServices::hostAndPlatform()
     QtPrompter::setForms(platformPromptForms());
 
     // The main-window services of the lower layers: the platform's wait cursor and progress
-    // window; the main window's own entries are its while it exists (frmMain binds and unbinds
-    // them); help topics go to the help viewer.
+    // window; the main window's own entries are its while it exists (frmMain installs them over
+    // these).
     const AppUi platform = platformUi();
-    keepTable(appUi());
-    appUi() = AppUi {
+    mAppUi = std::make_unique<const AppUi>(AppUi {
         .setWaitCursor = platform.setWaitCursor,
         .setStatusMessage = {},
         .openProgress = platform.openProgress,
@@ -449,8 +448,8 @@ void QuorvexerServices::hostAndPlatform()
         .progressCancelled = platform.progressCancelled,
         .hideProgress = platform.hideProgress,
         .mainWindow = {},
-        .showHelpTopic = [this](const QString& topic) { HtmlHelp_Show(mPrompts, topic); },
-    };
+    });
+    keep([before = setAppUi(mAppUi.get())] { setAppUi(before); });
 
     // Text printing goes to the printer the print dialogs set up, made when first printed to.
     mPrintSurface = std::make_unique<QtPrintSurface>([]() -> QPrinter& { return CmnDlg().printer(); });
@@ -594,6 +593,7 @@ void QuorvexerServices::mainWindow()
         .autoCorrectList = &AutoCorrect_UpdateGrid,
         .wizardAnswers = &Wizard_DelAnsIfChanged,
         .helpInit = &HtmlHelp_Init,
+        .showHelpTopic = [this](const QString& topic) { HtmlHelp_Show(mPrompts, topic); },
         .showHomePage = [this] { mHomePage->showAfterFirstPaint(); },
         .paneWindow =
             [this, panes = mDataViewPanes,

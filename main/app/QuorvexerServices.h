@@ -20,6 +20,7 @@
 #include <vector>
 
 struct AddressBookService;
+struct AppUi;
 struct DBImportHooks;
 class DataViewPanes;
 struct DatabaseViewServices;
@@ -127,6 +128,9 @@ private:
     // wizards and the slides they build.
     std::shared_ptr<const LastWizardAnswers> mWizardAnswers;
     std::unique_ptr<QtPrintSurface> mPrintSurface;
+    // The main-window services every layer reports to (wait cursor, status text, progress
+    // window), installed for the root's life; the main window installs its own entries over it.
+    std::unique_ptr<const AppUi> mAppUi;
     // The statistics pane's figures: the report engine's, with its state for the pane's runs.
     std::shared_ptr<IPaneStatistics> mPaneStatistics;
     // The response data windows' question and statistics panes, docked by the main window.

@@ -95,7 +95,7 @@ HelpWindow::HelpWindow(QWidget* parent)
 
 QRect HelpWindow::firstPlace() const
 {
-    const QObject* main = appUi().mainWindow ? appUi().mainWindow() : nullptr;
+    const QObject* main = installedAppUi().mainWindow ? installedAppUi().mainWindow() : nullptr;
     const auto* mainWidget = qobject_cast<const QWidget*>(main);
     const QScreen* screen
         = mainWidget && mainWidget->screen() ? mainWidget->screen() : QGuiApplication::primaryScreen();

@@ -45,5 +45,5 @@ private:
 };
 
 // The program's help viewer (setHelpViewer): a help window made on the first request and kept
-// until the program ends. Topics reach it through HtmlHelp_Show (appUi().showHelpTopic).
+// until the program ends. Topics reach it through HtmlHelp_Show (the main window's showHelpTopic).
 HelpViewer& HelpWindow_Viewer();

@@ -331,12 +331,9 @@ bool MainMenuCommands::HelpMenuCommands(CommandBarTool& Tool)
         { QStringLiteral("miHMicrosoftOfficeCompatible"), QStringLiteral("XX/H/Microsoft Office Compatible") },
     };
     // clang-format on
-    if (topics.contains(name))
-        return run(proc, [&] {
-            if (const auto& show = appUi().showHelpTopic)
-                show(topics.value(name));
-        });
     const MainWindowServices& services = mMain.services();
+    if (topics.contains(name))
+        return run(proc, [&] { services.showHelpTopic(topics.value(name)); });
     if (name == QLatin1String("miHAboutVelmoraQuorvex"))
         return run(proc, [&] { services.aboutBox(); });
     if (name == QLatin1String("miHEnterpriseFiles"))
@@ -344,7 +341,9 @@ bool MainMenuCommands::HelpMenuCommands(CommandBarTool& Tool)
     if (name == QLatin1String("miHHowDoIDrop"))
         return run(proc, [&] { mMain.commandBar().band(QLatin1String(kHowDoIBand)).popup(QCursor::pos()); });
     if (name == QLatin1String("miHHowDoI?"))
-        return run(proc, [] { HowDo_Show(prompter(), appData().ReservedFile(QStringLiteral("FAQhelp.txt"))); });
+        return run(proc, [&] {
+            HowDo_Show(prompter(), appData().ReservedFile(QStringLiteral("FAQhelp.txt")), services.showHelpTopic);
+        });
     if (name == QLatin1String("miHAskTechnicalSupport"))
         return run(proc, [] { ShowTechSupportPage(); });
     if (name == QLatin1String("miHFeedback")) {

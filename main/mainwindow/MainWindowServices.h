@@ -23,6 +23,9 @@ struct MainWindowServices {
     std::function<void()> wizardAnswers;
     // Sets up the help viewer with the branding's help file (HtmlHelp_Init).
     std::function<void(const QString& helpFile)> helpInit;
+    // Shows the help topic of the name in the help viewer (HtmlHelp_Show): the Help menu's topics
+    // and the How-do-I list's.
+    std::function<void(const QString& topic)> showHelpTopic;
     // Shows the home page window (loading it when it is closed).
     std::function<void()> showHomePage;
     // The window a docked pane band hosts ("DatabaseQuestionPane", "DatabaseStatPane",

@@ -177,9 +177,10 @@ frmMain::frmMain(MainWindowServices services, QWidget* parent)
     // child without changing the menus; the main menu bar returns when the last child closes.
     connect(mMdi, &QMdiArea::subWindowActivated, this, &frmMain::showMenuBarOf);
 
-    AppUi& ui = appUi();
+    AppUi ui = installedAppUi();
     ui.mainWindow = [this]() -> QObject* { return this; };
     ui.setStatusMessage = [this](const QString& text) { SetStatusMessage(text); };
+    mAppUi = std::make_unique<AppUiInstall>(std::move(ui));
 }
 
 frmMain::~frmMain()
@@ -193,9 +194,7 @@ frmMain::~frmMain()
     mActiveBar->disconnect(this);
     if (!mPainted && !mAfterFirstPaint.isEmpty())
         qApp->removeEventFilter(this);
-    AppUi& ui = appUi();
-    ui.mainWindow = nullptr;
-    ui.setStatusMessage = nullptr;
+    mAppUi.reset();
     if (gCurrent == this)
         gCurrent = nullptr;
 }

@@ -7,9 +7,10 @@
 // here and is offered to the active child through IWindow before the main window's own menu
 // procedure of the tool's category runs (MainMenuCommands).
 //
-// One frmMain exists while the program runs (frmMain::current()); it installs itself as the
-// main window of appUi(). It takes the services of the layers above it (MainWindowServices)
-// through its constructor; the windows inside it reach them through services().
+// One frmMain exists while the program runs (frmMain::current()); while it exists it installs
+// the main-window services it found with its own status text and itself as the main window
+// (AppUiInstall, host/AppEnvironment.h), and puts back the ones it found when it goes. It takes the services of the
+// layers above it (MainWindowServices) through its constructor; the windows inside it reach them through services().
 #pragma once
 
 #include "appenv/App_CommandLine.h"
@@ -21,6 +22,7 @@
 #include <functional>
 #include <memory>
 
+class AppUiInstall;
 class CommandBar;
 class CommandBarBand;
 class CommandBarTool;
@@ -178,6 +180,8 @@ private:
     bool mMainTXOnLetter = false; // set up for letter paper (the control may not exist yet)
     QLabel* mImageHolder;
     std::unique_ptr<QProxyStyle> mChildStyle;
+    // The main-window services with this window's status text and this window as the main window.
+    std::unique_ptr<AppUiInstall> mAppUi;
 
     QStringList mArguments;
     std::function<void(int)> mProgramEnd;

@@ -151,9 +151,9 @@ frmPrintPreview::frmPrintPreview(QWidget* parent)
         const double scale = mZoom / 100.0;
         painter.scale(scale, scale);
         MainTXControl->drawPage(painter, mCurrentPage);
-        if (appUi().setStatusMessage) {
-            appUi().setStatusMessage(QStringLiteral("Page ") + QString::number(mCurrentPage) + QStringLiteral(" of ")
-                + QString::number(mPageCount));
+        if (installedAppUi().setStatusMessage) {
+            installedAppUi().setStatusMessage(QStringLiteral("Page ") + QString::number(mCurrentPage)
+                + QStringLiteral(" of ") + QString::number(mPageCount));
         }
     });
     picPage->setObjectName(QStringLiteral("picPage"));

@@ -18,7 +18,7 @@ namespace {
 void refreshActiveChild()
 {
     try {
-        QObject* main = appUi().mainWindow ? appUi().mainWindow() : nullptr;
+        QObject* main = installedAppUi().mainWindow ? installedAppUi().mainWindow() : nullptr;
         auto* area = main ? main->findChild<QMdiArea*>() : nullptr;
         if (QMdiSubWindow* child = area ? area->activeSubWindow() : nullptr)
             child->update();

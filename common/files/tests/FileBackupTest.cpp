@@ -195,7 +195,9 @@ TEST_F(FileBackup, KillAllDeletesFilesAndKeepsSubfolders)
 TEST_F(FileBackup, ScrambledFileRoundTripsThroughTheDisk)
 {
     QStringList status;
-    appUi().setStatusMessage = [&](const QString& text) { status.append(text); };
+    AppUi statusBar;
+    statusBar.setStatusMessage = [&](const QString& text) { status.append(text); };
+    const AppUiInstall installed(std::move(statusBar));
 
     // Every byte value, the five that Windows-1252 leaves undefined among them, in lines ending
     // in CR LF, a lone CR, a lone LF and no line end at all.
@@ -224,5 +226,4 @@ TEST_F(FileBackup, ScrambledFileRoundTripsThroughTheDisk)
         EXPECT_EQ(e.number(), 53);
     }
     EXPECT_EQ(bytes("target.txt"), "kept");
-    appUi().setStatusMessage = nullptr;
 }

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace FileTest;
 
@@ -22,11 +23,14 @@ protected:
     void SetUp() override
     {
         InFolder::SetUp();
-        appUi().setStatusMessage = [this](const QString& s) { status << s; };
+        AppUi statusBar;
+        statusBar.setStatusMessage = [this](const QString& s) { status << s; };
+        mStatusBar.emplace(std::move(statusBar));
     }
-    void TearDown() override { appUi().setStatusMessage = nullptr; }
+    void TearDown() override { mStatusBar.reset(); }
 
     QStringList status;
+    std::optional<AppUiInstall> mStatusBar;
 };
 
 TEST_F(FileKindTest, FolderListings)

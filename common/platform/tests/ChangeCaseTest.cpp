@@ -147,7 +147,9 @@ TEST(ChangeCase, DialogRefusesMoreThan30000Characters)
 {
     ScriptedPrompter prompts;
     QStringList statuses;
-    appUi().setStatusMessage = [&](const QString& s) { statuses.append(s); };
+    AppUi statusBar;
+    statusBar.setStatusMessage = [&](const QString& s) { statuses.append(s); };
+    const AppUiInstall installed(std::move(statusBar));
     for (const int length : { 30001, 30000 }) {
         prompts.clear();
         statuses.clear();
@@ -159,7 +161,6 @@ TEST(ChangeCase, DialogRefusesMoreThan30000Characters)
                                                    "fewer characters at a time, and then Change Case.")),
             length > 30000);
     }
-    appUi().setStatusMessage = nullptr;
 }
 
 TEST(ChangeCase, AControlWithoutASelectionIsReported)

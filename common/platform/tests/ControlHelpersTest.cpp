@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QTextEdit>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -159,7 +160,9 @@ class WithMainWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        appUi().mainWindow = [this]() -> QObject* { return &main; };
+        AppUi withMain;
+        withMain.mainWindow = [this]() -> QObject* { return &main; };
+        mMainWindow.emplace(std::move(withMain));
         CommandBarLayout layout;
         const auto combo = [](int id, const QString& name) {
             CommandBarToolDef tool;
@@ -176,10 +179,11 @@ protected:
         layout.bands = { band };
         bar->load(layout);
     }
-    void TearDown() override { appUi().mainWindow = nullptr; }
+    void TearDown() override { mMainWindow.reset(); }
 
     ScriptedPrompter prompts;
     QMainWindow main;
+    std::optional<AppUiInstall> mMainWindow;
     CommandBar* bar = new CommandBar(&main);
 };
 

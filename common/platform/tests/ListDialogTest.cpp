@@ -150,7 +150,9 @@ TEST_F(ListForm, OpensAsWideAsFifteenWsAndAsHighAsItsItemsUpToTheCap)
 {
     QMainWindow main;
     main.resize(800, 500);
-    appUi().mainWindow = [&]() -> QObject* { return &main; };
+    AppUi withMain;
+    withMain.mainWindow = [&]() -> QObject* { return &main; };
+    const AppUiInstall installed(std::move(withMain));
     QFont bold = list->font();
     bold.setBold(true);
     const int fifteenWs = QFontMetrics(bold).horizontalAdvance(QString(15, u'W'));
@@ -171,7 +173,6 @@ TEST_F(ListForm, OpensAsWideAsFifteenWsAndAsHighAsItsItemsUpToTheCap)
     EXPECT_GE(list->height(), main.frameGeometry().height() * 7 / 10);
     EXPECT_GT(list->width(), QFontMetrics(bold).horizontalAdvance(QString(60, u'M')));
     EXPECT_TRUE(list->verticalScrollBar()->isVisible());
-    appUi().mainWindow = nullptr;
 }
 
 // A long title is shown whole: the window opens wider than the title's text in bold, however

@@ -24,12 +24,11 @@ TEST(HowDoI, ShowsTheTopicOfTheChosenHeading)
         "^COMMENT the help list\r\n^HEADING Add a question\r\nAdding Questions\r\n"
         "^HEADING Publish a survey\r\nPublishing\r\n");
     QStringList shown;
-    appUi().showHelpTopic = [&](const QString& topic) { shown.append(topic); };
+    const auto showHelpTopic = [&](const QString& topic) { shown.append(topic); };
     prompts.queueChoice(2);
-    HowDo_Show(prompts, file);
+    HowDo_Show(prompts, file, showHelpTopic);
     prompts.queueChoice(0);
-    HowDo_Show(prompts, file);
-    appUi().showHelpTopic = nullptr;
+    HowDo_Show(prompts, file, showHelpTopic);
 
     EXPECT_EQ(shown, QStringList { QStringLiteral("Publishing") });
     ASSERT_EQ(prompts.lists().size(), 2);

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -19,15 +20,11 @@ using TestEnv::diagnostics;
 
 class Progress : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        mSavedUi = appUi();
-        appUi() = platformUi();
-    }
+    void SetUp() override { mPlatformUi.emplace(platformUi()); }
     void TearDown() override
     {
         App_RestoreCursor(); // the window shows the wait cursor while it is open
-        appUi() = mSavedUi;
+        mPlatformUi.reset();
     }
 
     static ProgressDialog& dlg() { return ProgressDialog::instance(); }
@@ -35,7 +32,7 @@ protected:
     static QProgressBar* bar() { return dlg().findChild<QProgressBar*>(QStringLiteral("ProgressBar")); }
 
     ScriptedPrompter prompts;
-    AppUi mSavedUi;
+    std::optional<AppUiInstall> mPlatformUi;
 };
 
 TEST_F(Progress, OpensAdvancesAndHides)

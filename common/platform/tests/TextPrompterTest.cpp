@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -99,7 +100,9 @@ protected:
     void SetUp() override
     {
         setDefaultPrintSurface(&surface);
-        appUi().setStatusMessage = [this](const QString& s) { statuses.append(s); };
+        AppUi statusBar;
+        statusBar.setStatusMessage = [this](const QString& s) { statuses.append(s); };
+        mStatusBar.emplace(std::move(statusBar));
         QFont f(QStringLiteral("DejaVu Sans Mono"));
         f.setPointSizeF(9);
         field->setFont(f);
@@ -109,8 +112,10 @@ protected:
     void TearDown() override
     {
         setDefaultPrintSurface(nullptr);
-        appUi().setStatusMessage = nullptr;
+        mStatusBar.reset();
     }
+
+    std::optional<AppUiInstall> mStatusBar;
 
     ScriptedPrompter prompts;
     RecordingPrintSurface surface;

@@ -36,14 +36,20 @@ QStringList texts(const QList<Line>& lines)
 class StatusRecorder {
 public:
     StatusRecorder()
+        : mInstalled(recordingInto(mTexts))
     {
-        appUi().setStatusMessage = [this](const QString& s) { mTexts << s; };
     }
-    ~StatusRecorder() { appUi().setStatusMessage = nullptr; }
     const QStringList& texts() const { return mTexts; }
 
 private:
+    static AppUi recordingInto(QStringList& texts)
+    {
+        AppUi ui;
+        ui.setStatusMessage = [&texts](const QString& s) { texts << s; };
+        return ui;
+    }
     QStringList mTexts;
+    const AppUiInstall mInstalled;
 };
 
 } // namespace

@@ -164,8 +164,8 @@ QStringList walk(bool empty)
     SlotWalk w(empty);
     WALK(w, "scannerServices", scannerServices(), ACNextQuestion, LanguageCode, AC_SaveXML, SurveyID, SurveyType,
         AC_DeletionXML, NewScannerProperties, ScannerPropertiesNode, ReadScannerProperties);
-    WALK(w, "appUi", appUi(), setWaitCursor, setStatusMessage, openProgress, setProgress, setProgressMessage,
-        progressCancelled, hideProgress, mainWindow, showHelpTopic);
+    WALK(w, "appUi", installedAppUi(), setWaitCursor, setStatusMessage, openProgress, setProgress, setProgressMessage,
+        progressCancelled, hideProgress, mainWindow);
     WALK(w, "QtPrompter::forms", QtPrompter::forms(), input, choose, editText, messageNoShow);
     WALK(w, "answerParts", QuestionRegistry::answerParts(), readInputTypes, writeInputTypes, readImage, writeImage,
         choiceDestination, setChoiceDestination, choiceConditions, isNumericField, choiceFacts);
@@ -174,6 +174,7 @@ QStringList walk(bool empty)
     w.note(QStringLiteral("sqlLoginPrompt"), installedFunction(&setSqlLoginPrompt));
     w.note(QStringLiteral("sqlTablePicker"), installedFunction(&setSqlTablePicker));
     w.note(QStringLiteral("prompter"), installed(&setPrompter));
+    w.note(QStringLiteral("appUi installed"), installed(&setAppUi));
     w.note(QStringLiteral("defaultPrintSurface"), installed(&setDefaultPrintSurface));
     w.note(QStringLiteral("helpViewer"), installed(&setHelpViewer));
     w.note(QStringLiteral("spellingComponent"), installed(&setSpellingComponent));
@@ -195,9 +196,10 @@ QStringList walkRoot(const QuorvexerServices& root)
         promptLocation, thesaurus, printGrid, openPresentation, presentWithSlides, openInvitations, commands,
         importHooks, commandBar, addDocumentWindow, activateMainWindow);
     WALK(w, "mainWindowServices", root.mainWindowServices(), howDoIToolbar, autoCorrectList, wizardAnswers, helpInit,
-        showHomePage, paneWindow, findReplaceDialog, aboutBox, enterpriseSettings, printDocument, publishBusy,
-        newInvitation, createDatabase, openDatabase, newPresentation, options, environmentEditor, panelAdministration,
-        scannerAdministration, scannerParameters, mailSetup, autoCorrectEdit, newQuestionnaire, richText);
+        showHelpTopic, showHomePage, paneWindow, findReplaceDialog, aboutBox, enterpriseSettings, printDocument,
+        publishBusy, newInvitation, createDatabase, openDatabase, newPresentation, options, environmentEditor,
+        panelAdministration, scannerAdministration, scannerParameters, mailSetup, autoCorrectEdit, newQuestionnaire,
+        richText);
     WALK(w, "homePageTargets", root.homePageTargets(), newQuestionnaire, chooseFile, openByType, chooseRecent,
         chooseItem, statusText, openQuestionnaire, previewQuestionnaire, publishQuestionnaire, createDatabase,
         openDatabase, addRecords, newPresentation, openSavedPresentation, openInvitation);
@@ -223,7 +225,7 @@ TEST(CompositionRoot, EveryEntryIsBoundAndEverythingGoesBackAfter)
     {
         ScriptedPrompter prompts;
         QuorvexerServices services(prompts);
-        // The main window binds its own two entries of appUi while it exists.
+        // The main window installs its own two entries of the main-window services while it exists.
         const std::unique_ptr<frmMain> window = services.makeMainWindow();
         EXPECT_EQ(walk(true), QStringList {}) << "entries left empty by the composition root";
         ASSERT_TRUE(services.designerSet());
@@ -237,6 +239,33 @@ TEST(CompositionRoot, EveryEntryIsBoundAndEverythingGoesBackAfter)
             << "the designers open questionnaires the program's one way";
     }
     EXPECT_EQ(walk(false), boundBefore) << "what the composition root installed stays after it";
+}
+
+// The root installs its main-window services over the ones it found and puts those back when it
+// goes; the main window does the same with its own entries while it exists.
+TEST(CompositionRoot, TheMainWindowServicesFoundBeforeComeBackAfter)
+{
+    QStringList shown;
+    AppUi before;
+    before.setStatusMessage = [&shown](const QString& text) { shown << text; };
+    const AppUiInstall outer(std::move(before));
+    {
+        ScriptedPrompter prompts;
+        QuorvexerServices services(prompts);
+        const AppUi& root = installedAppUi();
+        EXPECT_NE(&root, &outer.ui());
+        EXPECT_TRUE(root.openProgress);
+        EXPECT_FALSE(root.mainWindow);
+        {
+            const std::unique_ptr<frmMain> window = services.makeMainWindow();
+            ASSERT_TRUE(installedAppUi().mainWindow);
+            EXPECT_EQ(installedAppUi().mainWindow(), window.get());
+        }
+        EXPECT_EQ(&installedAppUi(), &root) << "the main window's entries went with it";
+    }
+    EXPECT_EQ(&installedAppUi(), &outer.ui()) << "the root left its main-window services installed";
+    App_SetStatusText(QStringLiteral("After the program"));
+    EXPECT_EQ(shown, QStringList { QStringLiteral("After the program") });
 }
 
 // The designer's handheld file is the real writer: a questionnaire without a project id is

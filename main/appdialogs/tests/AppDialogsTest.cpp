@@ -289,10 +289,11 @@ TEST_F(AppDialogs, TopicsReachTheHelpWindowThroughTheProgramsServices)
 {
     HtmlHelp_Reset();
     HtmlHelp_Init(appBranding().HelpFile);
-    const auto previousTopic = appUi().showHelpTopic;
     HelpViewer* previous = setHelpViewer(&HelpWindow_Viewer());
-    appUi().showHelpTopic = [this](const QString& topic) { HtmlHelp_Show(prompter, topic); };
-    appUi().showHelpTopic("QD/P/Question Properties");
+    // What the program binds the main window's help topics to.
+    const std::function<void(const QString&)> showHelpTopic
+        = [this](const QString& topic) { HtmlHelp_Show(prompter, topic); };
+    showHelpTopic("QD/P/Question Properties");
     HelpWindow* window = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         window = window ? window : qobject_cast<HelpWindow*>(w);
@@ -301,6 +302,5 @@ TEST_F(AppDialogs, TopicsReachTheHelpWindowThroughTheProgramsServices)
     EXPECT_TRUE(window->browser()->source().toString().endsWith("questionproperties.htm"));
     delete window;
     setHelpViewer(previous);
-    appUi().showHelpTopic = previousTopic;
     HtmlHelp_Reset();
 }

@@ -320,20 +320,24 @@ TEST(StatusText, ShownOnceAndTheWaitCursorDoesNotNest)
 {
     QStringList shown;
     QList<bool> cursor;
-    AppUi& ui = appUi();
+    AppUi ui;
     ui.setStatusMessage = [&](const QString& t) { shown << t; };
     ui.setWaitCursor = [&](bool wait) { cursor << wait; };
-    App_SetStatusText("Saving");
-    App_SetStatusText("Saving");
-    App_ShowWaitCursor(QString());
-    App_ShowWaitCursor("Publishing");
-    App_RestoreCursor();
-    ui.setStatusMessage = [&](const QString&) { throw AppError(5, "no status bar"); };
-    App_SetStatusText("Remembered although not shown");
-    ui.setStatusMessage = [&](const QString& t) { shown << t; };
-    App_SetStatusText("Remembered although not shown");
-    ui.setStatusMessage = nullptr;
-    ui.setWaitCursor = nullptr;
+    {
+        const AppUiInstall installed(ui);
+        App_SetStatusText("Saving");
+        App_SetStatusText("Saving");
+        App_ShowWaitCursor(QString());
+        App_ShowWaitCursor("Publishing");
+        App_RestoreCursor();
+        {
+            AppUi failing = ui;
+            failing.setStatusMessage = [&](const QString&) { throw AppError(5, "no status bar"); };
+            const AppUiInstall noStatusBar(std::move(failing));
+            App_SetStatusText("Remembered although not shown");
+        }
+        App_SetStatusText("Remembered although not shown");
+    }
     EXPECT_EQ(shown, (QStringList { "Saving", "Please wait...", "Publishing", "" }));
     EXPECT_EQ(cursor, (QList<bool> { true, true, false }));
 }

@@ -208,14 +208,16 @@ TEST_F(DataViewCommands, ASavedChartFormatIsAppliedToTheChart)
     recentAnswer = dir + QStringLiteral("/Pie Look.chf");
     TestEnv::writeBytes(recentAnswer, ChartFile_Bytes(format, ChartFileContent::Format));
     QStringList status;
-    const auto previousStatus = appUi().setStatusMessage;
-    appUi().setStatusMessage = [&](const QString& text) { status.append(text); };
+    AppUi statusBar = installedAppUi();
+    statusBar.setStatusMessage = [&](const QString& text) { status.append(text); };
 
     ChartModel chart;
     chart.resetData(1, 2);
     chart.setValue(0, 1, 7);
-    cfx_ApplyTemplate_Dlg(hooks, chart);
-    appUi().setStatusMessage = previousStatus;
+    {
+        const AppUiInstall installed(std::move(statusBar));
+        cfx_ApplyTemplate_Dlg(hooks, chart);
+    }
     EXPECT_EQ(chart.gallery(), ChartGallery::Pie);
     EXPECT_EQ(chart.title(ChartTitle::Top), QStringLiteral("Satisfaction"));
     EXPECT_EQ(chart.value(0, 1), 7); // the data stay

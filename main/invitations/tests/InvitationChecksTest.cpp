@@ -7,6 +7,7 @@
 #include "platform/tests/DialogTestSupport.h"
 
 #include <QFileDialog>
+#include <optional>
 
 using namespace InvitationTest;
 
@@ -17,12 +18,13 @@ protected:
     void SetUp() override
     {
         InvitationFixture::SetUp();
-        mStatusBefore = appUi().setStatusMessage;
-        appUi().setStatusMessage = [this](const QString& text) { statusBar << text; };
+        AppUi withStatusBar = installedAppUi();
+        withStatusBar.setStatusMessage = [this](const QString& text) { statusBar << text; };
+        mStatusBar.emplace(std::move(withStatusBar));
     }
     void TearDown() override
     {
-        appUi().setStatusMessage = mStatusBefore;
+        mStatusBar.reset();
         InvitationFixture::TearDown();
     }
 
@@ -77,7 +79,7 @@ protected:
     QStringList statusBar;
 
 private:
-    std::function<void(const QString&)> mStatusBefore;
+    std::optional<AppUiInstall> mStatusBar;
 };
 
 TEST_F(InvitationChecks, BadlyFormedAddressesAreMarkedAndTheMarksClearedOnTheNextCheck)

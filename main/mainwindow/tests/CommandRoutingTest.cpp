@@ -275,10 +275,9 @@ TEST(Routing, ReplaceAndReplaceAll)
 
 TEST(Routing, HelpToolsShowTopicsAndTheApplicationWindows)
 {
-    const auto savedTopic = appUi().showHelpTopic;
-    appUi().showHelpTopic = [](const QString& topic) { calls() << "help " + topic; };
     {
         StartedProgram program;
+        program.mainServices->showHelpTopic = [](const QString& topic) { calls() << "help " + topic; };
         program.mainServices->aboutBox = [] { calls() << "about"; };
         program.mainServices->enterpriseSettings = [] { calls() << "enterprise"; };
         CommandBar& bar = program.window->commandBar();
@@ -299,5 +298,4 @@ TEST(Routing, HelpToolsShowTopicsAndTheApplicationWindows)
             EXPECT_TRUE(diagnosticsText().isEmpty()) << tool.toStdString();
         }
     }
-    appUi().showHelpTopic = savedTopic;
 }

@@ -68,6 +68,7 @@ void scriptTargets(MainWindowServices& s)
     s.enterpriseSettings = record("enterprise settings");
     s.showHomePage = record("home page");
     s.findReplaceDialog = [](const QString& proposed) { calls() << "find [" + proposed + "]"; };
+    s.showHelpTopic = [](const QString& topic) { calls() << "help " + topic; };
     s.richText.zoom = onControl("zoom");
     s.richText.insertSymbol = onControl("symbol");
     s.richText.insertDateTime = onControl("date and time");
@@ -80,27 +81,20 @@ void scriptTargets(MainWindowServices& s)
     s.richText.publishWithWord = onControl("publish with word");
 }
 
-// The outside hooks a menu command reaches (help topics, addresses), recording their calls; put
-// back when the object goes.
+// The outside hook a menu command reaches (addresses), recording its calls; put back when the
+// object goes.
 class FakeTargets {
 public:
     FakeTargets()
-        : mHelp(appUi().showHelpTopic)
     {
-        appUi().showHelpTopic = [](const QString& topic) { calls() << "help " + topic; };
         mOpener = Shell_SetUrlOpener([](const QUrl& url) {
             calls() << "url " + url.toString();
             return true;
         });
     }
-    ~FakeTargets()
-    {
-        appUi().showHelpTopic = mHelp;
-        Shell_SetUrlOpener(mOpener);
-    }
+    ~FakeTargets() { Shell_SetUrlOpener(mOpener); }
 
 private:
-    std::function<void(const QString&)> mHelp;
     ShellUrlOpener mOpener;
 };
 

@@ -29,8 +29,8 @@ TEST(MainWindow, HostsTheCommandBarAndTheServiceControls)
     StartedProgram program;
     frmMain& window = *program.window;
     EXPECT_EQ(frmMain::current(), &window);
-    ASSERT_TRUE(appUi().mainWindow);
-    EXPECT_EQ(appUi().mainWindow(), &window);
+    ASSERT_TRUE(installedAppUi().mainWindow);
+    EXPECT_EQ(installedAppUi().mainWindow(), &window);
     EXPECT_EQ(window.objectName(), "frmMain");
     EXPECT_EQ(window.windowTitle(), "Quorvexer");
 

@@ -78,6 +78,7 @@ struct ScriptedMainWindowServices : MainWindowServices {
             .autoCorrectList = call(&MainWindowServices::autoCorrectList, "autoCorrectList"),
             .wizardAnswers = call(&MainWindowServices::wizardAnswers, "wizardAnswers"),
             .helpInit = call(&MainWindowServices::helpInit, "helpInit"),
+            .showHelpTopic = call(&MainWindowServices::showHelpTopic, "showHelpTopic"),
             .showHomePage = call(&MainWindowServices::showHomePage, "showHomePage"),
             .paneWindow = call(&MainWindowServices::paneWindow, "paneWindow"),
             .findReplaceDialog = call(&MainWindowServices::findReplaceDialog, "findReplaceDialog"),

@@ -238,14 +238,14 @@ TEST_F(PresentationDocumentsTest, AWalkBlocksTheOtherWindowsWhileItRuns)
 {
     makePresentation();
     // The program's own progress window instead of the tests' recording one.
-    AppUi& ui = appUi();
-    const AppUi before = ui;
+    AppUi ui = installedAppUi();
     const AppUi platform = platformUi();
     ui.openProgress = platform.openProgress;
     ui.setProgress = platform.setProgress;
     ui.setProgressMessage = platform.setProgressMessage;
     ui.progressCancelled = platform.progressCancelled;
     ui.hideProgress = platform.hideProgress;
+    const AppUiInstall installed(std::move(ui));
     // Asked while the walk is at the chart slide.
     QStringList modal;
     tools.chartPicture = [&](const ChartModel&) {
@@ -260,7 +260,6 @@ TEST_F(PresentationDocumentsTest, AWalkBlocksTheOtherWindowsWhileItRuns)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the window is modeless again";
     EXPECT_EQ(ProgressDialog::instance().windowModality(), Qt::NonModal);
     delete &ProgressDialog::instance();
-    ui = before;
 }
 
 // --- Printing and the preview ------------------------------------------------------------------

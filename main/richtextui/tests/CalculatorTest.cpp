@@ -174,9 +174,10 @@ TEST(Calculator, TheWindowSeesKeysBeforeItsButtons)
 TEST(Calculator, HoverTextsGoToTheStatusLine)
 {
     QStringList shown;
-    const auto saved = appUi().setStatusMessage;
-    appUi().setStatusMessage = [&](const QString& text) { shown << text; };
     {
+        AppUi statusLine = installedAppUi();
+        statusLine.setStatusMessage = [&](const QString& text) { shown << text; };
+        const AppUiInstall installed(std::move(statusLine));
         ScriptedPrompter prompter;
         Calculator calculator(prompter);
         calculator.show();
@@ -192,7 +193,6 @@ TEST(Calculator, HoverTextsGoToTheStatusLine)
         hover(&calculator);
         hover(buttonOf(&calculator, "Number(7)"));
     }
-    appUi().setStatusMessage = saved;
     App_SetStatusText(QString());
     EXPECT_EQ(shown,
         QStringList({ "Click Insert to add 60. to your document.",

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -132,12 +133,13 @@ class PrintPreviewWindow : public ::testing::Test {
 protected:
     PrintPreviewWindow()
     {
-        mPreviousStatus = appUi().setStatusMessage;
-        appUi().setStatusMessage = [this](const QString& text) { status = text; };
+        AppUi statusBar = installedAppUi();
+        statusBar.setStatusMessage = [this](const QString& text) { status = text; };
+        mStatusBar.emplace(std::move(statusBar));
         tx.setPageSize(12240, 15840);
         tx.setPageMargins(1440, 1440, 1440, 1440);
     }
-    ~PrintPreviewWindow() override { appUi().setStatusMessage = mPreviousStatus; }
+    ~PrintPreviewWindow() override { mStatusBar.reset(); }
 
     // Shows the preview of tx and runs `act` while it is up; the preview is closed after.
     void preview(const std::function<void(frmPrintPreview&)>& act)
@@ -168,7 +170,7 @@ protected:
     QString status;
 
 private:
-    std::function<void(const QString&)> mPreviousStatus;
+    std::optional<AppUiInstall> mStatusBar;
 };
 
 TEST_F(PrintPreviewWindow, PagingAndThePageBoxOnThreePages)
