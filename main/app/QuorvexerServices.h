@@ -38,6 +38,7 @@ struct PresentationWindowServices;
 struct PropertyPaneServices;
 class QuestionPropertyPane;
 class QtPrintSurface;
+struct SqlAsk;
 class Prompter;
 class QWidget;
 class VlmSurvey;
@@ -53,6 +54,9 @@ public:
     // dialogs in main(), a scripted one in a test), which must outlive the root. It is also
     // installed for the code that still asks through the installed prompter, and put back after.
     explicit QuorvexerServices(Prompter& prompter);
+    // The same with what the SQL stores ask the user given (a test's scripted answers) instead
+    // of the program's login form and table picker.
+    QuorvexerServices(Prompter& prompter, const SqlAsk& sqlAsk);
     ~QuorvexerServices();
     QuorvexerServices(const QuorvexerServices&) = delete;
     QuorvexerServices& operator=(const QuorvexerServices&) = delete;
@@ -87,6 +91,9 @@ public:
     PresentationWindowServices presentationWindowServices() const;
     // What every run of the wizard window is made with, every entry bound.
     const std::shared_ptr<const WizardWindowServices>& wizardWindowServices() const { return mWizardWindow; }
+    // What every SQL store the program's windows make asks the user: the login form and the table
+    // picker of the data view.
+    const SqlAsk& sqlAsk() const { return *mSqlAsk; }
 
 private:
     // Each layer's share, called in this order by the constructor.
@@ -116,6 +123,8 @@ private:
     Prompter& mPrompts;
     // What every run of the wizard window is made with: its boxes go to mPrompts.
     std::shared_ptr<const WizardWindowServices> mWizardWindow;
+    // What the SQL stores ask the user, handed to every window and command that makes one.
+    std::shared_ptr<const SqlAsk> mSqlAsk;
     std::unique_ptr<QtPrintSurface> mPrintSurface;
     // The statistics pane's figures: the report engine's, with its state for the pane's runs.
     std::shared_ptr<IPaneStatistics> mPaneStatistics;

@@ -32,8 +32,9 @@ QString extensionOf(const QString& path)
 
 } // namespace
 
-VlmSurvey::VlmSurvey(Prompter& prompter, SqlStoreMaker sqlStoreMaker)
+VlmSurvey::VlmSurvey(Prompter& prompter, SqlAsk sqlAsk, SqlStoreMaker sqlStoreMaker)
     : mPrompter(prompter)
+    , mSqlAsk(std::move(sqlAsk))
     , mSqlStoreMaker(std::move(sqlStoreMaker))
 {
 }
@@ -78,7 +79,7 @@ bool VlmSurvey::Initialize(const QString& DataLocation)
 
 bool VlmSurvey::OpenSqlConnection(const QString& DataLocation)
 {
-    std::shared_ptr<IDataConnection> store = MakeSqlStore(mPrompter, mSqlStoreMaker);
+    std::shared_ptr<IDataConnection> store = MakeSqlStore(mPrompter, mSqlAsk, mSqlStoreMaker);
     if (!store || !store->OpenConnection(DataLocation))
         return false;
     auto questionnaire = std::make_shared<Questionnaire>();

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+#include "datastores/SqlLogin.h"
 #include "datastores/SqlStoreFactory.h"
 
 class IDataConnection;
@@ -30,8 +31,9 @@ class VlmSurvey {
 public:
     // `prompter` is asked whether an earlier version's database is converted and told the
     // conversion's outcome.
+    // The program's SQL stores ask for a login and a survey through `sqlAsk` (SqlLogin.h).
     // sqlStoreMaker makes the store of a connection descriptor (empty: the program's, MakeSqlStore).
-    explicit VlmSurvey(Prompter& prompter, SqlStoreMaker sqlStoreMaker = {});
+    explicit VlmSurvey(Prompter& prompter, SqlAsk sqlAsk = {}, SqlStoreMaker sqlStoreMaker = {});
     ~VlmSurvey();
     VlmSurvey(const VlmSurvey&) = delete;
     VlmSurvey& operator=(const VlmSurvey&) = delete;
@@ -69,6 +71,7 @@ private:
     Prompter& mPrompter;
     std::shared_ptr<Questionnaire> mQuestionnaire;
     std::shared_ptr<IDataConnection> mDataConnection;
+    SqlAsk mSqlAsk;
     SqlStoreMaker mSqlStoreMaker;
     bool mOpened = false;
 };

@@ -79,9 +79,9 @@ DataViewCommandHooks dataViewCommandDefaults(Prompter& prompts)
     return hooks;
 }
 
-bool VD_CreateSqlDatabase(Prompter& prompts, const DataViewCommandHooks& hooks)
+bool VD_CreateSqlDatabase(Prompter& prompts, const SqlAsk& ask, const DataViewCommandHooks& hooks)
 {
-    DeepSqlConnection store(prompts);
+    DeepSqlConnection store(prompts, ask);
     const QString location = hooks.promptSqlLocation();
     if (location.isEmpty())
         return false;

@@ -3,6 +3,8 @@
 // the invitation task pane, which the window drives through a small interface.
 #pragma once
 
+#include "datastores/SqlLogin.h"
+
 #include <QObject>
 #include <QSharedPointer>
 #include <QString>
@@ -44,6 +46,9 @@ public:
 struct InvitationServices {
     // Where the window and the work it runs put their questions and messages (not owned).
     Prompter* prompter = nullptr;
+    // What the panel and response stores the window opens ask: a login when a descriptor's is
+    // refused, the survey of a questionnaire without a data table.
+    SqlAsk sqlAsk;
     // The path to save the invitation under, asked in the dialog titled as given for the
     // extension; "" after Cancel.
     std::function<QString(const QString& title, const QString& extension, const QString& fileName)> askSaveName;

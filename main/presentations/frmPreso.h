@@ -6,6 +6,7 @@
 // PresentationSplitter.h.
 #pragma once
 
+#include "datastores/SqlLogin.h"
 #include "mainwindow/IWindow.h"
 #include "platform/IDocumentCalls.h"
 #include "presentations/PresentationFileCommands.h"
@@ -46,6 +47,9 @@ struct PresentationWindowServices {
     std::shared_ptr<const ChartOperations> charts;
     // Every question and message of the window's presentation (not owned; always bound).
     Prompter* prompter = nullptr;
+    // What the response stores of the window's surveys ask: a login and the survey of a
+    // questionnaire without a data table.
+    SqlAsk sqlAsk;
     // The automatic presentation on a new presentation of a survey (none: no wizard).
     PresentationWizard wizard;
     // The analysis wizards of the window's commands.

@@ -24,22 +24,25 @@ using MariaDbTest::rowsOf;
 
 namespace {
 
+// The table picker scripted for the windows made with its ask(): counts its calls and answers
+// with the name given.
 class ScriptedPicker {
 public:
     explicit ScriptedPicker(QString answer)
         : mAnswer(std::move(answer))
     {
-        mPrevious = setSqlTablePicker([this](const QList<SqlSurvey>&) {
-            ++calls;
-            return mAnswer;
-        });
     }
-    ~ScriptedPicker() { setSqlTablePicker(std::move(mPrevious)); }
+    SqlAsk ask()
+    {
+        return SqlAsk { .login = {}, .tablePicker = [this](const QList<SqlSurvey>&) {
+                           ++calls;
+                           return mAnswer;
+                       } };
+    }
     int calls = 0;
 
 private:
     QString mAnswer;
-    SqlTablePicker mPrevious;
 };
 
 class ServerWindow : public MariaDbFixture {
@@ -122,6 +125,7 @@ TEST_F(ServerWindow, AnEditItsUndoAndRedoAndAReplaceAllReachTheTable)
     ScriptedPrompter prompts;
     Prompter* before = setPrompter(&prompts);
     services.prompter = &prompts;
+    services.sqlAsk = picker.ask();
     DatabaseView* view = DatabaseView_PromptOpen(services, false);
     setPrompter(before);
     setRecentFilesOpenDlg(previousDialog);

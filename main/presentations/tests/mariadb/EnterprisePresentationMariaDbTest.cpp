@@ -78,14 +78,14 @@ protected:
             ++questionnaireAsked;
             return quePath;
         });
-        // The stores' login prompt is the real one; a login asked for when the test expects none
-        // is counted and cancelled instead of waiting for a user.
-        mPreviousLogin = setSqlLoginPrompt([this]() -> std::optional<SqlLogin> {
+        // The window's stores' login prompt is the real one; a login asked for when the test expects
+        // none is counted and cancelled instead of waiting for a user.
+        services.sqlAsk.login = [this]() -> std::optional<SqlLogin> {
             ++loginAsked;
             if (!expectLogin)
                 return std::nullopt;
             return frmLogin_AskLogin();
-        });
+        };
         ASSERT_TRUE(appBranding().LoadBrandingXML(prompter));
         bar->loadFile(HostPaths::installDataDir() + QStringLiteral("/commandbars.txt"));
         // The installed automatic-presentation script, in an installation of the test's own.
@@ -136,7 +136,6 @@ protected:
     {
         if (mQuestions) {
             setPrompter(mPreviousPrompter);
-            setSqlLoginPrompt(std::move(mPreviousLogin));
             setRecentFilesOpenDlg(std::move(mPreviousDialog));
             wizardTable().clear();
             wizardRun() = WizardRunParams();
@@ -293,7 +292,6 @@ private:
     QLocale mLocale;
     std::optional<TestEnv::ScopedEnv> mInstallation;
     RecentFilesOpenDialog mPreviousDialog;
-    SqlLoginPrompt mPreviousLogin;
     Prompter* mPreviousPrompter = nullptr;
 };
 
