@@ -21,6 +21,7 @@
 #include "host/ScriptedPrompter.h"
 #include "model/IQuestion.h"
 #include "model/Questionnaire.h"
+#include "model/tests/QuestionnaireOpeningFake.h"
 #include "reports/ChartOperations.h"
 #include "reports/PresentationContext.h"
 #include "reports/PresentationFileSave.h"
@@ -159,7 +160,8 @@ int update(ScriptedPrompter& prompter, const QString& database, const QString& p
         std::fprintf(stderr, "cannot open %s\n", qPrintable(database));
         return 1;
     }
-    VlmSurvey survey(prompter);
+    // The benchmark's survey is handed its store and questionnaire: it opens nothing of its own.
+    VlmSurvey survey(prompter, OpeningTest::idleOpening());
     survey.SetQuestionnaire(std::shared_ptr<Questionnaire>(&bench.questionnaire(), [](Questionnaire*) {}));
     survey.SetDataConnection(store);
 

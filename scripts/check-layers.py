@@ -104,15 +104,15 @@ LAYERS = [
     Layer("main/dataview",    "dataview",    [WIDGETS, "model", "datastores", "mainwindow", "platform"], ["appenv", "hostgui",
                                                   "websettings", "webgen", "webdialogs", "answers", "files", "textlib", "host", "wizard", "hostweb",
                                                   "reports", "richtext", "richtextui"]),
-    Layer("main/presentations", "presentations", ["reports", "Qt6::Charts", "mainwindow", "platform"], [WIDGETS, "Qt6::PrintSupport", "host",
-                                                  "hostgui", "textlib", "files", "richtext", "wizard", "appenv", "richtextui", "datastores", "model", "websettings"]),
+    Layer("main/presentations", "presentations", ["reports", "Qt6::Charts", "mainwindow", "platform", "datastores"], [WIDGETS, "Qt6::PrintSupport", "host",
+                                                  "hostgui", "textlib", "files", "richtext", "wizard", "appenv", "richtextui", "model", "websettings"]),
     Layer("main/designer",    "designer",    ["mainwindow", "richtext", "platform", "panerules", WIDGETS], ["richtextui", "styledtext", "hostgui", "hostweb", "model", "answers", "webgen", "websettings", "appenv", "files", "host", "textlib",
                                                   "matrix", "wizard"]),
     Layer("main/ruledialogs", "ruledialogs", ["ruleedit", WIDGETS], ["hostgui", "model", "platform", "websettings", "appenv", "richtext", "hostweb"]),
     Layer("main/propertypane", "propertypane", ["model", WIDGETS], ["panerules", "ruledialogs", "hostgui", "platform", "appenv", "websettings", "webgen", "richtext", "files", "host"]),
     Layer("main/invitations", "invitations", ["invitecore", "mainwindow", "platform", "richtext", WIDGETS],
                                              ["richtextui", "hostgui", "model", "websettings", "appenv", "files", "host", "wizard", "webgen", "datastores"]),
-    Layer("main/handhelddialogs", "handhelddialogs", [WIDGETS], ["handheld", "hostgui", "platform", "model", "websettings", "appenv", "host", "files"]),
+    Layer("main/handhelddialogs", "handhelddialogs", [WIDGETS, "datastores"], ["handheld", "hostgui", "platform", "model", "websettings", "appenv", "host", "files"]),
     Layer("main/app",         "quorvexerapp", ["Qt6::Core"], ["host", "hostgui", "hostweb", "platform", "appenv", "files", "richtext", "model",
                                                   "answers", "questions", "matrix", "handheld", "handhelddialogs", "websettings", "styledtext",
                                                   "datastores", "webdialogs", "appdialogs", "mainwindow", "richtextui", "wizard",
@@ -546,8 +546,6 @@ PROCESS_WIDE: dict[str, str] = {
         'a test seam, empty in the program (the clock)',
     'host/AppEnvironment.cpp: appEnv':
         "the application's own facts, installed once at start-up",
-    'host/AppEnvironment.cpp: appUi':
-        'still filled by the composition root for the layers below it: to be handed in',
     'host/AppEnvironment.cpp: defaultAppEnv':
         'the defaults served before the application installs its facts',
     'host/ClassRegistry.cpp: ClassRegistry::instance':
@@ -586,10 +584,6 @@ PROCESS_WIDE: dict[str, str] = {
         'still filled by the composition root for the layers below it: to be handed in',
     'main/datastores/DbConnection.cpp: sqliteLibrary':
         'a library loaded once, on first use',
-    'main/datastores/SqlLogin.cpp: installedPicker':
-        'still filled by the composition root for the layers below it: to be handed in',
-    'main/datastores/SqlLogin.cpp: installedPrompt':
-        'still filled by the composition root for the layers below it: to be handed in',
     'main/datastores/VlmSurvey.cpp: legacyConverter':
         'the converter of older response databases, loaded once',
     'main/mainwindow/DocumentWindows.cpp: registry':

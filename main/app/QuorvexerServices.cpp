@@ -129,8 +129,8 @@ namespace {
 // dialog's descriptor, the names of its custom fields, closed when the designer lets it go.
 class PanelFieldNames final : public DesignerPanelConnection {
 public:
-    explicit PanelFieldNames(Prompter& prompts)
-        : mPanel(prompts)
+    PanelFieldNames(Prompter& prompts, const SqlAsk& ask)
+        : mPanel(prompts, ask)
     {
     }
     ~PanelFieldNames() override { mPanel.CloseConnection(); }
@@ -204,13 +204,14 @@ void openFindDialog(const QString& proposed)
 // What the response data windows use: the prompter, the docked panes, the find dialog, the
 // location prompts, the thesaurus.
 DatabaseViewServices databaseViewServices(Prompter& prompts, std::shared_ptr<const QuestionnaireOpening> opening,
-    const std::shared_ptr<DataViewPanes>& panes, const InvitationServices& invitations,
+    const SqlAsk& sqlAsk, const std::shared_ptr<DataViewPanes>& panes, const InvitationServices& invitations,
     const PresentationWindowServices& presentations, DataViewCommandHooks commands, DBImport::Hooks importHooks,
     ThesaurusAsk thesaurus)
 {
     return DatabaseViewServices {
         .prompter = &prompts,
         .opening = std::move(opening),
+        .sqlAsk = sqlAsk,
         .questionPane = [panes] { return panes->questionPane(); },
         .statPane = [panes] { return panes->statPane(); },
         .findDialog = &openFindDialog,
@@ -273,7 +274,7 @@ DesignerParse parseStyledText(RichText& text, Questionnaire* previous)
 // The handheld publishing's entries: its transfers open the survey properties and the Options
 // dialog over the main window, and the Pocket PC is the device folder of the settings; they ask
 // through the program's prompter.
-HandheldEntries handheldEntries(Prompter& prompter)
+HandheldEntries handheldEntries(Prompter& prompter, const SqlAsk& sqlAsk)
 {
     HandheldTransferServices services;
     services.webProperties = [prompts = &prompter](Questionnaire& questionnaire, int tab) {
@@ -282,6 +283,7 @@ HandheldEntries handheldEntries(Prompter& prompter)
     };
     services.options = &showOptions;
     services.panelLogin = [prompts = &prompter] { return DbLoginDialog::Af_PromptLocation(*prompts); };
+    services.sqlAsk = sqlAsk;
     return Handheld_Install(prompter, std::move(services), &dialogOwner, &Pane_Picture);
 }
 
@@ -370,15 +372,23 @@ bool replaceInMainText(void (frmMain::*replace)(SearchDescription&), SearchDescr
 } // namespace
 
 QuorvexerServices::QuorvexerServices(Prompter& prompter)
+    // The SQL stores ask for a login they were not given with the login form, and let the user
+    // pick the survey's table when its questionnaire names none.
+    : QuorvexerServices(prompter, SqlAsk { .login = &frmLogin_AskLogin, .tablePicker = &RUVTableSelector_Pick })
+{
+}
+
+QuorvexerServices::QuorvexerServices(Prompter& prompter, const SqlAsk& sqlAsk)
     : mPrompts(prompter)
     , mWizardWindow(std::make_shared<const WizardWindowServices>(wizardWindow(prompter)))
     , mWizardAnswers(std::make_shared<const LastWizardAnswers>(&Wizard_LookUpAnswer))
+    , mSqlAsk(std::make_shared<const SqlAsk>(sqlAsk))
     , mPaneStatistics(std::make_shared<ReportPaneStatistics>())
     , mDataViewPanes(std::make_shared<DataViewPanes>(prompter, mPaneStatistics, &mainCommandBar))
     , mInterviewWindow(std::make_unique<InterviewWindow>())
     , mInvitationPane(std::make_shared<InvitePaneLink>())
     , mPresentations(std::make_shared<PresentationRegistry>())
-    , mHandheld(std::make_shared<const HandheldEntries>(handheldEntries(prompter)))
+    , mHandheld(std::make_shared<const HandheldEntries>(handheldEntries(prompter, *mSqlAsk)))
 {
     hostAndPlatform();
     applicationEnvironment();
@@ -511,11 +521,6 @@ void QuorvexerServices::documentModel()
 
 void QuorvexerServices::responseStores()
 {
-    // The SQL stores ask for a login they were not given, and let the user pick the survey's
-    // table when its questionnaire names none.
-    keep([before = setSqlLoginPrompt(&frmLogin_AskLogin)]() mutable { setSqlLoginPrompt(std::move(before)); });
-    keep([before = setSqlTablePicker(&RUVTableSelector_Pick)]() mutable { setSqlTablePicker(std::move(before)); });
-
     // The record import's windows and sources, handed to the response data windows.
     const DBImport::Hooks dataView = DataView_ImportHooks(mPrompts, *mInterviewWindow, mWizardWindow);
     const HandheldEntries& handheld = *mHandheld;
@@ -569,20 +574,20 @@ void QuorvexerServices::mainWindow()
     // a new database opens in a response data window. Every response data window, and the
     // commands of the main window and the home page, take them from here.
     const DataViewCommandHooks commands = dataViewCommandDefaults(mPrompts, mOpening);
-    mDatabaseView = std::make_unique<DatabaseViewServices>(
-        databaseViewServices(mPrompts, mOpening, mDataViewPanes, invitationServices(), presentationWindowServices(),
-            DataViewCommandHooks {
-                .saveFile = commands.saveFile,
-                .chooseRecent = commands.chooseRecent,
-                .selectQuestionnaire = commands.selectQuestionnaire,
-                .openQuestionnaire = commands.openQuestionnaire,
-                .promptSqlLocation = commands.promptSqlLocation,
-                .openDatabaseWindow = [this](const QString& location) { DatabaseView_Open(*mDatabaseView, location); },
-                .openWithProgram = commands.openWithProgram,
-                .programRegistered = commands.programRegistered,
-                .applyChartTemplate = commands.applyChartTemplate,
-            },
-            *mImportHooks, mThesaurus));
+    mDatabaseView = std::make_unique<DatabaseViewServices>(databaseViewServices(mPrompts, mOpening, *mSqlAsk,
+        mDataViewPanes, invitationServices(), presentationWindowServices(),
+        DataViewCommandHooks {
+            .saveFile = commands.saveFile,
+            .chooseRecent = commands.chooseRecent,
+            .selectQuestionnaire = commands.selectQuestionnaire,
+            .openQuestionnaire = commands.openQuestionnaire,
+            .promptSqlLocation = commands.promptSqlLocation,
+            .openDatabaseWindow = [this](const QString& location) { DatabaseView_Open(*mDatabaseView, location); },
+            .openWithProgram = commands.openWithProgram,
+            .programRegistered = commands.programRegistered,
+            .applyChartTemplate = commands.applyChartTemplate,
+        },
+        *mImportHooks, mThesaurus));
 
     mMainWindowServices = std::make_unique<MainWindowServices>(MainWindowServices {
         .howDoIToolbar =
@@ -680,7 +685,7 @@ void QuorvexerServices::mainWindow()
         .createDatabase =
             [this](bool sqlServer) {
                 if (sqlServer)
-                    VD_CreateSqlDatabase(mPrompts, mDatabaseView->commands);
+                    VD_CreateSqlDatabase(mPrompts, *mSqlAsk, mDatabaseView->commands);
                 else
                     VD_CreateDatabase(mPrompts, mDatabaseView->commands);
             },
@@ -806,7 +811,7 @@ void QuorvexerServices::designer()
                     dialogOwner());
             },
         .createTablesODBC
-        = [this](QuestionnaireDesigner& window) { db_CreateTablesODBC(mPrompts, *window.questionnaire()); },
+        = [this](QuestionnaireDesigner& window) { db_CreateTablesODBC(mPrompts, *mSqlAsk, *window.questionnaire()); },
         .createDataDictionaryHTTP
         = [this](QuestionnaireDesigner& window) { db_CreateDataDictionaryHTTP(mPrompts, *window.questionnaire()); },
         .transferToHandheld = onQuestionnaire(handheld.transferToHandheld),
@@ -863,7 +868,8 @@ void QuorvexerServices::designer()
         // and list the panel's custom fields.
         .panelLogin = [this] { return DbLoginDialog::Af_PromptLocation(mPrompts); },
         .panelConnection
-        = [&prompts = mPrompts] { return std::unique_ptr<DesignerPanelConnection>(new PanelFieldNames(prompts)); },
+        = [&prompts = mPrompts,
+              ask = mSqlAsk] { return std::unique_ptr<DesignerPanelConnection>(new PanelFieldNames(prompts, *ask)); },
         // The main window the root made: its command bar, its document area, its Customize
         // Toolbars dialog and its progress bar.
         .mainBar = [this]() -> CommandBar* { return mainFrame() ? &mainFrame()->commandBar() : nullptr; },
@@ -919,6 +925,7 @@ void QuorvexerServices::invitations()
     mInvitationServices = std::make_shared<const InvitationServices>(InvitationServices {
         .prompter = &mPrompts,
         .opening = mOpening,
+        .sqlAsk = *mSqlAsk,
         .askSaveName = [](const QString& title, const QString& extension,
                            const QString& fileName) { return Prompt_FileSave(title, extension, extension, fileName); },
         // A master-panel list logs in to the panel database through the SQL login dialog.
@@ -962,6 +969,7 @@ PanelAdminServices QuorvexerServices::panelAdminServices() const
 {
     return PanelAdminServices {
         .prompter = &mPrompts,
+        .sqlAsk = *mSqlAsk,
         .promptLocation = [this] { return DbLoginDialog::Af_PromptLocation(mPrompts); },
         .selectQuestionnaire
         = [this](std::shared_ptr<Questionnaire>& q) { return SelectQuestionnaire(mPrompts, *mOpening, q); },
@@ -984,6 +992,7 @@ PresentationWindowServices QuorvexerServices::presentationWindowServices() const
         .charts = std::make_shared<ChartOperations>(mPrompts, appData(), App_SetStatusText, MenuState::GetMenuPathText),
         .prompter = &mPrompts,
         .opening = mOpening,
+        .sqlAsk = *mSqlAsk,
         .wizard = newPresentationWizard(),
         .wizards = AnalysisWizards_WindowServices(mWizardWindow, mWizardAnswers),
         .promptLocation =

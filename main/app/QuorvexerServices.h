@@ -41,6 +41,7 @@ struct PropertyPaneServices;
 struct QuestionnaireOpening;
 class QuestionPropertyPane;
 class QtPrintSurface;
+struct SqlAsk;
 class Prompter;
 class QWidget;
 class VlmSurvey;
@@ -56,6 +57,9 @@ public:
     // dialogs in main(), a scripted one in a test), which must outlive the root. It is also
     // installed for the code that still asks through the installed prompter, and put back after.
     explicit QuorvexerServices(Prompter& prompter);
+    // The same with what the SQL stores ask the user given (a test's scripted answers) instead
+    // of the program's login form and table picker.
+    QuorvexerServices(Prompter& prompter, const SqlAsk& sqlAsk);
     ~QuorvexerServices();
     QuorvexerServices(const QuorvexerServices&) = delete;
     QuorvexerServices& operator=(const QuorvexerServices&) = delete;
@@ -93,6 +97,9 @@ public:
     PresentationWindowServices presentationWindowServices() const;
     // What every run of the wizard window is made with, every entry bound.
     const std::shared_ptr<const WizardWindowServices>& wizardWindowServices() const { return mWizardWindow; }
+    // What every SQL store the program's windows make asks the user: the login form and the table
+    // picker of the data view.
+    const SqlAsk& sqlAsk() const { return *mSqlAsk; }
 
 private:
     // Each layer's share, called in this order by the constructor.
@@ -127,6 +134,8 @@ private:
     // The answers of the wizard window's most recent run (the wizard engine's), for the analysis
     // wizards and the slides they build.
     std::shared_ptr<const LastWizardAnswers> mWizardAnswers;
+    // What the SQL stores ask the user, handed to every window and command that makes one.
+    std::shared_ptr<const SqlAsk> mSqlAsk;
     std::unique_ptr<QtPrintSurface> mPrintSurface;
     // The main-window services every layer reports to (wait cursor, status text, progress
     // window), installed for the root's life; the main window installs its own entries over it.

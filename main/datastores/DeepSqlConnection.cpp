@@ -81,9 +81,10 @@ QString withBase(const QString& base, const char* suffix)
 
 } // namespace
 
-DeepSqlConnection::DeepSqlConnection(Prompter& prompts)
+DeepSqlConnection::DeepSqlConnection(Prompter& prompts, SqlAsk ask)
     : mPrompts(prompts)
-    , mSql(prompts)
+    , mAsk(ask)
+    , mSql(prompts, std::move(ask))
 {
 }
 
@@ -460,7 +461,7 @@ QString DeepSqlConnection::PromptTableName()
             procedure("PromptTableName"));
         return QString();
     }
-    return PickSqlTable(surveys);
+    return mAsk.pickTable(surveys);
 }
 
 std::optional<XmlDocument> DeepSqlConnection::XmlQuestionData(const QString& QuestionnaireTableName)

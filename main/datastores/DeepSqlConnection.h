@@ -35,9 +35,9 @@ class VlmTable;
 
 class DeepSqlConnection : public IDataConnection {
 public:
-    // The store's messages and questions go to `prompts` (the login prompt and the table picker
-    // are those of SqlLogin.h).
-    explicit DeepSqlConnection(Prompter& prompts);
+    // The store's messages and questions go to `prompts`; it asks for a login and picks the survey
+    // through `ask` (SqlLogin.h; empty: nobody to ask, as after Cancel).
+    explicit DeepSqlConnection(Prompter& prompts, SqlAsk ask = {});
     ~DeepSqlConnection() override;
     DeepSqlConnection(const DeepSqlConnection&) = delete;
     DeepSqlConnection& operator=(const DeepSqlConnection&) = delete;
@@ -229,6 +229,7 @@ private:
     void deleteRespondentsWithoutAnswers(const std::vector<QVariant>& ids);
 
     Prompter& mPrompts;
+    SqlAsk mAsk;
     SQLDataConnection mSql;
     QString mLastKey;
 };

@@ -50,8 +50,9 @@ DbKind db_KindOfDbms(const QString& kind)
     return DbKind::Other;
 }
 
-SQLDataConnection::SQLDataConnection(Prompter& prompts)
+SQLDataConnection::SQLDataConnection(Prompter& prompts, SqlAsk ask)
     : mPrompts(prompts)
+    , mAsk(std::move(ask))
     , mConnection(std::make_shared<DbConnection>())
 {
 }
@@ -74,7 +75,7 @@ bool SQLDataConnection::OpenConnection(const QString& ConnectionString)
     mCanReopen = true;
     if (mConnection.use_count() > 1) // given by SetConnection earlier: open one of our own
         mConnection = std::make_shared<DbConnection>();
-    const SqlOpening opening = db_OpenWithLogin(mPrompts, *mConnection, *parts, procedure);
+    const SqlOpening opening = db_OpenWithLogin(mPrompts, mAsk, *mConnection, *parts, procedure);
     mDataSource = opening.dataSource;
     mDbmsKind = opening.dbmsKind;
     mSchemaName = opening.schema;

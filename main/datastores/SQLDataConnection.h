@@ -13,6 +13,7 @@
 
 #include "datastores/DbConnection.h"
 #include "datastores/RecordsByPosition.h"
+#include "datastores/SqlLogin.h"
 #include "model/IDataConnection.h"
 
 #include <QString>
@@ -29,9 +30,9 @@ class Questionnaire;
 
 class SQLDataConnection : public IDataConnection, public IRecordsByPosition {
 public:
-    // The store's messages and questions go to `prompts` (the login prompt and the table picker
-    // are those of SqlLogin.h).
-    explicit SQLDataConnection(Prompter& prompts);
+    // The store's messages and questions go to `prompts`; it asks for a login and picks the survey
+    // through `ask` (SqlLogin.h; empty: nobody to ask, as after Cancel).
+    explicit SQLDataConnection(Prompter& prompts, SqlAsk ask = {});
     ~SQLDataConnection();
     SQLDataConnection(const SQLDataConnection&) = delete;
     SQLDataConnection& operator=(const SQLDataConnection&) = delete;
@@ -270,6 +271,7 @@ private:
     int64_t recordKey(const QString& Key) const;
 
     Prompter& mPrompts;
+    SqlAsk mAsk;
     std::shared_ptr<DbConnection> mConnection;
     QString mDataSource;
     QString mDbmsKind;

@@ -151,7 +151,7 @@ QString SQLDataConnection::PromptTableName()
             QStringLiteral("PromptTableName"));
         return QString();
     }
-    return PickSqlTable(surveys);
+    return mAsk.pickTable(surveys);
 }
 
 bool SQLDataConnection::HasRecordIdColumn(const QString& TableName)

@@ -1,49 +1,13 @@
 #include "datastores/SqlLogin.h"
 
-namespace {
-
-SqlLoginPrompt& installedPrompt()
+std::optional<SqlLogin> SqlAsk::askLogin() const
 {
-    static SqlLoginPrompt prompt;
-    return prompt;
-}
-
-} // namespace
-
-SqlLoginPrompt setSqlLoginPrompt(SqlLoginPrompt prompt)
-{
-    SqlLoginPrompt before = std::move(installedPrompt());
-    installedPrompt() = std::move(prompt);
-    return before;
-}
-
-std::optional<SqlLogin> PromptSqlLogin()
-{
-    const SqlLoginPrompt& prompt = installedPrompt();
-    if (!prompt)
+    if (!login)
         return std::nullopt;
-    return prompt();
+    return login();
 }
 
-namespace {
-
-SqlTablePicker& installedPicker()
+QString SqlAsk::pickTable(const QList<SqlSurvey>& surveys) const
 {
-    static SqlTablePicker picker;
-    return picker;
-}
-
-} // namespace
-
-SqlTablePicker setSqlTablePicker(SqlTablePicker picker)
-{
-    SqlTablePicker before = std::move(installedPicker());
-    installedPicker() = std::move(picker);
-    return before;
-}
-
-QString PickSqlTable(const QList<SqlSurvey>& surveys)
-{
-    const SqlTablePicker& picker = installedPicker();
-    return picker ? picker(surveys) : QString();
+    return tablePicker ? tablePicker(surveys) : QString();
 }

@@ -1,8 +1,9 @@
-// The login prompt of the SQL stores: when a data source does not open with the login of its
-// descriptor and no whole login is stored in the enterprise settings, the store asks the user.
-// The prompt is a window above this folder; the program installs it at start-up, tests install a
-// scripted one. Without one installed the store has nobody to ask and the open fails quietly, as
-// after Cancel.
+// What the SQL stores ask the user: a login when a data source does not open with the login of
+// its descriptor and no whole login is stored in the enterprise settings, and the survey when a
+// questionnaire names no data table. Both are windows above this folder; whoever makes a store
+// hands it an SqlAsk beside its prompter (the program the login form and the table picker of the
+// data view, bound once by its composition root; tests scripted ones). A store handed an empty
+// member has nobody to ask: the open fails quietly and no table is picked, as after Cancel.
 #pragma once
 
 #include <QList>
@@ -17,23 +18,20 @@ struct SqlLogin {
     QString schema;
 };
 
-// Asks for a login; no value when the user cancelled.
-using SqlLoginPrompt = std::function<std::optional<SqlLogin>()>;
-
-// Installs the prompt (an empty one removes it); returns the one installed before.
-SqlLoginPrompt setSqlLoginPrompt(SqlLoginPrompt prompt);
-// Asks through the installed prompt; no value without one or after Cancel.
-std::optional<SqlLogin> PromptSqlLogin();
-
-// The table picker: when a questionnaire names no data table, the user picks the survey among
-// those of the survey table manager. Installed like the login prompt.
+// A survey of the survey table manager, offered by the table picker.
 struct SqlSurvey {
     QString name;
     QString projectId;
 };
-// The chosen survey name, or the empty text for Cancel.
-using SqlTablePicker = std::function<QString(const QList<SqlSurvey>& surveys)>;
-// Installs the picker (an empty one removes it); returns the one installed before.
-SqlTablePicker setSqlTablePicker(SqlTablePicker picker);
-// Asks through the installed picker; the empty text without one.
-QString PickSqlTable(const QList<SqlSurvey>& surveys);
+
+struct SqlAsk {
+    // Asks for a login; no value when the user cancelled.
+    std::function<std::optional<SqlLogin>()> login;
+    // The chosen survey name among those of the survey table manager, or the empty text for Cancel.
+    std::function<QString(const QList<SqlSurvey>& surveys)> tablePicker;
+
+    // Asks through `login`; no value without one or after Cancel.
+    std::optional<SqlLogin> askLogin() const;
+    // Asks through `tablePicker`; the empty text without one.
+    QString pickTable(const QList<SqlSurvey>& surveys) const;
+};

@@ -33,7 +33,7 @@ std::optional<QStringList> db_DescriptorParts(Prompter& prompts, const QString& 
 }
 
 SqlOpening db_OpenWithLogin(
-    Prompter& prompts, DbConnection& connection, const QStringList& parts, const QString& procedure)
+    Prompter& prompts, const SqlAsk& ask, DbConnection& connection, const QStringList& parts, const QString& procedure)
 {
     SqlOpening opening;
     opening.dataSource = parts.value(0);
@@ -65,7 +65,7 @@ SqlOpening db_OpenWithLogin(
         opening.opened = true;
         return opening;
     }
-    const std::optional<SqlLogin> login = PromptSqlLogin();
+    const std::optional<SqlLogin> login = ask.askLogin();
     if (!login)
         return opening;
     opening.schema = login->schema;

@@ -4,7 +4,7 @@
 //   the descriptor "DSN|user|password|schema", its parts taken by position (one to four);
 //   the descriptor's own login first; when the data source refuses it, the login stored in the
 //   enterprise settings (Username and Password of [Enterprise], both given); without one, the
-//   login prompt (PromptSqlLogin, Cancel: no message), followed by the application role when
+//   login prompt (the SqlAsk's login, Cancel: no message), followed by the application role when
 //   EnableAppRole is "yes" in any letter case (a server without roles refuses the statement
 //   with SQLSTATE 42000, which is no reason to refuse the login).
 //
@@ -18,6 +18,7 @@
 
 class DbConnection;
 class Prompter;
+struct SqlAsk;
 
 struct SqlOpening {
     QString dataSource; // the descriptor's first part
@@ -30,8 +31,8 @@ struct SqlOpening {
 // prompter) reported under `procedure`, when it has none or more than four.
 std::optional<QStringList> db_DescriptorParts(Prompter& prompts, const QString& descriptor, const QString& procedure);
 
-// Opens the connection with the parts' data source and the login above. Every failure but
+// Opens the connection with the parts' data source and the login above (asked through `ask`). Every failure but
 // Cancel is shown in the "Database Error" box (through the prompter) under `procedure`; `opened`
 // tells the outcome.
 SqlOpening db_OpenWithLogin(
-    Prompter& prompts, DbConnection& connection, const QStringList& parts, const QString& procedure);
+    Prompter& prompts, const SqlAsk& ask, DbConnection& connection, const QStringList& parts, const QString& procedure);

@@ -11,11 +11,13 @@
 #include <memory>
 
 class Prompter;
+struct SqlAsk;
 
 // Makes the store for a descriptor: the scanner client's one-row-per-answer store or the wide one,
 // as the maker decides; null when it makes none.
 using SqlStoreMaker = std::function<std::unique_ptr<IDataConnection>()>;
 
 // A new, unopened store for a connection descriptor, made by the maker when it is given; null
-// when that maker made none. The program's stores ask and tell through `prompts`.
-std::unique_ptr<IDataConnection> MakeSqlStore(Prompter& prompts, const SqlStoreMaker& maker = {});
+// when that maker made none. The program's stores ask and tell through `prompts` and ask for a
+// login and a survey through `ask`.
+std::unique_ptr<IDataConnection> MakeSqlStore(Prompter& prompts, const SqlAsk& ask, const SqlStoreMaker& maker = {});

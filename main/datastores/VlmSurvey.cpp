@@ -34,9 +34,10 @@ QString extensionOf(const QString& path)
 } // namespace
 
 VlmSurvey::VlmSurvey(
-    Prompter& prompter, std::shared_ptr<const QuestionnaireOpening> opening, SqlStoreMaker sqlStoreMaker)
+    Prompter& prompter, std::shared_ptr<const QuestionnaireOpening> opening, SqlAsk sqlAsk, SqlStoreMaker sqlStoreMaker)
     : mPrompter(prompter)
     , mOpening(std::move(opening))
+    , mSqlAsk(std::move(sqlAsk))
     , mSqlStoreMaker(std::move(sqlStoreMaker))
 {
 }
@@ -81,7 +82,7 @@ bool VlmSurvey::Initialize(const QString& DataLocation)
 
 bool VlmSurvey::OpenSqlConnection(const QString& DataLocation)
 {
-    std::shared_ptr<IDataConnection> store = MakeSqlStore(mPrompter, mSqlStoreMaker);
+    std::shared_ptr<IDataConnection> store = MakeSqlStore(mPrompter, mSqlAsk, mSqlStoreMaker);
     if (!store || !store->OpenConnection(DataLocation))
         return false;
     auto questionnaire = std::make_shared<Questionnaire>();

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+#include "datastores/SqlLogin.h"
 #include "datastores/SqlStoreFactory.h"
 
 class IDataConnection;
@@ -32,9 +33,10 @@ public:
     // `prompter` is asked whether an earlier version's database is converted and told the
     // conversion's outcome. The questionnaire of a survey on a database server, and the file of
     // a survey whose questionnaire has none, are chosen in the recent-files dialog of `opening`.
+    // The program's SQL stores ask for a login and a survey through `sqlAsk` (SqlLogin.h).
     // sqlStoreMaker makes the store of a connection descriptor (empty: the program's, MakeSqlStore).
-    VlmSurvey(
-        Prompter& prompter, std::shared_ptr<const QuestionnaireOpening> opening, SqlStoreMaker sqlStoreMaker = {});
+    VlmSurvey(Prompter& prompter, std::shared_ptr<const QuestionnaireOpening> opening, SqlAsk sqlAsk = {},
+        SqlStoreMaker sqlStoreMaker = {});
     ~VlmSurvey();
     VlmSurvey(const VlmSurvey&) = delete;
     VlmSurvey& operator=(const VlmSurvey&) = delete;
@@ -73,6 +75,7 @@ private:
     std::shared_ptr<const QuestionnaireOpening> mOpening;
     std::shared_ptr<Questionnaire> mQuestionnaire;
     std::shared_ptr<IDataConnection> mDataConnection;
+    SqlAsk mSqlAsk;
     SqlStoreMaker mSqlStoreMaker;
     bool mOpened = false;
 };

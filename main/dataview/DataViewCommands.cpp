@@ -83,9 +83,9 @@ DataViewCommandHooks dataViewCommandDefaults(Prompter& prompts, std::shared_ptr<
     return hooks;
 }
 
-bool VD_CreateSqlDatabase(Prompter& prompts, const DataViewCommandHooks& hooks)
+bool VD_CreateSqlDatabase(Prompter& prompts, const SqlAsk& ask, const DataViewCommandHooks& hooks)
 {
-    DeepSqlConnection store(prompts);
+    DeepSqlConnection store(prompts, ask);
     const QString location = hooks.promptSqlLocation();
     if (location.isEmpty())
         return false;

@@ -20,6 +20,7 @@ class GridStore;
 class IDataConnection;
 class Prompter;
 class Questionnaire;
+struct SqlAsk;
 class VlmSurvey;
 struct QuestionnaireOpening;
 
@@ -54,9 +55,9 @@ DataViewCommandHooks dataViewCommandDefaults(Prompter& prompts, std::shared_ptr<
 // Each command asks and tells the user through the prompter it is handed.
 
 // Creates the survey's tables on a database server for a questionnaire the user chooses and
-// opens them; true when created. Failures of the store are reported by it; others reach the
-// caller.
-bool VD_CreateSqlDatabase(Prompter& prompts, const DataViewCommandHooks& hooks);
+// opens them (the store asks for a login through `ask`); true when created. Failures of the
+// store are reported by it; others reach the caller.
+bool VD_CreateSqlDatabase(Prompter& prompts, const SqlAsk& ask, const DataViewCommandHooks& hooks);
 // Creates the response database file beside a questionnaire the user chooses (its name with the
 // extension "MDB") and opens it; an existing database is offered for viewing, never replaced.
 void VD_CreateDatabase(Prompter& prompts, const DataViewCommandHooks& hooks);

@@ -175,7 +175,7 @@ bool DatabaseView::Af_OpenFile(const QString& DataLocation)
         struct Restore {
             ~Restore() { App_RestoreCursor(); }
         } restore;
-        mSurvey = std::make_shared<VlmSurvey>(mPrompts, mServices.opening);
+        mSurvey = std::make_shared<VlmSurvey>(mPrompts, mServices.opening, mServices.sqlAsk);
         if (!mSurvey->Initialize(DataLocation)) {
             mSurvey.reset();
             return false;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "datastores/DBImport.h"
+#include "datastores/SqlLogin.h"
 #include "dataview/DataViewCommands.h"
 #include "dataview/ResponseViewRules.h"
 #include "mainwindow/IWindow.h"
@@ -35,6 +36,9 @@ struct DatabaseViewServices {
     Prompter* prompter = nullptr;
     // How the survey of a window opens the questionnaire of a database on a server.
     std::shared_ptr<const QuestionnaireOpening> opening;
+    // What the response stores the window opens ask: a login and the survey of a questionnaire
+    // without a data table (the program's login form and table picker).
+    SqlAsk sqlAsk;
     // The docked panes (made on first use by the main window's pane band).
     std::function<DatabaseQuestionPane*()> questionPane;
     std::function<DatabaseStatPane*()> statPane;

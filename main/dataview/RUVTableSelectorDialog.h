@@ -36,6 +36,6 @@ private:
     QPushButton* mCancelButton = nullptr;
 };
 
-// The SQL stores' table picker (setSqlTablePicker): the form shown modally over the active window;
-// the survey chosen, or the empty text after Cancel.
+// The SQL stores' table picker (SqlAsk::tablePicker, bound by the program): the form shown
+// modally over the active window; the survey chosen, or the empty text after Cancel.
 QString RUVTableSelector_Pick(const QList<SqlSurvey>& surveys);

@@ -92,7 +92,7 @@ void db_CreateDataDictionaryHTTP(Prompter& prompts, Questionnaire& questionnaire
     });
 }
 
-void db_CreateTablesODBC(Prompter& prompts, Questionnaire& questionnaire)
+void db_CreateTablesODBC(Prompter& prompts, const SqlAsk& ask, Questionnaire& questionnaire)
 {
     guarded(QStringLiteral("db_CreateTablesODBC"), [&] {
         if (!db_RequireTableName(prompts, questionnaire))
@@ -100,7 +100,7 @@ void db_CreateTablesODBC(Prompter& prompts, Questionnaire& questionnaire)
         const QString descriptor = DbLoginDialog::Af_PromptLocation(prompts);
         if (descriptor.isEmpty())
             return;
-        SQLDataConnection connection(prompts);
+        SQLDataConnection connection(prompts, ask);
         if (!connection.OpenConnection(descriptor))
             return;
         db_CreateTablesWithConnection(prompts, questionnaire, connection);

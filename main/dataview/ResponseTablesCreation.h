@@ -7,6 +7,7 @@
 
 class Prompter;
 class Questionnaire;
+struct SqlAsk;
 
 // True when the questionnaire names its data table; otherwise the user is told (through the
 // prompter) where to set it and the survey properties open on their first tab.
@@ -21,4 +22,4 @@ QString db_CreateTablesPage(Questionnaire& questionnaire, const QString& program
 // marked created (the server's outcome cannot be known here).
 void db_CreateDataDictionaryHTTP(Prompter& prompts, Questionnaire& questionnaire);
 // Asks for the data source, opens it and creates the tables (SurveyTables.h).
-void db_CreateTablesODBC(Prompter& prompts, Questionnaire& questionnaire);
+void db_CreateTablesODBC(Prompter& prompts, const SqlAsk& ask, Questionnaire& questionnaire);

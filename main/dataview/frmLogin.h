@@ -35,6 +35,6 @@ private:
     QLineEdit* mSchemaName = nullptr;
 };
 
-// The stores' login prompt (setSqlLoginPrompt): frmLogin shown modally over the active window;
-// no value after Cancel.
+// The stores' login prompt (SqlAsk::login, bound by the program): frmLogin shown modally over
+// the active window; no value after Cancel.
 std::optional<SqlLogin> frmLogin_AskLogin();

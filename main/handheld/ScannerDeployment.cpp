@@ -105,7 +105,7 @@ ScannerDeployment::Outcome ScannerDeployment::run(Questionnaire& questionnaire, 
     const QString descriptor = mServices.login ? mServices.login() : QString();
     if (descriptor.isEmpty())
         return Outcome::Stopped;
-    DeepSqlConnection store(mPrompter);
+    DeepSqlConnection store(mPrompter, mServices.sqlAsk);
     Closing closing { store };
     if (!store.OpenConnection(descriptor))
         return Outcome::Stopped;

@@ -22,6 +22,8 @@
 // write needs no new survey id.
 #pragma once
 
+#include "datastores/SqlLogin.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -39,6 +41,8 @@ struct ScannerDeploymentServices {
     std::function<void(Questionnaire&, int tab)> settings;
     // The panel database's descriptor; empty after Cancel.
     std::function<QString()> login;
+    // What the panel store asks: a login when the descriptor's is refused.
+    SqlAsk sqlAsk;
 };
 
 class ScannerDeployment {

@@ -31,8 +31,9 @@ HandheldEntries Handheld_Install(Prompter& prompter, HandheldTransferServices se
                 dialog.Af_Open(questionnaire, tab);
             },
         .transferToScanner
-        = [&prompter, scanner = ScannerTransferServices { services.panelLogin, services.options, dialogOwner }](
-              Questionnaire& questionnaire,
+        = [&prompter,
+              scanner = ScannerTransferServices { services.panelLogin, services.options, dialogOwner,
+                  services.sqlAsk }](Questionnaire& questionnaire,
               const QString& action) { AC_TransferToScanner(prompter, questionnaire, action, scanner); },
         .choosePlatform = [&prompter](const QString& title) { return Handheld_ChoosePlatform(title, prompter); },
         .handheldLink = [link = services.pocketPcLink]() -> std::shared_ptr<HandheldLink> { return link(); },
@@ -47,8 +48,8 @@ HandheldEntries Handheld_Install(Prompter& prompter, HandheldTransferServices se
                 dialog.Af_Open();
             },
         .scannerAdministration =
-            [&prompter, dialogOwner, login = services.panelLogin] {
-                RUVAdminDialog dialog(prompter, login, dialogOwner ? dialogOwner() : nullptr);
+            [&prompter, dialogOwner, login = services.panelLogin, ask = services.sqlAsk] {
+                RUVAdminDialog dialog(prompter, login, ask, dialogOwner ? dialogOwner() : nullptr);
                 dialog.Af_Open();
             },
     };

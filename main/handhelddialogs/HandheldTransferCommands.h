@@ -6,6 +6,8 @@
 // an unexpected failure under "frmQstWri_Ex." and its own name.
 #pragma once
 
+#include "datastores/SqlLogin.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -26,6 +28,8 @@ struct HandheldTransferServices {
     std::function<std::shared_ptr<FieldtallyLink>()> pocketPcLink;
     // The scanner panel database's descriptor, for a deployment; empty after Cancel.
     std::function<QString()> panelLogin;
+    // What the scanner panel store asks: a login when the descriptor's is refused, the survey.
+    SqlAsk sqlAsk;
 };
 
 class HandheldTransferCommands {

@@ -30,9 +30,10 @@ QLabel* label(const char* text, QWidget* parent)
 
 } // namespace
 
-RUVAdminDialog::RUVAdminDialog(Prompter& prompts, std::function<QString()> login, QWidget* parent)
+RUVAdminDialog::RUVAdminDialog(Prompter& prompts, std::function<QString()> login, SqlAsk ask, QWidget* parent)
     : QDialog(parent)
     , mLogin(std::move(login))
+    , mAsk(std::move(ask))
     , mPrompts(prompts)
     , mManagerGrid(namedGrid("ManagerGrid", this))
     , mPanelGrid(namedGrid("PanelGrid", this))
@@ -69,7 +70,7 @@ RUVAdminDialog::~RUVAdminDialog()
 bool RUVAdminDialog::Prepare()
 {
     return guarded(QStringLiteral("Af_Open"), false, [&] {
-        mConnection = std::make_unique<DeepSqlConnection>(mPrompts);
+        mConnection = std::make_unique<DeepSqlConnection>(mPrompts, mAsk);
         const QString descriptor = mLogin ? mLogin() : QString();
         if (descriptor.isEmpty() || !mConnection->OpenConnection(descriptor) || !mConnection->AC_CheckAdminTables()) {
             Form_Unload();

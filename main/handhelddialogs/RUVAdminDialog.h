@@ -4,6 +4,8 @@
 // its connection from Af_Open until it closes.
 #pragma once
 
+#include "datastores/SqlLogin.h"
+
 #include <QDialog>
 #include <functional>
 #include <memory>
@@ -18,8 +20,9 @@ class RUVAdminDialog : public QDialog {
     Q_OBJECT
 public:
     // `login` gives the panel database's descriptor (empty after Cancel).
-    // The panel store it opens tells `prompts` of its failures; `prompts` must outlive the dialog.
-    RUVAdminDialog(Prompter& prompts, std::function<QString()> login, QWidget* parent = nullptr);
+    // The panel store it opens tells `prompts` of its failures and asks `ask` for a login when the
+    // descriptor's is refused; `prompts` must outlive the dialog.
+    RUVAdminDialog(Prompter& prompts, std::function<QString()> login, SqlAsk ask, QWidget* parent = nullptr);
     ~RUVAdminDialog() override;
 
     // Asks for the database, opens it and checks the three tables (offering to make missing
@@ -43,6 +46,7 @@ private:
     void Form_Unload();
 
     std::function<QString()> mLogin;
+    SqlAsk mAsk;
     Prompter& mPrompts;
     std::unique_ptr<DeepSqlConnection> mConnection;
     Grid* mManagerGrid;

@@ -19,6 +19,7 @@ void AC_TransferToScanner(
                     dialog.Af_Open(q, tab);
                 },
             .login = services.login,
+            .sqlAsk = services.sqlAsk,
         },
         prompter);
     deployment.AC_TransferToScanner(questionnaire, action);

@@ -3,6 +3,8 @@
 // settings dialog for list files that fail their check, and the login given.
 #pragma once
 
+#include "datastores/SqlLogin.h"
+
 #include <QString>
 #include <functional>
 
@@ -18,6 +20,8 @@ struct ScannerTransferServices {
     std::function<void(int tab)> options;
     // The window the settings dialog opens over (none: a window of its own).
     std::function<QWidget*()> dialogOwner;
+    // What the panel store asks: a login when the descriptor's is refused.
+    SqlAsk sqlAsk;
 };
 
 // "Send", "Preview" or "Delete" the questionnaire, which has been parsed; the user is told the

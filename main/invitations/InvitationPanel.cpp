@@ -62,7 +62,7 @@ QString panelists(qsizetype count)
 PanelConnection& InvitationManager::Panel()
 {
     if (!mPanel)
-        mPanel = std::make_unique<PanelConnection>(mPrompts);
+        mPanel = std::make_unique<PanelConnection>(mPrompts, mServices.sqlAsk);
     return *mPanel;
 }
 
@@ -108,7 +108,7 @@ bool InvitationManager::MakeSurveyTables()
     if (choice <= 0 || !SourceQuestionnaire)
         return false;
     if (choice == 1) {
-        SQLDataConnection store(mPrompts);
+        SQLDataConnection store(mPrompts, mServices.sqlAsk);
         store.SetConnection(Panel().GetConnection(), Panel().GetDriverType());
         store.setSchemaName(Panel().schemaName());
         const WaitCursor wait;

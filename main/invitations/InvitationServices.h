@@ -3,6 +3,8 @@
 // the invitation task pane, which the window drives through a small interface.
 #pragma once
 
+#include "datastores/SqlLogin.h"
+
 #include <QObject>
 #include <QSharedPointer>
 #include <QString>
@@ -47,6 +49,9 @@ struct InvitationServices {
     Prompter* prompter = nullptr;
     // How the questionnaire of a new invitation is chosen and opened.
     std::shared_ptr<const QuestionnaireOpening> opening;
+    // What the panel and response stores the window opens ask: a login when a descriptor's is
+    // refused, the survey of a questionnaire without a data table.
+    SqlAsk sqlAsk;
     // The path to save the invitation under, asked in the dialog titled as given for the
     // extension; "" after Cancel.
     std::function<QString(const QString& title, const QString& extension, const QString& fileName)> askSaveName;

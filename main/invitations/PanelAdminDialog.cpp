@@ -77,7 +77,7 @@ PanelAdminDialog::PanelAdminDialog(PanelAdminServices services, QWidget* parent)
     : QDialog(parent)
     , mServices(std::move(services))
     , mPrompts(*mServices.prompter)
-    , Panel_mo(mPrompts)
+    , Panel_mo(mPrompts, mServices.sqlAsk)
 {
     setObjectName(QStringLiteral("PanelAdminDialog"));
     setWindowTitle(kCaption);
@@ -621,7 +621,7 @@ void PanelAdminDialog::AddDDButton_Click()
     const int row = mManagerGrid->Row();
     App_ShowWaitCursor();
     try {
-        SQLDataConnection store(mPrompts);
+        SQLDataConnection store(mPrompts, mServices.sqlAsk);
         store.SetConnection(Panel_mo.GetConnection(), Panel_mo.GetDriverType());
         const QString dictionary = db_DictionaryTableName(table);
         if (store.DoesTableExist(dictionary)) {
@@ -652,7 +652,7 @@ void PanelAdminDialog::DropDDButton_Click()
     const int row = mManagerGrid->Row();
     App_ShowWaitCursor();
     try {
-        SQLDataConnection store(mPrompts);
+        SQLDataConnection store(mPrompts, mServices.sqlAsk);
         store.SetConnection(Panel_mo.GetConnection(), Panel_mo.GetDriverType());
         const QString dictionary = db_DictionaryTableName(table);
         if (mPrompts.message({ QStringLiteral("WARNING: This will delete the table named ") + dictionary + kCrLf

@@ -32,6 +32,8 @@ class QTabWidget;
 struct PanelAdminServices {
     // Where the dialog and the imports it runs put their questions and messages (not owned).
     Prompter* prompter = nullptr;
+    // What the panel store asks: a login when the descriptor's is refused, the survey.
+    SqlAsk sqlAsk;
     // The database to open: a connection descriptor, "" after Cancel (the program's: the login dialog).
     std::function<QString()> promptLocation;
     // Lets the user pick and open a questionnaire; false after Cancel.

@@ -81,7 +81,7 @@ frmPreso::frmPreso(PresentationWindowServices services, QWidget* parent)
     : QWidget(parent)
     , mServices(std::move(services))
     , mPresentationServices(windowServices(mServices))
-    , mSurvey(std::make_shared<VlmSurvey>(mPresentationServices.prompter, mServices.opening))
+    , mSurvey(std::make_shared<VlmSurvey>(mPresentationServices.prompter, mServices.opening, mServices.sqlAsk))
     , lstTitles(new Grid(this))
     , picSlider(new QFrame(this))
     , ctlDtaGrd(new Grid(this))
@@ -167,7 +167,7 @@ bool frmPreso::Af_OpenFile(const QString& dataLocation)
 {
     return guarded(procedure("Af_OpenFile"), false, [&] {
         App_ShowWaitCursor(QStringLiteral("Please wait..."));
-        auto survey = std::make_shared<VlmSurvey>(mPresentationServices.prompter, mServices.opening);
+        auto survey = std::make_shared<VlmSurvey>(mPresentationServices.prompter, mServices.opening, mServices.sqlAsk);
         if (!survey->Initialize(dataLocation)) {
             // The stores told the user why; the window never showed and goes.
             App_RestoreCursor();
@@ -232,7 +232,7 @@ bool frmPreso::Af_OpenSavedPresentation(const QString& fileName, bool updateAfte
         }
         const PresentationContext p = context();
         const QString source = p.state().DataSource;
-        auto survey = std::make_shared<VlmSurvey>(mPresentationServices.prompter, mServices.opening);
+        auto survey = std::make_shared<VlmSurvey>(mPresentationServices.prompter, mServices.opening, mServices.sqlAsk);
         if (source.isEmpty()) {
             // A slide file opened as a presentation: there is no database to connect to.
             opened = true;

@@ -6,6 +6,7 @@
 // PresentationSplitter.h.
 #pragma once
 
+#include "datastores/SqlLogin.h"
 #include "mainwindow/IWindow.h"
 #include "platform/IDocumentCalls.h"
 #include "presentations/PresentationFileCommands.h"
@@ -49,6 +50,9 @@ struct PresentationWindowServices {
     Prompter* prompter = nullptr;
     // How the survey of a database on a server opens its questionnaire.
     std::shared_ptr<const QuestionnaireOpening> opening;
+    // What the response stores of the window's surveys ask: a login and the survey of a
+    // questionnaire without a data table.
+    SqlAsk sqlAsk;
     // The automatic presentation on a new presentation of a survey (none: no wizard).
     PresentationWizard wizard;
     // The analysis wizards of the window's commands.

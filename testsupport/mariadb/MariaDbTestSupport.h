@@ -37,26 +37,27 @@ inline QList<QStringList> rowsOf(DbConnection& db, const QString& sql, const QVa
     return rows;
 }
 
-// A scripted login prompt for the stores: counts its calls and answers with the login given (none:
-// Cancel); the previous prompt comes back when it goes, however the test ends.
+// A scripted login prompt for the stores: the stores made with its ask() count their calls in
+// `calls` and get `answer` (none: Cancel). It must outlive those stores.
 class ScriptedLogin {
 public:
     explicit ScriptedLogin(std::optional<SqlLogin> answer)
-        : mAnswer(std::move(answer))
+        : answer(std::move(answer))
     {
-        mPrevious = setSqlLoginPrompt([this]() {
-            ++calls;
-            return mAnswer;
-        });
     }
-    ~ScriptedLogin() { setSqlLoginPrompt(std::move(mPrevious)); }
     ScriptedLogin(const ScriptedLogin&) = delete;
     ScriptedLogin& operator=(const ScriptedLogin&) = delete;
+    SqlAsk ask()
+    {
+        return SqlAsk { .login =
+                            [this]() {
+                                ++calls;
+                                return answer;
+                            },
+            .tablePicker = {} };
+    }
+    std::optional<SqlLogin> answer;
     int calls = 0;
-
-private:
-    std::optional<SqlLogin> mAnswer;
-    SqlLoginPrompt mPrevious;
 };
 
 class MariaDbFixture : public ::testing::Test {

@@ -14,6 +14,8 @@
 #include "datastores/SqlLogin.h"
 #include "dataview/DataViewCommands.h"
 #include "dataview/DatabaseView.h"
+#include "dataview/RUVTableSelectorDialog.h"
+#include "dataview/frmLogin.h"
 #include "designer/DesignerPrint.h"
 #include "designer/DesignerServices.h"
 #include "designer/DesignerWizards.h"
@@ -88,6 +90,8 @@ public:
             walkImportHooks(name, slot);
         } else if constexpr (std::is_same_v<Slot, StyleEditorStarter>) {
             walkStyleEditor(name, slot);
+        } else if constexpr (std::is_same_v<Slot, SqlAsk>) {
+            walkSqlAsk(name, slot);
         } else {
             if (static_cast<bool>(slot) != mEmpty)
                 mFound << name;
@@ -98,6 +102,7 @@ public:
     void walkDataViewCommands(const QString& name, const DataViewCommandHooks& hooks);
     void walkImportHooks(const QString& name, const DBImport::Hooks& hooks);
     void walkStyleEditor(const QString& name, const StyleEditorStarter& starter);
+    void walkSqlAsk(const QString& name, const SqlAsk& ask);
     const QStringList& found() const { return mFound; }
 
 private:
@@ -144,6 +149,20 @@ void SlotWalk::walkStyleEditor(const QString& name, const StyleEditorStarter& st
     WALK(*this, table.constData(), starter, start, editFile);
 }
 
+void SlotWalk::walkSqlAsk(const QString& name, const SqlAsk& ask)
+{
+    const QByteArray table = name.toLatin1();
+    WALK(*this, table.constData(), ask, login, tablePicker);
+}
+
+// The program's own login form and table picker, as the root binds them.
+bool asksThroughTheProgramsForms(const SqlAsk& ask)
+{
+    const auto* login = ask.login.target<std::optional<SqlLogin> (*)()>();
+    const auto* picker = ask.tablePicker.target<QString (*)(const QList<SqlSurvey>&)>();
+    return login && *login == &frmLogin_AskLogin && picker && *picker == &RUVTableSelector_Pick;
+}
+
 // What an installer took the place of, read by installing it again.
 template <typename T> T* installed(T* (*install)(T*))
 {
@@ -171,8 +190,6 @@ QStringList walk(bool empty)
         choiceDestination, setChoiceDestination, choiceConditions, isNumericField, choiceFacts);
 
     // The single hooks and installed objects.
-    w.note(QStringLiteral("sqlLoginPrompt"), installedFunction(&setSqlLoginPrompt));
-    w.note(QStringLiteral("sqlTablePicker"), installedFunction(&setSqlTablePicker));
     w.note(QStringLiteral("prompter"), installed(&setPrompter));
     w.note(QStringLiteral("appUi installed"), installed(&setAppUi));
     w.note(QStringLiteral("defaultPrintSurface"), installed(&setDefaultPrintSurface));
@@ -192,9 +209,9 @@ QStringList walkRoot(const QuorvexerServices& root)
     SlotWalk w(true);
     WALK(w, "questionnaireOpening", *root.questionnaireOpening(), convertQueToQml, backupOldVersionFiles, fileSave,
         chooseRecent, addToRecent);
-    WALK(w, "DatabaseViewServices", root.dataViewServices(), prompter, opening, questionPane, statPane, findDialog,
-        promptLocation, thesaurus, printGrid, openPresentation, presentWithSlides, openInvitations, commands,
-        importHooks, commandBar, addDocumentWindow, activateMainWindow);
+    WALK(w, "DatabaseViewServices", root.dataViewServices(), prompter, opening, sqlAsk, questionPane, statPane,
+        findDialog, promptLocation, thesaurus, printGrid, openPresentation, presentWithSlides, openInvitations,
+        commands, importHooks, commandBar, addDocumentWindow, activateMainWindow);
     WALK(w, "mainWindowServices", root.mainWindowServices(), howDoIToolbar, autoCorrectList, wizardAnswers, helpInit,
         showHelpTopic, showHomePage, paneWindow, findReplaceDialog, aboutBox, enterpriseSettings, printDocument,
         publishBusy, newInvitation, createDatabase, openDatabase, newPresentation, options, environmentEditor,
@@ -237,6 +254,11 @@ TEST(CompositionRoot, EveryEntryIsBoundAndEverythingGoesBackAfter)
             << "the data windows open questionnaires the program's one way";
         EXPECT_EQ(services.designerSet()->opening, services.questionnaireOpening())
             << "the designers open questionnaires the program's one way";
+        EXPECT_TRUE(asksThroughTheProgramsForms(services.sqlAsk()));
+        EXPECT_TRUE(asksThroughTheProgramsForms(services.dataViewServices().sqlAsk)) << "the data windows' stores";
+        EXPECT_TRUE(asksThroughTheProgramsForms(services.invitationServices().sqlAsk)) << "the invitation windows'";
+        EXPECT_TRUE(asksThroughTheProgramsForms(services.panelAdminServices().sqlAsk)) << "the panel administration's";
+        EXPECT_TRUE(asksThroughTheProgramsForms(services.presentationWindowServices().sqlAsk)) << "the presentations'";
     }
     EXPECT_EQ(walk(false), boundBefore) << "what the composition root installed stays after it";
 }
@@ -283,6 +305,50 @@ TEST(CompositionRoot, TheDesignerWritesHandheldFilesWithTheHandheldWriter)
 
 // The handheld publishing's entries ask through the prompter the program was made with, not
 // through whichever prompter is installed when they run.
+// What the SQL stores ask goes to the answers the root was made with, for every window that makes
+// a store; a second root made meanwhile with answers of its own takes none of them.
+TEST(CompositionRoot, TheStoresOfEveryWindowAskWhatTheRootWasMadeWith)
+{
+    struct Heard {
+        QStringList calls;
+        SqlAsk ask(const QString& who)
+        {
+            return SqlAsk { .login = [this, who]() -> std::optional<SqlLogin> {
+                               calls << who + QLatin1String(" login");
+                               return SqlLogin { who, QString(), QString() };
+                           },
+                .tablePicker =
+                    [this, who](const QList<SqlSurvey>& surveys) {
+                        calls << who + QLatin1String(" picker");
+                        return surveys.value(0).name;
+                    } };
+        }
+    } heard;
+    ScriptedPrompter prompts;
+    const QuorvexerServices services(prompts, heard.ask(QStringLiteral("first")));
+    const QuorvexerServices other(prompts, heard.ask(QStringLiteral("second")));
+    const QList<SqlSurvey> offered { { QStringLiteral("Survey1"), QStringLiteral("P-1") } };
+    const struct {
+        const char* window;
+        SqlAsk ask;
+    } cases[] = {
+        { "root", services.sqlAsk() },
+        { "data windows", services.dataViewServices().sqlAsk },
+        { "invitation windows", services.invitationServices().sqlAsk },
+        { "panel administration", services.panelAdminServices().sqlAsk },
+        { "presentation windows", services.presentationWindowServices().sqlAsk },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        heard.calls.clear();
+        const std::optional<SqlLogin> login = c.ask.askLogin();
+        ASSERT_TRUE(login.has_value());
+        EXPECT_EQ(login->user, "first");
+        EXPECT_EQ(c.ask.pickTable(offered), "Survey1");
+        EXPECT_EQ(heard.calls, QStringList({ "first login", "first picker" }));
+    }
+}
+
 TEST(CompositionRoot, TheHandheldEntriesAskThroughTheProgramsPrompter)
 {
     ScriptedPrompter prompts;
@@ -355,11 +421,12 @@ TEST(CompositionRoot, TheInvitationWindowsAreMadeWithEveryServiceBound)
     ScriptedPrompter prompts;
     const QuorvexerServices services(prompts);
     SlotWalk unbound(true);
-    WALK(unbound, "invitationServices", services.invitationServices(), prompter, opening, askSaveName,
+    WALK(unbound, "invitationServices", services.invitationServices(), prompter, opening, sqlAsk, askSaveName,
         promptPanelLocation, choosePanelists, createTablesOnWeb, runWizard, pane, makeMailSession, analyzeWithExcel,
         thesaurus, commandBar, mainText, customizeToolbars, addDocumentWindow);
     const PanelAdminServices panelAdmin = services.panelAdminServices();
-    WALK(unbound, "panelAdminServices", panelAdmin, prompter, promptLocation, selectQuestionnaire, makeMailSession);
+    WALK(unbound, "panelAdminServices", panelAdmin, prompter, sqlAsk, promptLocation, selectQuestionnaire,
+        makeMailSession);
     EXPECT_EQ(unbound.found(), QStringList {});
     // Their questions go to the prompter the program was made with.
     EXPECT_EQ(services.invitationServices().prompter, &prompts);
@@ -375,15 +442,16 @@ TEST(CompositionRoot, ThePresentationWindowsAreMadeWithTheMainWindowsParts)
     const QuorvexerServices services(prompts);
     const PresentationWindowServices presentations = services.presentationWindowServices();
     SlotWalk unbound(true);
-    const auto& [registry, charts, handedPrompter, opening, wizard, wizards, promptLocation, outputs, commandBar,
-        installation, sendMail, formatPainter, mainText, clickMainTool, documentArea, addDocumentWindow, findInText,
-        replaceInText, replaceAllInText]
+    const auto& [registry, charts, handedPrompter, opening, sqlAsk, wizard, wizards, promptLocation, outputs,
+        commandBar, installation, sendMail, formatPainter, mainText, clickMainTool, documentArea, addDocumentWindow,
+        findInText, replaceInText, replaceAllInText]
         = presentations;
     unbound.table("presentationWindowServices",
-        "registry, charts, opening, wizard, promptLocation, outputs, commandBar, sendMail, formatPainter, mainText, "
+        "registry, charts, opening, sqlAsk, wizard, promptLocation, outputs, commandBar, sendMail, formatPainter, "
+        "mainText, "
         "clickMainTool, documentArea, addDocumentWindow, findInText, replaceInText, replaceAllInText",
-        registry, charts, opening, wizard, promptLocation, outputs, commandBar, sendMail, formatPainter, mainText,
-        clickMainTool, documentArea, addDocumentWindow, findInText, replaceInText, replaceAllInText);
+        registry, charts, opening, sqlAsk, wizard, promptLocation, outputs, commandBar, sendMail, formatPainter,
+        mainText, clickMainTool, documentArea, addDocumentWindow, findInText, replaceInText, replaceAllInText);
     WALK(unbound, "presentationWindowServices.wizards", wizards, runWizard, answers, today);
     EXPECT_EQ(unbound.found(), QStringList {});
     EXPECT_EQ(handedPrompter, &prompts);

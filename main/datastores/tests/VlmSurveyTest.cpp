@@ -206,10 +206,10 @@ TEST_F(Survey, ADescriptorOpensTheStoreOfTheFactory)
 {
     // Without a maker every program but the scanner client gets the wide SQL store; the scanner
     // client gets the one-row-per-answer SQL store.
-    EXPECT_NE(dynamic_cast<SQLDataConnection*>(MakeSqlStore(prompts()).get()), nullptr);
+    EXPECT_NE(dynamic_cast<SQLDataConnection*>(MakeSqlStore(prompts(), {}).get()), nullptr);
     const bool scanner = appData().IsDOZedorid;
     appData().IsDOZedorid = true;
-    const std::unique_ptr<IDataConnection> scannerStore = MakeSqlStore(prompts());
+    const std::unique_ptr<IDataConnection> scannerStore = MakeSqlStore(prompts(), {});
     appData().IsDOZedorid = scanner;
     EXPECT_NE(dynamic_cast<DeepSqlConnection*>(scannerStore.get()), nullptr);
     EXPECT_TRUE(prompts().messages().isEmpty());
@@ -218,7 +218,7 @@ TEST_F(Survey, ADescriptorOpensTheStoreOfTheFactory)
     const QString deep = deepFile(QStringLiteral("server.mdb"));
     int made = 0;
     prompts().clear();
-    VlmSurvey survey(prompts(), opening, [&]() -> std::unique_ptr<IDataConnection> {
+    VlmSurvey survey(prompts(), opening, {}, [&]() -> std::unique_ptr<IDataConnection> {
         ++made;
         return std::make_unique<DeepJetConnection>(prompts());
     });

@@ -294,11 +294,10 @@ TEST_F(SqlDialogs, TheLoginPromptRemembersTheUserAndSchemaButNotThePassword)
             EXPECT_EQ(AppCon_GetStr(QStringLiteral("Schema Name"), QString()), c.schema);
         }
     }
-    // Installed as the stores' prompt: Cancel is no login.
-    setSqlLoginPrompt(&frmLogin_AskLogin);
+    // As the stores' login prompt: Cancel is no login.
+    const SqlAsk ask { .login = &frmLogin_AskLogin, .tablePicker = {} };
     whenModal([&](QWidget* d) { child<QPushButton>(d, "cmdCancel")->click(); });
-    EXPECT_FALSE(PromptSqlLogin().has_value());
-    setSqlLoginPrompt({});
+    EXPECT_FALSE(ask.askLogin().has_value());
 }
 
 TEST_F(SqlDialogs, TheTablePickerGivesTheChosenSurvey)

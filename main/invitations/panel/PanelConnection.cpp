@@ -98,8 +98,9 @@ bool readCustomFields(Prompter& prompts, DbConnection& db, const QString& where,
 
 } // namespace
 
-PanelConnection::PanelConnection(Prompter& prompts)
+PanelConnection::PanelConnection(Prompter& prompts, SqlAsk ask)
     : mPrompts(prompts)
+    , mAsk(std::move(ask))
 {
 }
 
@@ -165,7 +166,7 @@ bool PanelConnection::OpenConnection(const QString& Descriptor)
         return false;
     Dsn_ms = parts->at(0);
     Descriptor_ms = Descriptor;
-    const SqlOpening opening = db_OpenWithLogin(mPrompts, db(), *parts, name);
+    const SqlOpening opening = db_OpenWithLogin(mPrompts, mAsk, db(), *parts, name);
     DriverType_ms = opening.dbmsKind;
     Schema_ms = opening.schema;
     Connected_mb = opening.opened;
@@ -788,7 +789,7 @@ bool PanelConnection::OfferManagerTable()
 {
     // The store's own question and statement, on this connection; the panel store names the
     // manager without a schema.
-    SQLDataConnection store(mPrompts);
+    SQLDataConnection store(mPrompts, mAsk);
     store.SetConnection(GetConnection(), DriverType_ms);
     return store.OfferManagerTable(QStringLiteral("SURVEY_TABLE_MANAGER"));
 }

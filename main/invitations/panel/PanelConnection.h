@@ -16,6 +16,7 @@
 #pragma once
 
 #include "datastores/DbConnection.h"
+#include "datastores/SqlLogin.h"
 #include "host/CoreCollection.h"
 #include "host/GridStore.h"
 #include "invitations/panel/PanelSample.h"
@@ -37,8 +38,9 @@ struct PanelLoad;
 
 class PanelConnection {
 public:
-    // The store's messages and questions (the login, the admin tables) go to `prompts`.
-    explicit PanelConnection(Prompter& prompts);
+    // The store's messages and questions (the admin tables) go to `prompts`; it asks for a login
+    // and picks a survey through `ask` (datastores/SqlLogin.h; empty: nobody to ask).
+    explicit PanelConnection(Prompter& prompts, SqlAsk ask = {});
     ~PanelConnection();
     PanelConnection(const PanelConnection&) = delete;
     PanelConnection& operator=(const PanelConnection&) = delete;
@@ -261,6 +263,7 @@ private:
     QString table(const QString& name);
 
     Prompter& mPrompts;
+    SqlAsk mAsk;
     QString Dsn_ms;
     QString DriverType_ms;
     QString Descriptor_ms;

@@ -39,21 +39,6 @@ using namespace PresentationWindowTest;
 
 namespace {
 
-// The survey table the table picker offers is chosen.
-class ScriptedPicker {
-public:
-    explicit ScriptedPicker(QString answer)
-        : mAnswer(std::move(answer))
-    {
-        mPrevious = setSqlTablePicker([this](const QList<SqlSurvey>&) { return mAnswer; });
-    }
-    ~ScriptedPicker() { setSqlTablePicker(std::move(mPrevious)); }
-
-private:
-    QString mAnswer;
-    SqlTablePicker mPrevious;
-};
-
 class EnterprisePresentation : public MariaDbFixture {
 protected:
     struct Questions : QuestionsTest::HeldQuestions {
@@ -92,6 +77,8 @@ protected:
     std::optional<MainWindowTest::FixtureInstallation> installation;
     // The program's questions, answered by the test.
     ScriptedPrompter prompts;
+    // The stores' login form, answered by the test.
+    MariaDbTest::ScriptedLogin login { std::nullopt };
     std::unique_ptr<QuorvexerServices> services;
     std::unique_ptr<MainWindowTest::StartedProgram> program;
 
@@ -121,10 +108,11 @@ TEST_F(EnterprisePresentation, ANewPresentationOfAServerSurveyIsSavedWithoutTheP
     // The survey's questionnaire is the file the user names; its table the one the user picks.
     const QString que = TestEnv::freshDir(QStringLiteral("que")) + QLatin1String("/survey.que");
     ASSERT_TRUE(doc().XmlSave(prompter(), que, false));
-    const ScriptedPicker picker(QStringLiteral("Survey1"));
-
     installation.emplace();
-    services = std::make_unique<QuorvexerServices>(prompts);
+    // The survey table the table picker offers is chosen.
+    services = std::make_unique<QuorvexerServices>(prompts,
+        SqlAsk { .login = login.ask().login,
+            .tablePicker = [](const QList<SqlSurvey>&) { return QStringLiteral("Survey1"); } });
     program = std::make_unique<MainWindowTest::StartedProgram>(
         MainWindowTest::kNoHomePage, QStringList {}, [this] { return services->makeMainWindow(); }, &prompts);
     // The user picks it in the main window's recent-files dialog.
@@ -181,7 +169,7 @@ TEST_F(EnterprisePresentation, ANewPresentationOfAServerSurveyIsSavedWithoutTheP
     EXPECT_TRUE(window.isNull());
 
     // File > Open: the stores' login asks for the password; the survey opens again.
-    MariaDbTest::ScriptedLogin login(SqlLogin { user(), password(), QString() });
+    login.answer = SqlLogin { user(), password(), QString() };
     DialogTest::whenFileDialogChooses(path);
     program->click("miFOpen");
     ASSERT_EQ(program->windows<frmPreso>().size(), 1);

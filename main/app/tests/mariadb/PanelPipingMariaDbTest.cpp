@@ -37,7 +37,7 @@ protected:
         {
             // The composition root's panel database, kept when the root puts the tables back; it
             // tells the root's prompter, which lives as long as the case.
-            const QuorvexerServices services(rootPrompts);
+            const QuorvexerServices services(rootPrompts, rootLogin.ask());
             rootPanel = services.designerSet()->panelConnection;
         }
         // A new questionnaire of the started program.
@@ -56,6 +56,8 @@ protected:
 
     MariaDbSide mariaDb;
     ScriptedPrompter rootPrompts;
+    // The login form of the root's panel stores.
+    ScriptedLogin rootLogin { std::nullopt };
     std::function<std::unique_ptr<DesignerPanelConnection>()> rootPanel;
     QuestionnaireDesigner* w = nullptr;
 };
@@ -78,7 +80,8 @@ TEST_F(PanelPipingInTheDesigner, PipedPanelDataLogsInListsTheCustomFieldsAndInse
         ++logins;
         return QStringLiteral("Sales|") + MariaDbSide::user() + QLatin1String("|wrong");
     };
-    ScriptedLogin form(SqlLogin { MariaDbSide::user(), MariaDbSide::password(), QString() });
+    ScriptedLogin& form = rootLogin;
+    form.answer = SqlLogin { MariaDbSide::user(), MariaDbSide::password(), QString() };
     RichText& tx = w->TXNormal();
     tx.select(tx.TextLength(), 0);
     QCoreApplication::processEvents();
@@ -112,7 +115,8 @@ using PanelPiping = MariaDbFixture;
 TEST_F(PanelPiping, ThePanelOfTheProgramLogsInAndListsItsCustomFields)
 {
     ScriptedPrompter prompter;
-    const QuorvexerServices services(prompter);
+    ScriptedLogin login(std::nullopt);
+    const QuorvexerServices services(prompter, login.ask());
     DbConnection panelDb;
     panelDb.openDataSource(QStringLiteral("Sales"), user(), password(), DbKind::MySql);
     panelDb.execute(QStringLiteral("CREATE TABLE VLM_CUSTOM_FIELDS (field_name VARCHAR(255) NOT NULL, default_values "
@@ -121,7 +125,7 @@ TEST_F(PanelPiping, ThePanelOfTheProgramLogsInAndListsItsCustomFields)
                                    "NULL)"));
     {
         // The descriptor's login is refused; the login form is answered.
-        ScriptedLogin login(SqlLogin { user(), password(), QString() });
+        login.answer = SqlLogin { user(), password(), QString() };
         const std::unique_ptr<DesignerPanelConnection> panel = services.designerSet()->panelConnection();
         ASSERT_TRUE(panel);
         ASSERT_TRUE(panel->OpenConnection(QStringLiteral("Sales|") + user() + QLatin1String("|wrong")));
@@ -132,7 +136,7 @@ TEST_F(PanelPiping, ThePanelOfTheProgramLogsInAndListsItsCustomFields)
     }
     {
         // Cancel in the login form: no panel and no message.
-        ScriptedLogin login(std::nullopt);
+        login.answer = std::nullopt;
         const std::unique_ptr<DesignerPanelConnection> panel = services.designerSet()->panelConnection();
         EXPECT_FALSE(panel->OpenConnection(QStringLiteral("Sales|") + user() + QLatin1String("|wrong")));
     }

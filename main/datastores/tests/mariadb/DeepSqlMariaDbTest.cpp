@@ -30,22 +30,19 @@ using MariaDbTest::rowsOf;
 
 namespace {
 
+// The table picker scripted for the stores made with its ask(): remembers what it was offered
+// and answers with `answer` (empty: Cancel).
 class ScriptedPicker {
 public:
-    explicit ScriptedPicker(QString answer)
-        : mAnswer(std::move(answer))
+    SqlAsk ask()
     {
-        mPrevious = setSqlTablePicker([this](const QList<SqlSurvey>& surveys) {
-            offered = surveys;
-            return mAnswer;
-        });
+        return SqlAsk { .login = {}, .tablePicker = [this](const QList<SqlSurvey>& surveys) {
+                           offered = surveys;
+                           return answer;
+                       } };
     }
-    ~ScriptedPicker() { setSqlTablePicker(std::move(mPrevious)); }
+    QString answer;
     QList<SqlSurvey> offered;
-
-private:
-    QString mAnswer;
-    SqlTablePicker mPrevious;
 };
 
 class DeepSql : public MariaDbFixture {
@@ -234,7 +231,8 @@ TEST_F(DeepSql, CreationMakesTheManagerRowTablesGrantAndStoredQuestionnaire)
     db.execute(QStringLiteral("CREATE TABLE grants (t VARCHAR(255))"));
     appProperties().SetValue(
         QStringLiteral("Enterprise"), QStringLiteral("Grant"), QStringLiteral("INSERT INTO grants VALUES ('%table%')"));
-    DeepSqlConnection store(prompter());
+    ScriptedPicker picker;
+    DeepSqlConnection store(prompter(), picker.ask());
     ASSERT_TRUE(store.OpenConnection(descriptor()));
     store.ForceTableName(QStringLiteral("Other"));
     ASSERT_TRUE(store.CreateDatabase(doc()));
@@ -267,7 +265,7 @@ TEST_F(DeepSql, CreationMakesTheManagerRowTablesGrantAndStoredQuestionnaire)
 
     // The survey opens again by the picker, its questionnaire rebuilt from the rows.
     {
-        ScriptedPicker picker(QStringLiteral("Survey1"));
+        picker.answer = QStringLiteral("Survey1");
         Questionnaire loaded;
         ASSERT_TRUE(store.GetQuestionnaire(loaded));
         ASSERT_EQ(picker.offered.size(), 1);
@@ -277,7 +275,7 @@ TEST_F(DeepSql, CreationMakesTheManagerRowTablesGrantAndStoredQuestionnaire)
         EXPECT_EQ(loaded.FieldData()->Count(), 3);
     }
     {
-        ScriptedPicker cancel((QString()));
+        picker.answer = QString(); // Cancel
         Questionnaire loaded;
         EXPECT_FALSE(store.GetQuestionnaire(loaded));
         EXPECT_EQ(store.TableName(), "Survey1");
@@ -923,7 +921,7 @@ TEST_F(DeepSql, EveryWriteInATransactionSurvivesAConnectionTheServerClosed)
         for (const char* table : { "Survey1", "Survey1_RSP", "ac_panelist_info", "ac_xml" })
             db.execute(QLatin1String("DELETE FROM ") + QLatin1String(table));
         entry.before();
-        DeepSqlConnection store(prompter());
+        DeepSqlConnection store(prompter(), login.ask());
         ASSERT_TRUE(store.OpenConnection(descriptor()));
         store.ForceTableName(QStringLiteral("Survey1"));
         const QString before = rowsOf(store.connection(), QStringLiteral("SELECT CONNECTION_ID()")).at(0).at(0);

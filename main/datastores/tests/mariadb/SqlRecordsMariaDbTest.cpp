@@ -33,25 +33,27 @@ using MariaDbTest::ScriptedLogin;
 
 namespace {
 
-// The table picker scripted: remembers what it was offered and answers with the name given.
+// The table picker scripted for the surveys made with its ask(): remembers what it was offered
+// and answers with the name given.
 class ScriptedPicker {
 public:
     explicit ScriptedPicker(QString answer)
         : mAnswer(std::move(answer))
     {
-        mPrevious = setSqlTablePicker([this](const QList<SqlSurvey>& surveys) {
-            offered = surveys;
-            ++calls;
-            return mAnswer;
-        });
     }
-    ~ScriptedPicker() { setSqlTablePicker(std::move(mPrevious)); }
+    SqlAsk ask()
+    {
+        return SqlAsk { .login = {}, .tablePicker = [this](const QList<SqlSurvey>& surveys) {
+                           offered = surveys;
+                           ++calls;
+                           return mAnswer;
+                       } };
+    }
     QList<SqlSurvey> offered;
     int calls = 0;
 
 private:
     QString mAnswer;
-    SqlTablePicker mPrevious;
 };
 
 class SqlSurveyFixture : public MariaDbFixture {
@@ -192,7 +194,7 @@ TEST_F(SqlTableChoice, ASurveyOpensThroughTheSurveyObjectWithItsTablePickedAndCh
     opening->chooseRecent = [&](const QString&, const QString&, const QString&) { return path; };
     {
         ScriptedPicker picker(QStringLiteral("Survey1"));
-        VlmSurvey survey(prompter, opening);
+        VlmSurvey survey(prompter, opening, picker.ask());
         ASSERT_TRUE(survey.Initialize(descriptor()));
         ASSERT_EQ(picker.offered.size(), 1);
         EXPECT_EQ(picker.offered.at(0).name, "Survey1");
@@ -207,7 +209,7 @@ TEST_F(SqlTableChoice, ASurveyOpensThroughTheSurveyObjectWithItsTablePickedAndCh
     {
         // Cancel in the picker: nothing opened, nothing said.
         ScriptedPicker picker { QString() };
-        VlmSurvey survey(prompter, opening);
+        VlmSurvey survey(prompter, opening, picker.ask());
         EXPECT_FALSE(survey.Initialize(descriptor()));
         EXPECT_EQ(picker.calls, 1);
         EXPECT_TRUE(prompter.messages().isEmpty());
@@ -588,7 +590,7 @@ TEST_F(SqlRecords, AConnectionKilledDuringTheNumberDrawStoresTheRecordOnce)
     createTables();
     ScriptedPrompter prompter;
     ScriptedLogin login(std::nullopt);
-    SQLDataConnection store(prompter);
+    SQLDataConnection store(prompter, login.ask());
     ASSERT_TRUE(store.OpenConnection(descriptor()));
     ASSERT_TRUE(store.SetTableName(doc()));
     int draws = 0;
@@ -743,7 +745,7 @@ TEST_F(SqlRecords, AConnectionKilledDuringAnImportStoresEveryRecordOnce)
     createTables();
     ScriptedPrompter prompter;
     ScriptedLogin login(std::nullopt);
-    SQLDataConnection store(prompter);
+    SQLDataConnection store(prompter, login.ask());
     ASSERT_TRUE(store.OpenConnection(descriptor()));
     ASSERT_TRUE(store.SetTableName(doc()));
     auto kill = [&] {

@@ -42,7 +42,7 @@ TEST_F(SqlOpen, TheDescriptorsLoginOpensWithoutPromptOrRole)
     ScriptedPrompter prompter;
     ScriptedLogin login(std::nullopt);
     setEnterprise(QStringLiteral("EnableAppRole"), QStringLiteral("yes"));
-    SQLDataConnection store(prompter);
+    SQLDataConnection store(prompter, login.ask());
     ASSERT_TRUE(store.OpenConnection(descriptor()));
     EXPECT_TRUE(store.isOpen());
     EXPECT_EQ(store.DataSource(), "Sales");
@@ -65,7 +65,7 @@ TEST_F(SqlOpen, ARefusedLoginFallsBackToTheStoredOneThenToThePrompt)
         ScriptedLogin login(std::nullopt);
         setEnterprise(QStringLiteral("Username"), user());
         setEnterprise(QStringLiteral("Password"), password());
-        SQLDataConnection store(prompter);
+        SQLDataConnection store(prompter, login.ask());
         EXPECT_TRUE(store.OpenConnection(wrong));
         EXPECT_EQ(login.calls, 0);
         EXPECT_TRUE(prompter.messages().isEmpty());
@@ -75,7 +75,7 @@ TEST_F(SqlOpen, ARefusedLoginFallsBackToTheStoredOneThenToThePrompt)
         ScriptedPrompter prompter;
         ScriptedLogin login(std::nullopt);
         setEnterprise(QStringLiteral("Password"), QStringLiteral("stored-but-wrong"));
-        SQLDataConnection store(prompter);
+        SQLDataConnection store(prompter, login.ask());
         EXPECT_FALSE(store.OpenConnection(wrong));
         EXPECT_FALSE(store.isOpen());
         ASSERT_EQ(prompter.messages().size(), 1);
@@ -89,7 +89,7 @@ TEST_F(SqlOpen, ARefusedLoginFallsBackToTheStoredOneThenToThePrompt)
     {
         ScriptedPrompter prompter;
         ScriptedLogin login(std::nullopt); // Cancel
-        SQLDataConnection store(prompter);
+        SQLDataConnection store(prompter, login.ask());
         EXPECT_FALSE(store.OpenConnection(wrong));
         EXPECT_EQ(login.calls, 1);
         EXPECT_TRUE(prompter.messages().isEmpty());
@@ -97,7 +97,7 @@ TEST_F(SqlOpen, ARefusedLoginFallsBackToTheStoredOneThenToThePrompt)
     {
         ScriptedPrompter prompter;
         ScriptedLogin login(SqlLogin { user(), password(), database });
-        SQLDataConnection store(prompter);
+        SQLDataConnection store(prompter, login.ask());
         EXPECT_TRUE(store.OpenConnection(wrong));
         EXPECT_EQ(login.calls, 1);
         EXPECT_EQ(store.SchemaName(), database);
@@ -107,7 +107,7 @@ TEST_F(SqlOpen, ARefusedLoginFallsBackToTheStoredOneThenToThePrompt)
         // A typed login that is refused is reported with the data source.
         ScriptedPrompter prompter;
         ScriptedLogin login(SqlLogin { user(), QStringLiteral("typed-wrong"), QString() });
-        SQLDataConnection store(prompter);
+        SQLDataConnection store(prompter, login.ask());
         EXPECT_FALSE(store.OpenConnection(wrong));
         ASSERT_EQ(prompter.messages().size(), 1);
         EXPECT_TRUE(
@@ -121,7 +121,7 @@ TEST_F(SqlOpen, TheAppRoleAServerCannotSetIsNoReasonToRefuseATypedLogin)
     ScriptedPrompter prompter;
     ScriptedLogin login(SqlLogin { user(), password(), QString() });
     setEnterprise(QStringLiteral("EnableAppRole"), QStringLiteral("Yes"));
-    SQLDataConnection store(prompter);
+    SQLDataConnection store(prompter, login.ask());
     // MariaDB has no sp_setapprole: its syntax error is SQLSTATE 42000.
     EXPECT_TRUE(store.OpenConnection(QStringLiteral("Sales")));
     EXPECT_EQ(login.calls, 1);
@@ -133,7 +133,7 @@ TEST_F(SqlOpen, DescriptorsAndNamesThatCarryMoreThanALoginAreRefused)
 {
     ScriptedPrompter prompter;
     ScriptedLogin login(std::nullopt);
-    SQLDataConnection store(prompter);
+    SQLDataConnection store(prompter, login.ask());
     for (const QString& bad : { QStringLiteral("Sales|anna|x|dbo|extra"), QString() }) {
         prompter.clear();
         EXPECT_FALSE(store.OpenConnection(bad)) << bad.toStdString();
@@ -489,7 +489,7 @@ TEST_F(SqlNumbers, AKilledConnectionIsOpenedAgainOnceAndAMissingRowIsReportedOnc
 {
     ScriptedPrompter prompter;
     ScriptedLogin login(std::nullopt);
-    SQLDataConnection store(prompter);
+    SQLDataConnection store(prompter, login.ask());
     ASSERT_TRUE(store.OpenConnection(descriptor()));
     store.setTableName(QStringLiteral("S1"));
     EXPECT_EQ(store.NextRecordNumber(), 2);
@@ -500,7 +500,7 @@ TEST_F(SqlNumbers, AKilledConnectionIsOpenedAgainOnceAndAMissingRowIsReportedOnc
     EXPECT_TRUE(prompter.messages().isEmpty());
 
     // With a schema, a row keyed without it (as a survey processor may write it) is found too.
-    SQLDataConnection withSchema(prompter);
+    SQLDataConnection withSchema(prompter, login.ask());
     ASSERT_TRUE(withSchema.OpenConnection(descriptor() + u'|' + database));
     withSchema.setTableName(withSchema.QualifiedTableName(QStringLiteral("S1")));
     EXPECT_EQ(withSchema.NextRecordNumber(), 4);
@@ -516,7 +516,7 @@ TEST_F(SqlNumbers, AKilledConnectionIsOpenedAgainOnceAndAMissingRowIsReportedOnc
     // A store given its connection has nothing to open again: a lost connection is reported.
     auto shared = std::make_shared<DbConnection>();
     shared->openDataSource(QStringLiteral("Sales"), user(), password(), DbKind::MySql);
-    SQLDataConnection given(prompter);
+    SQLDataConnection given(prompter, login.ask());
     given.SetConnection(shared, QStringLiteral("MySQL"));
     given.setTableName(QStringLiteral("S1"));
     EXPECT_EQ(given.NextRecordNumber(), 5);

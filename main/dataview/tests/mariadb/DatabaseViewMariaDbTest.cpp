@@ -24,22 +24,25 @@ using MariaDbTest::rowsOf;
 
 namespace {
 
+// The table picker scripted for the windows made with its ask(): counts its calls and answers
+// with the name given.
 class ScriptedPicker {
 public:
     explicit ScriptedPicker(QString answer)
         : mAnswer(std::move(answer))
     {
-        mPrevious = setSqlTablePicker([this](const QList<SqlSurvey>&) {
-            ++calls;
-            return mAnswer;
-        });
     }
-    ~ScriptedPicker() { setSqlTablePicker(std::move(mPrevious)); }
+    SqlAsk ask()
+    {
+        return SqlAsk { .login = {}, .tablePicker = [this](const QList<SqlSurvey>&) {
+                           ++calls;
+                           return mAnswer;
+                       } };
+    }
     int calls = 0;
 
 private:
     QString mAnswer;
-    SqlTablePicker mPrevious;
 };
 
 class ServerWindow : public MariaDbFixture {
@@ -123,6 +126,7 @@ TEST_F(ServerWindow, AnEditItsUndoAndRedoAndAReplaceAllReachTheTable)
     std::shared_ptr<QuestionnaireOpening> opening = OpeningTest::idleOpening();
     opening->chooseRecent = [&](const QString&, const QString&, const QString&) { return que; };
     services.opening = opening;
+    services.sqlAsk = picker.ask();
     DatabaseView* view = DatabaseView_PromptOpen(services, false);
     setPrompter(before);
     QStringList told;

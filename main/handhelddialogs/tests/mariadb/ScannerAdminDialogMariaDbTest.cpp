@@ -34,7 +34,8 @@ protected:
     // once, after `look` has seen it).
     bool open(bool login, const std::function<void(RUVAdminDialog&)>& look = {})
     {
-        RUVAdminDialog dialog(prompts, [login] { return login ? descriptor() : QString(); });
+        RUVAdminDialog dialog(
+            prompts, [login] { return login ? descriptor() : QString(); }, SqlAsk {});
         bool shown = false;
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {

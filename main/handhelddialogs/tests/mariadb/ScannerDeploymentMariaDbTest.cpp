@@ -139,6 +139,7 @@ protected:
                 },
             .options = [this](int tab) { opened.append(QStringLiteral("options %1").arg(tab)); },
             .dialogOwner = {},
+            .sqlAsk = {},
         };
         // The settings dialog, when it opens, is noted with its tab and closed.
         QTimer watch;

@@ -382,7 +382,6 @@ TEST_F(PanelAdmin, TheCustomFieldDialogKeepsItsRules)
     services.prompter = &prompter;
     PanelConnection panel(prompter);
     {
-        ScriptedLogin none(std::nullopt);
         ASSERT_TRUE(panel.OpenConnection(descriptor()));
     }
     const auto values = [](const AddEditCustomFields& d) {

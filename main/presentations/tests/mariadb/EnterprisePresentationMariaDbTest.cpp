@@ -79,14 +79,14 @@ protected:
             return quePath;
         };
         services.opening = std::move(opening);
-        // The stores' login prompt is the real one; a login asked for when the test expects none
-        // is counted and cancelled instead of waiting for a user.
-        mPreviousLogin = setSqlLoginPrompt([this]() -> std::optional<SqlLogin> {
+        // The window's stores' login prompt is the real one; a login asked for when the test expects
+        // none is counted and cancelled instead of waiting for a user.
+        services.sqlAsk.login = [this]() -> std::optional<SqlLogin> {
             ++loginAsked;
             if (!expectLogin)
                 return std::nullopt;
             return frmLogin_AskLogin();
-        });
+        };
         ASSERT_TRUE(appBranding().LoadBrandingXML(prompter));
         bar->loadFile(HostPaths::installDataDir() + QStringLiteral("/commandbars.txt"));
         // The installed automatic-presentation script, in an installation of the test's own.
@@ -138,7 +138,6 @@ protected:
     {
         if (mQuestions) {
             setPrompter(mPreviousPrompter);
-            setSqlLoginPrompt(std::move(mPreviousLogin));
             wizardTable().clear();
             wizardRun() = WizardRunParams();
             QLocale::setDefault(mLocale);
@@ -291,7 +290,6 @@ private:
     std::optional<Questions> mQuestions;
     QLocale mLocale;
     std::optional<TestEnv::ScopedEnv> mInstallation;
-    SqlLoginPrompt mPreviousLogin;
     Prompter* mPreviousPrompter = nullptr;
 };
 

@@ -23,7 +23,6 @@ protected:
             return;
         panelDb.openDataSource(QStringLiteral("Sales"), user(), password(), DbKind::MySql);
         makePanelTables(panelDb);
-        ScriptedLogin none(std::nullopt);
         ASSERT_TRUE(panel.OpenConnection(descriptor()));
         ASSERT_TRUE(panel.AddCustomField(QStringLiteral("Region"), QString()));
         ASSERT_TRUE(panel.AddCustomField(QStringLiteral("Age"), QString()));

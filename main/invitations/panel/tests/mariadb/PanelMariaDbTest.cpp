@@ -122,11 +122,7 @@ protected:
         return name;
     }
 
-    void open(PanelConnection& panel)
-    {
-        ScriptedLogin none(std::nullopt);
-        ASSERT_TRUE(panel.OpenConnection(descriptor()));
-    }
+    void open(PanelConnection& panel) { ASSERT_TRUE(panel.OpenConnection(descriptor())); }
 
     // A survey's tables as the program makes them: its data table, respondent table and data
     // dictionary (the last two optional).
@@ -201,7 +197,7 @@ TEST_F(PanelOpen, DescriptorsOpenByTheirPartsAndBadOnesLeaveNothingOpen)
         SCOPED_TRACE(c.what);
         ScriptedPrompter prompter;
         ScriptedLogin login(c.typed);
-        PanelConnection panel(prompter);
+        PanelConnection panel(prompter, login.ask());
         EXPECT_EQ(panel.OpenConnection(c.descriptor), c.opens);
         EXPECT_EQ(panel.isConnected(), c.opens);
         EXPECT_EQ(panel.GetConnection()->isOpen(), c.opens);
@@ -260,7 +256,7 @@ TEST_F(PanelOpen, ARefusedFirstAttemptFallsBackToTheStoredLoginOrTheForm)
         ScriptedLogin login(SqlLogin { user(), password(), QString() });
         setEnterprise(QStringLiteral("Username"), user());
         setEnterprise(QStringLiteral("Password"), password());
-        PanelConnection panel(prompter);
+        PanelConnection panel(prompter, login.ask());
         EXPECT_TRUE(panel.OpenConnection(wrong));
         EXPECT_EQ(login.calls, 0);
         EXPECT_TRUE(prompter.messages().isEmpty());
@@ -269,7 +265,7 @@ TEST_F(PanelOpen, ARefusedFirstAttemptFallsBackToTheStoredLoginOrTheForm)
     {
         ScriptedPrompter prompter;
         ScriptedLogin login(std::nullopt); // Cancel
-        PanelConnection panel(prompter);
+        PanelConnection panel(prompter, login.ask());
         EXPECT_FALSE(panel.OpenConnection(wrong));
         EXPECT_EQ(login.calls, 1);
         EXPECT_TRUE(prompter.messages().isEmpty());
@@ -278,7 +274,7 @@ TEST_F(PanelOpen, ARefusedFirstAttemptFallsBackToTheStoredLoginOrTheForm)
     {
         ScriptedPrompter prompter;
         ScriptedLogin login(SqlLogin { user(), QStringLiteral("typed-wrong"), QString() });
-        PanelConnection panel(prompter);
+        PanelConnection panel(prompter, login.ask());
         EXPECT_FALSE(panel.OpenConnection(wrong));
         ASSERT_EQ(prompter.messages().size(), 1);
         EXPECT_EQ(prompter.messages().at(0).title, "Database Error");
@@ -297,7 +293,7 @@ TEST_F(PanelOpen, TheAppRoleRunsOnlyAfterALoginThroughTheFormAndItsRefusalStillC
         setEnterprise(QStringLiteral("EnableAppRole"), role);
         ScriptedPrompter prompter;
         ScriptedLogin login(SqlLogin { user(), password(), QString() });
-        PanelConnection panel(prompter);
+        PanelConnection panel(prompter, login.ask());
         EXPECT_TRUE(panel.OpenConnection(descriptor));
         EXPECT_TRUE(panel.isConnected());
         EXPECT_TRUE(prompter.messages().isEmpty());
@@ -870,7 +866,7 @@ TEST_F(SurveyStatus, EveryWriteInATransactionSurvivesAConnectionTheServerClosed)
             { "VLM_MASTER_PANEL", "VLM_DEMO_INFO", "VLM_CUSTOM_FIELDS", "VLM_SURVEY_STATUS", "Winter_RSP" })
             panelDb.execute(QLatin1String("DELETE FROM ") + QLatin1String(table));
         entry.before();
-        PanelConnection panel(prompter);
+        PanelConnection panel(prompter, login.ask());
         open(panel);
         const QString before = rowsOf(*panel.GetConnection(), QStringLiteral("SELECT CONNECTION_ID()")).at(0).at(0);
         admin.execute(QLatin1String("KILL CONNECTION ") + QString::number(before.toLongLong()));
@@ -896,7 +892,7 @@ TEST_F(SurveyStatus, AnUpdateTheServerRefusesIsReportedAndFalse)
         { { QStringLiteral("Refused_RSP"), QStringLiteral("Update") } });
     ScriptedPrompter prompter;
     ScriptedLogin login(std::nullopt);
-    PanelConnection panel(prompter);
+    PanelConnection panel(prompter, login.ask());
     ASSERT_TRUE(panel.OpenConnection(QLatin1String("Sales|") + limited + QLatin1String("|limited-pw")));
     EXPECT_FALSE(panel.UpdateSurveyStatus(hexIds({ 1 }), QStringLiteral("Refused"), 3, 1700000000, nullptr));
     ASSERT_EQ(prompter.messages().size(), 1);
@@ -1087,7 +1083,6 @@ TEST_F(SurveyManager, AMissingManagerIsOfferedAndNoCreationIsLeftHalfMade)
         { QStringLiteral("Select_priv"), QStringLiteral("Insert_priv"), QStringLiteral("Delete_priv") });
     PanelConnection reader(prompter);
     {
-        ScriptedLogin none(std::nullopt);
         ASSERT_TRUE(reader.OpenConnection(QLatin1String("Sales|") + limited + QLatin1String("|limited-pw")));
     }
     prompter.clear();

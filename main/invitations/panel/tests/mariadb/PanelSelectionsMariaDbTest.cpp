@@ -163,11 +163,7 @@ protected:
                     r.lastPage ? QVariant(QString::fromUtf8(r.lastPage)) : QVariant(QMetaType(QMetaType::QString)) });
     }
 
-    void open(PanelConnection& panel)
-    {
-        ScriptedLogin none(std::nullopt);
-        ASSERT_TRUE(panel.OpenConnection(descriptor()));
-    }
+    void open(PanelConnection& panel) { ASSERT_TRUE(panel.OpenConnection(descriptor())); }
 
     // A grid laid out as the invitation window lays it out.
     GridStore grid(PanelConnection& panel, bool password = false)
