@@ -214,7 +214,8 @@ QStringList walkRoot(const QuorvexerServices& root)
         validationMessages, rdcProperties, scannerProperties, panelLogin, panelConnection, mainBar, addDocumentWindow,
         customizeToolbars, showProgress, setProgress, hideProgress, formatPainter, thesaurus);
     WALK(w, "propertyPaneServices", root.propertyPaneServices(), prompter, designerHost, mainBar, options, styleEditor);
-    WALK(w, "wizardWindowServices", *root.wizardWindowServices(), prompter, showAbout, autoCorrect, chooseRecent);
+    WALK(w, "wizardWindowServices", *root.wizardWindowServices(), prompter, showAbout, autoCorrect, chooseRecent,
+        refreshActiveDocument);
     return w.found();
 }
 

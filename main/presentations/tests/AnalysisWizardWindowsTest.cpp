@@ -97,7 +97,8 @@ TEST_F(AnalysisWizardWindows, ANewPresentationIsMadeFromTheAnswersGivenInTheWiza
         std::make_shared<const WizardWindowServices>(WizardWindowServices { .prompter = &prompter,
             .showAbout = [] {},
             .autoCorrect = [](QWidget*, int, const QString&) {},
-            .chooseRecent = [](const QString&, const QString&, const QString&) { return QString(); } })));
+            .chooseRecent = [](const QString&, const QString&, const QString&) { return QString(); },
+            .refreshActiveDocument = [] {} })));
     QStringList firstPage;
     whenWizard([&](frmWizard& w) {
         firstPage << w.lblQuestion->text();

@@ -207,7 +207,8 @@ protected:
             std::make_shared<const WizardWindowServices>(WizardWindowServices { .prompter = &prompter,
                 .showAbout = [] {},
                 .autoCorrect = [](QWidget*, int, const QString&) {},
-                .chooseRecent = [](const QString&, const QString&, const QString&) { return QString(); } })));
+                .chooseRecent = [](const QString&, const QString&, const QString&) { return QString(); },
+                .refreshActiveDocument = [] {} })));
     }
     void TearDown() override
     {
