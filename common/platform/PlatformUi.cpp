@@ -5,8 +5,10 @@
 
 #include <QGuiApplication>
 
-AppUi platformUi()
+AppUi platformUi(std::function<QWidget*()> mainWindow)
 {
+    const auto window
+        = [mainWindow]() -> ProgressDialog& { return ProgressDialog::instance(mainWindow ? mainWindow() : nullptr); };
     AppUi ui;
     ui.setWaitCursor = [](bool wait) {
         if (wait) {
@@ -17,12 +19,12 @@ AppUi platformUi()
                 QGuiApplication::restoreOverrideCursor();
         }
     };
-    ui.openProgress = [](const QString& title, const QString& message, bool allowCancel) {
-        ProgressDialog::instance().Af_Open(title, message, allowCancel);
+    ui.openProgress = [window](const QString& title, const QString& message, bool allowCancel) {
+        window().Af_Open(title, message, allowCancel);
     };
-    ui.setProgress = [](double fraction) { ProgressDialog::instance().SetPercentComplete(float(fraction)); };
-    ui.setProgressMessage = [](const QString& message) { ProgressDialog::instance().SetMessageLabel(message); };
-    ui.progressCancelled = [] { return ProgressDialog::instance().Cancelled; };
-    ui.hideProgress = [] { ProgressDialog::instance().Af_Hide(); };
+    ui.setProgress = [window](double fraction) { window().SetPercentComplete(float(fraction)); };
+    ui.setProgressMessage = [window](const QString& message) { window().SetMessageLabel(message); };
+    ui.progressCancelled = [window] { return window().Cancelled; };
+    ui.hideProgress = [window] { window().Af_Hide(); };
     return ui;
 }

@@ -5,4 +5,10 @@
 
 #include "host/AppEnvironment.h"
 
-AppUi platformUi();
+#include <functional>
+
+class QWidget;
+
+// The progress window is made over the window `mainWindow` gives when it is first used (none when
+// it is empty or gives nullptr).
+AppUi platformUi(std::function<QWidget*()> mainWindow = {});

@@ -18,12 +18,9 @@ constexpr int kBarSteps = 10000;
 QPointer<ProgressDialog> gInstance;
 } // namespace
 
-ProgressDialog& ProgressDialog::instance()
+ProgressDialog& ProgressDialog::instance(QWidget* parent)
 {
     if (!gInstance) {
-        QWidget* parent = nullptr;
-        if (installedAppUi().mainWindow)
-            parent = qobject_cast<QWidget*>(installedAppUi().mainWindow());
         gInstance = new ProgressDialog(parent);
         QApplication::processEvents();
     }

@@ -12,8 +12,9 @@ class QPushButton;
 class ProgressDialog final : public QDialog {
     Q_OBJECT
 public:
-    // The program's instance, created on first use as a child of the main window.
-    static ProgressDialog& instance();
+    // The program's instance, created on first use as a child of `parent` (the main window, when
+    // there is one); `parent` is not looked at once the instance exists.
+    static ProgressDialog& instance(QWidget* parent = nullptr);
     ~ProgressDialog() override;
 
     void Af_Open(const QString& Title_zs, const QString& Message_zs, bool AllowCancel);

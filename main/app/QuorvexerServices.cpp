@@ -121,6 +121,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 
 namespace {
@@ -298,6 +299,12 @@ WizardWindowServices wizardWindow(Prompter& prompts)
         .autoCorrect = [](QWidget* box, int key,
                            const QString& text) { AutoCorrect_TextBox_KeyPress(box, AutoCorrect_KeyCode(key, text)); },
         .chooseRecent = &RecentFiles_OpenDlg,
+        .refreshActiveDocument =
+            [] {
+                if (frmMain* main = frmMain::current())
+                    if (QMdiSubWindow* child = main->mdiArea()->activeSubWindow())
+                        child->update();
+            },
     };
 }
 
@@ -446,9 +453,9 @@ void QuorvexerServices::hostAndPlatform()
     QtPrompter::setForms(platformPromptForms());
 
     // The main-window services of the lower layers: the platform's wait cursor and progress
-    // window; the main window's own entries are its while it exists (frmMain installs them over
-    // these).
-    const AppUi platform = platformUi();
+    // window (made over the main window); the main window's own entries are its while it exists
+    // (frmMain installs them over these).
+    const AppUi platform = platformUi([this]() -> QWidget* { return mainFrame(); });
     mAppUi = std::make_unique<const AppUi>(AppUi {
         .setWaitCursor = platform.setWaitCursor,
         .setStatusMessage = {},

@@ -1,32 +1,14 @@
 #include "wizard/WizardRun.h"
 
-#include "host/AppEnvironment.h"
 #include "host/Debug.h"
 #include "wizard/WizardAnswers.h"
 #include "wizard/WizardQuestion.h"
+#include "wizard/WizardWindowServices.h"
 #include "wizard/frmWizard.h"
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
-
-namespace {
-
-// Asks the main window's active document window to repaint; nothing when there is none.
-void refreshActiveChild()
-{
-    try {
-        QObject* main = installedAppUi().mainWindow ? installedAppUi().mainWindow() : nullptr;
-        auto* area = main ? main->findChild<QMdiArea*>() : nullptr;
-        if (QMdiSubWindow* child = area ? area->activeSubWindow() : nullptr)
-            child->update();
-    } catch (...) {
-    }
-}
-
-} // namespace
 
 void Wizard_ShowCustom(const WizardWindowServices& services, const QString& ScriptFile, const QString& OutputFile,
     const QString& AnswerFile, bool ShowAbout, bool& OK)
@@ -43,7 +25,10 @@ void Wizard_ShowCustom(const WizardWindowServices& services, const QString& Scri
             return;
         window.exec();
         OK = !run.Cancelled;
-        refreshActiveChild();
+        try {
+            services.refreshActiveDocument();
+        } catch (...) {
+        }
     });
 }
 

@@ -1,7 +1,7 @@
 // What the wizard window takes from outside the wizard engine: the prompter its boxes go to,
-// the About window behind cmdAbout, the autocorrect of its answer boxes and the recent-files
-// dialog behind Browse. The program's composition root makes one set and hands it to every run;
-// a test hands fakes.
+// the About window behind cmdAbout, the autocorrect of its answer boxes, the recent-files
+// dialog behind Browse and the repaint of the document window a run may have changed. The program's composition root
+// makes one set and hands it to every run; a test hands fakes.
 #pragma once
 
 #include <QString>
@@ -20,4 +20,6 @@ struct WizardWindowServices {
     // The recent-files open dialog (kind word, extension, title → the chosen path, or the empty
     // text after Cancel), which Browse opens for a file answer of one file type.
     std::function<QString(const QString& DocKind, const QString& Extension, const QString& Title)> chooseRecent;
+    // Repaints the main window's active document window after a run (nothing when there is none).
+    std::function<void()> refreshActiveDocument;
 };

@@ -232,7 +232,8 @@ QStringList walkRoot(const QuorvexerServices& root)
         panelLogin, panelConnection, mainBar, addDocumentWindow, customizeToolbars, showProgress, setProgress,
         hideProgress, formatPainter, thesaurus);
     WALK(w, "propertyPaneServices", root.propertyPaneServices(), prompter, designerHost, mainBar, options, styleEditor);
-    WALK(w, "wizardWindowServices", *root.wizardWindowServices(), prompter, showAbout, autoCorrect, chooseRecent);
+    WALK(w, "wizardWindowServices", *root.wizardWindowServices(), prompter, showAbout, autoCorrect, chooseRecent,
+        refreshActiveDocument);
     return w.found();
 }
 

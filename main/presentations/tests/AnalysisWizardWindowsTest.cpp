@@ -94,7 +94,8 @@ TEST_F(AnalysisWizardWindows, ANewPresentationIsMadeFromTheAnswersGivenInTheWiza
         std::make_shared<const WizardWindowServices>(WizardWindowServices { .prompter = &prompter,
             .showAbout = [] {},
             .autoCorrect = [](QWidget*, int, const QString&) {},
-            .chooseRecent = [](const QString&, const QString&, const QString&) { return QString(); } }),
+            .chooseRecent = [](const QString&, const QString&, const QString&) { return QString(); },
+            .refreshActiveDocument = [] {} }),
         std::make_shared<const LastWizardAnswers>(&Wizard_LookUpAnswer)));
     QStringList firstPage;
     whenWizard([&](frmWizard& w) {

@@ -209,7 +209,8 @@ protected:
             std::make_shared<const WizardWindowServices>(WizardWindowServices { .prompter = &prompter,
                 .showAbout = [] {},
                 .autoCorrect = [](QWidget*, int, const QString&) {},
-                .chooseRecent = [](const QString&, const QString&, const QString&) { return QString(); } }),
+                .chooseRecent = [](const QString&, const QString&, const QString&) { return QString(); },
+                .refreshActiveDocument = [] {} }),
             std::make_shared<const LastWizardAnswers>(&Wizard_LookUpAnswer)));
     }
     void TearDown() override

@@ -34,6 +34,7 @@ inline WizardWindowServices windowServices(Prompter& prompts = prompter())
         .showAbout = [] {},
         .autoCorrect = [](QWidget*, int, const QString&) {},
         .chooseRecent = [](const QString&, const QString&, const QString&) { return QString(); },
+        .refreshActiveDocument = [] {},
     };
 }
 
