@@ -646,9 +646,9 @@ void QuorvexerServices::mainWindow()
             .loadPreview = &NewQuestionnaire_LoadPreview,
         },
         .richText = {
-            .zoom = onControl(&TX9_ViewZoom),
-            .insertSymbol = onControl(&TX9_InsertSymbol),
-            .insertDateTime = onControl([](RichText& tx) { TX9_InsertDateTime(tx); }),
+            .zoom = onControl([this](RichText& tx) { TX9_ViewZoom(mPrompts, tx); }),
+            .insertSymbol = onControl([this](RichText& tx) { TX9_InsertSymbol(mPrompts, tx); }),
+            .insertDateTime = onControl([this](RichText& tx) { TX9_InsertDateTime(mPrompts, tx); }),
             .insertFile = onControl([this](RichText& tx) { TX9_InsertFile(mPrompts, tx); }),
             .insertImage = onControl([this](RichText& tx) { TX9_InsertImage(mPrompts, tx); }),
             .insertPageBreak = onControl(&TX9_InsertPageBreak),
@@ -658,7 +658,7 @@ void QuorvexerServices::mainWindow()
                 },
             .spellCheck = [this](QWidget* control) { TX9_SpellCheckDialog(mPrompts, control); },
             .thesaurus = [this](QWidget* control) { ThesaurusDialog(mThesaurus, control); },
-            .publishWithWord = onControl(&TX9_PublishWithWord),
+            .publishWithWord = onControl([this](RichText& tx) { TX9_PublishWithWord(mPrompts, tx); }),
         },
     });
 
@@ -666,6 +666,7 @@ void QuorvexerServices::mainWindow()
     // questionnaire of the user's choice, new response databases (a file beside the
     // questionnaire, or the scanner client's survey tables on a database server).
     mHomePageTargets = std::make_unique<HomePageTargets>(HomePageTargets {
+        .prompter = &mPrompts,
         .newQuestionnaire = [this] { QstWri_FileNew_Dlg(mMainWindowServices->newQuestionnaire, mainFrame()); },
         .chooseFile
         = [](const QString& title, const QString& extensions) { return Prompt_FileOpen(title, extensions, QString()); },
@@ -931,8 +932,10 @@ void QuorvexerServices::invitations()
                          const QString& answers) { return runWizard(wizard, script, QString(), answers); },
         .pane = mInvitationPane,
         .makeMailSession = &newMailSession,
-        .analyzeWithExcel
-        = [this](GridStore& list) { VD_AnalyzeWithExcel(list, dataViewCommandDefaults(mPrompts).openWithProgram); },
+        .analyzeWithExcel =
+            [this](GridStore& list) {
+                VD_AnalyzeWithExcel(mPrompts, list, dataViewCommandDefaults(mPrompts).openWithProgram);
+            },
         .thesaurus = mThesaurus,
         .commandBar = &mainCommandBar,
         .mainText = &mainText,

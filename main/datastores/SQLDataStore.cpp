@@ -1255,5 +1255,6 @@ void SQLDataConnection::SaveAsMDB(Questionnaire& Questionnaire, GridStore& flexG
 
 void SQLDataConnection::SaveAsSPSS(Questionnaire& Questionnaire, GridStore& flexGrid, const QString& NewFilename_zp)
 {
-    logged("SaveAsSPSS", false, [&] { return SaveGridAsSPSS(Questionnaire, flexGrid, NewFilename_zp, true); });
+    logged(
+        "SaveAsSPSS", false, [&] { return SaveGridAsSPSS(mPrompts, Questionnaire, flexGrid, NewFilename_zp, true); });
 }

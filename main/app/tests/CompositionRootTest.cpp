@@ -198,7 +198,7 @@ QStringList walkRoot(const QuorvexerServices& root)
         showHomePage, paneWindow, findReplaceDialog, aboutBox, enterpriseSettings, printDocument, publishBusy,
         newInvitation, createDatabase, openDatabase, newPresentation, options, environmentEditor, panelAdministration,
         scannerAdministration, scannerParameters, mailSetup, autoCorrectEdit, newQuestionnaire, richText);
-    WALK(w, "homePageTargets", root.homePageTargets(), newQuestionnaire, chooseFile, openByType, chooseRecent,
+    WALK(w, "homePageTargets", root.homePageTargets(), prompter, newQuestionnaire, chooseFile, openByType, chooseRecent,
         chooseItem, statusText, openQuestionnaire, previewQuestionnaire, publishQuestionnaire, createDatabase,
         openDatabase, addRecords, newPresentation, openSavedPresentation, openInvitation);
     WALK(w, "addressBook", root.addressBook(), pick);
@@ -230,6 +230,7 @@ TEST(CompositionRoot, EveryEntryIsBoundAndEverythingGoesBackAfter)
         EXPECT_EQ(services.dataViewServices().prompter, &prompts) << "the data windows ask the root's prompter";
         EXPECT_EQ(services.designerSet()->prompter, &prompts) << "the designers ask the root's prompter";
         EXPECT_EQ(services.propertyPaneServices().prompter, &prompts) << "the property pane asks the root's prompter";
+        EXPECT_EQ(services.homePageTargets().prompter, &prompts) << "the home page asks the root's prompter";
     }
     EXPECT_EQ(walk(false), boundBefore) << "what the composition root installed stays after it";
 }

@@ -89,10 +89,10 @@ inline bool runWizardWindow(const QString& script, const QString& answers)
     return finished;
 }
 
-// A session of the mail library the test loaded.
-inline QSharedPointer<QObject> mailLibrarySession()
+// A session of the mail library the test loaded (registering it tells through `prompts`).
+inline QSharedPointer<QObject> mailLibrarySession(Prompter& prompts)
 {
-    return MailComponent_Create(VlmMailIds::kVlmMailSessionClass);
+    return MailComponent_Create(prompts, VlmMailIds::kVlmMailSessionClass);
 }
 
 class InvitationFixture : public ::testing::Test {
@@ -125,9 +125,10 @@ protected:
             = [this](const CoreCollection& fields) { return FilterDialog::Af_Open(prompts, fields, nullptr); };
         services.createTablesOnWeb = [this](Questionnaire& q) { db_CreateDataDictionaryHTTP(prompts, q); };
         services.runWizard = &runWizardWindow;
-        services.makeMailSession = &mailLibrarySession;
-        services.analyzeWithExcel
-            = [this](GridStore& list) { VD_AnalyzeWithExcel(list, dataViewCommandDefaults(prompts).openWithProgram); };
+        services.makeMailSession = [this] { return mailLibrarySession(prompts); };
+        services.analyzeWithExcel = [this](GridStore& list) {
+            VD_AnalyzeWithExcel(prompts, list, dataViewCommandDefaults(prompts).openWithProgram);
+        };
         services.thesaurus
             = [](QWidget* parent, const QString& word) { return ThesaurusWindow_Ask(spellChecker(), parent, word); };
         // The main window's parts, of the main window a test starts (none: no main window).
