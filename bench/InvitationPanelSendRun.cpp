@@ -227,9 +227,9 @@ std::shared_ptr<Questionnaire> panelSurvey()
     return q;
 }
 
-void saveAccount(const QString& port)
+void saveAccount(Prompter& prompter, const QString& port)
 {
-    const VlmObject object = MailComponent_Create(VlmMailIds::kVlmMailSettingsClass);
+    const VlmObject object = MailComponent_Create(prompter, VlmMailIds::kVlmMailSettingsClass);
     auto* settings = VlmMail_cast<_VlmMailSettings>(object);
     if (!settings)
         throw AppError(1, QStringLiteral("the mail library did not load"));
@@ -274,7 +274,7 @@ int run(const QStringList& args, const QString& scratch)
     // The pane does nothing here; the mailing goes through the mail library's own session.
     services.prompter = &prompter;
     services.pane = std::make_shared<InvitationPane>();
-    services.makeMailSession = [] { return MailComponent_Create(VlmMailIds::kVlmMailSessionClass); };
+    services.makeMailSession = [&prompter] { return MailComponent_Create(prompter, VlmMailIds::kVlmMailSessionClass); };
     services.promptPanelLocation = [] {
         return QLatin1String("PanelBench|") + env("QUORVEX_MARIADB_USER") + u'|' + env("QUORVEX_MARIADB_PASSWORD");
     };
@@ -323,7 +323,7 @@ int run(const QStringList& args, const QString& scratch)
         return writeFile(folder + QLatin1String("/statements.sql"), statusStatements(panelists)) ? 0 : 1;
     }
 
-    saveAccount(env("QUORVEX_SMTP_PORT"));
+    saveAccount(prompter, env("QUORVEX_SMTP_PORT"));
     prompter.queueChoice(1); // Initial Invitation
     QElapsedTimer clock;
     clock.start();

@@ -61,7 +61,7 @@ int main(int argc, char** argv)
     // The pane does nothing here; the mailing goes through the mail library's own session.
     services.prompter = &prompter;
     services.pane = std::make_shared<InvitationPane>();
-    services.makeMailSession = [] { return MailComponent_Create(VlmMailIds::kVlmMailSessionClass); };
+    services.makeMailSession = [&prompter] { return MailComponent_Create(prompter, VlmMailIds::kVlmMailSessionClass); };
     InvitationManager window(services);
     window.resize(900, 640);
     window.show();
@@ -88,7 +88,7 @@ int main(int argc, char** argv)
     }
 
     {
-        const VlmObject object = MailComponent_Create(VlmMailIds::kVlmMailSettingsClass);
+        const VlmObject object = MailComponent_Create(prompter, VlmMailIds::kVlmMailSettingsClass);
         auto* settings = VlmMail_cast<_VlmMailSettings>(object);
         if (!settings)
             return 1;

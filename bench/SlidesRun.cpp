@@ -21,7 +21,7 @@
 #include "host/ScriptedPrompter.h"
 #include "model/IQuestion.h"
 #include "model/Questionnaire.h"
-#include "model/tests/QuestionnaireOpeningFake.h"
+#include "model/QuestionnaireOpening.h"
 #include "reports/ChartOperations.h"
 #include "reports/PresentationContext.h"
 #include "reports/PresentationFileSave.h"
@@ -160,8 +160,16 @@ int update(ScriptedPrompter& prompter, const QString& database, const QString& p
         std::fprintf(stderr, "cannot open %s\n", qPrintable(database));
         return 1;
     }
-    // The benchmark's survey is handed its store and questionnaire: it opens nothing of its own.
-    VlmSurvey survey(prompter, OpeningTest::idleOpening());
+    // The benchmark's survey is handed its store and questionnaire: it opens nothing of its own,
+    // and would choose no file and convert none.
+    VlmSurvey survey(prompter,
+        std::make_shared<const QuestionnaireOpening>(QuestionnaireOpening {
+            .convertQueToQml = [](const QString&, const QString&) { return false; },
+            .backupOldVersionFiles = [](const QString&) { return false; },
+            .fileSave = [](const QString&, const QString&, const QString&, const QString&) { return QString(); },
+            .chooseRecent = [](const QString&, const QString&, const QString&) { return QString(); },
+            .addToRecent = [](const QString&) {},
+        }));
     survey.SetQuestionnaire(std::shared_ptr<Questionnaire>(&bench.questionnaire(), [](Questionnaire*) {}));
     survey.SetDataConnection(store);
 

@@ -9,6 +9,7 @@
 // measures the export's peak memory from outside, beside PSPP's.
 #include "SpssBenchSurvey.h"
 
+#include "host/ScriptedPrompter.h"
 #include "questions/SpssExport.h"
 
 #include <QDir>
@@ -91,9 +92,10 @@ void SpssExportRecords(benchmark::State& state)
     SpssData& d = data();
     const QString path = d.folder + QLatin1String("/export.sav");
     double seconds = 0;
+    ScriptedPrompter quiet; // no user: a box of the export goes to nobody
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        if (!SaveRecordsAsSPSS(d.survey.questionnaire(), path, d.survey.fields(), d.rows))
+        if (!SaveRecordsAsSPSS(quiet, d.survey.questionnaire(), path, d.survey.fields(), d.rows))
             state.SkipWithError("the export failed");
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }

@@ -9,6 +9,7 @@
 // Every folder the program writes is pointed at a temporary root.
 #include "SpssBenchSurvey.h"
 
+#include "host/ScriptedPrompter.h"
 #include "questions/SpssExport.h"
 
 #include <QCoreApplication>
@@ -37,17 +38,19 @@ int exportCsv(const QString& csvPath, const QString& savPath)
     SpssBenchSurvey survey;
     QByteArray line = csv.readLine(); // the field names
     bool readFailed = false;
-    const bool written = SaveRecordsAsSPSS(survey.questionnaire(), savPath, survey.fields(), [&](QStringList& row) {
-        line = csv.readLine();
-        if (line.isEmpty()) {
-            readFailed = !csv.atEnd();
-            return readFailed ? SpssRecordStep::Cancel : SpssRecordStep::End;
-        }
-        if (line.endsWith('\n'))
-            line.chop(1);
-        parseSpssBenchCsvLine(line, row);
-        return SpssRecordStep::Record;
-    });
+    ScriptedPrompter quiet; // no user: a box of the export goes to nobody
+    const bool written
+        = SaveRecordsAsSPSS(quiet, survey.questionnaire(), savPath, survey.fields(), [&](QStringList& row) {
+              line = csv.readLine();
+              if (line.isEmpty()) {
+                  readFailed = !csv.atEnd();
+                  return readFailed ? SpssRecordStep::Cancel : SpssRecordStep::End;
+              }
+              if (line.endsWith('\n'))
+                  line.chop(1);
+              parseSpssBenchCsvLine(line, row);
+              return SpssRecordStep::Record;
+          });
     if (!written || readFailed) {
         std::fprintf(stderr, "the export of %s failed\n", qPrintable(csvPath));
         return 1;

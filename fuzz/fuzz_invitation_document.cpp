@@ -47,10 +47,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    ScriptedPrompter quiet; // no user: a save that fails is told to nobody
+    ScriptedPrompter quiet; // no user: what the reading and a failing save tell goes to nobody
     SurveyInvite read;
     try {
-        if (!read.XmlLoad(fuzz::writeInput(data, size, QStringLiteral("input.inv"))))
+        if (!read.XmlLoad(quiet, fuzz::writeInput(data, size, QStringLiteral("input.inv"))))
             return 0;
     } catch (const AppError&) {
         // A value that cannot be read: the window reports it and opens nothing.
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString saved = root.filePath(QStringLiteral("saved.inv"));
     fuzz::require(read.XmlSave(quiet, saved), "an invitation that was read can be saved");
     SurveyInvite again;
-    fuzz::require(again.XmlLoad(saved), "a saved invitation reads again");
+    fuzz::require(again.XmlLoad(quiet, saved), "a saved invitation reads again");
     fuzz::require(sameFields(read, again), "a saved invitation reads back with the same fields");
     if (read.DataSource != SurveyInvite::MasterPanel)
         fuzz::require(sameList(read, again), "a saved invitation reads back with the same list");
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::requireSameBytes(
         fileBytes(saved), fileBytes(savedAgain), "an invitation read from its save saves the same bytes");
     SurveyInvite third;
-    fuzz::require(third.XmlLoad(savedAgain), "an invitation saved twice reads again");
+    fuzz::require(third.XmlLoad(quiet, savedAgain), "an invitation saved twice reads again");
     fuzz::require(sameList(again, third), "the list read from a save reads back the same");
     return 0;
 }

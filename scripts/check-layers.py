@@ -158,25 +158,14 @@ GLOBAL_LOOKUPS = [
 # The uses of GLOBAL_LOOKUPS that are still to be replaced by a service handed in, by file:
 # {path: {lookup: count}}. Print today's with --lookups.
 STILL_LOOKED_UP: dict[str, dict[str, int]] = {
-'common/files/File_ReadWrite.cpp': {'prompter()': 1},
-    'common/files/Shell_Execute.cpp': {'prompter()': 4},
-    'common/files/fg_SaveAs.cpp': {'prompter()': 1},
-    'common/platform/Browser_Preview.cpp': {'prompter()': 3},
+    'common/files/File_ReadWrite.cpp': {'prompter()': 1},
     'common/platform/CommonDialogs.cpp': {'prompter()': 1},
-    'common/platform/ControlHelpers.cpp': {'prompter()': 1},
-    'common/platform/InputBoxEx.cpp': {'prompter()': 1},
-    'common/platform/ListDialog.cpp': {'prompter()': 2},
-    'common/platform/VLMExcel.cpp': {'prompter()': 1},
     'host/Debug.cpp': {'Prompt_Message()': 3},
-    'host/xml/XML_Extensions.cpp': {'prompter()': 2},
-    'main/answers/Glossary.cpp': {'prompter()': 1},
+    'host/xml/XML_Extensions.cpp': {'prompter()': 1},
     'main/answers/SpssExportSettings.cpp': {'Prompt_Message()': 1},
     'main/appenv/ApplicationData.cpp': {'prompter()': 1},
     'main/appenv/HtmlHelp.cpp': {'prompter()': 1},
-    'main/appenv/MailComponent.cpp': {'prompter()': 1},
     'main/appenv/SettingsFileStore.cpp': {'Prompt_Message()': 3},
-    'main/questions/SpssExport.cpp': {'Prompt_Message()': 2},
-    'main/richtextui/SpellingDialogs.cpp': {'prompter()': 1},
     'main/websettings/WebEnvironment.cpp': {'Prompt_Message()': 1},
 }
 
@@ -538,8 +527,6 @@ PROCESS_WIDE: dict[str, str] = {
         'the printer that print jobs refer to until exit',
     'common/platform/Keystrokes.cpp: sender':
         'a test seam, empty in the program (the keystroke sender)',
-    'common/platform/ProgressDialog.cpp: ProgressDialog::instance':
-        'the one progress window of the run',
     'common/platform/VLMExcel.cpp: writerLibrary':
         'a library loaded once, on first use',
     'common/textlib/MiscHelpers.cpp: epochClock':

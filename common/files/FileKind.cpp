@@ -82,11 +82,11 @@ bool File_IsCsv(const QString& path)
         QStringLiteral("File___x.File_IsCsv"), false, [&] { return looksSeparated(path, QStringLiteral(",")); });
 }
 
-std::optional<CoreCollection> File_HarvestEmailAddresses(const QString& path, bool unique)
+std::optional<CoreCollection> File_HarvestEmailAddresses(Prompter& prompts, const QString& path, bool unique)
 {
     return guarded(QStringLiteral("File_HarvestEmailAddresses"), std::optional<CoreCollection>(),
         [&]() -> std::optional<CoreCollection> {
-            const QString text = File_Read(path);
+            const QString text = File_Read(prompts, path);
             CoreCollection addresses;
             QSet<QString> seen; // the collection's own search is linear
             auto it = addressPattern().globalMatch(text);

@@ -7,6 +7,8 @@
 #include <QString>
 #include <optional>
 
+class Prompter;
+
 // True when both of the first two lines hold more than 3 tabs (commas) and the first holds at
 // least as many as the second. A line ends at CR LF, CR or LF. A file of fewer than two lines is
 // reported under the procedure's name and gives False.
@@ -14,5 +16,5 @@ bool File_IsTsv(const QString& path);
 bool File_IsCsv(const QString& path);
 // The e-mail addresses in the text file, lower-cased, in text order; with `unique` each address
 // once. Shows the count in the main window's status bar. A missing file shows "File Not Found"
-// and gives an empty collection; no collection after a reported failure.
-std::optional<CoreCollection> File_HarvestEmailAddresses(const QString& path, bool unique);
+// (through `prompts`) and gives an empty collection; no collection after a reported failure.
+std::optional<CoreCollection> File_HarvestEmailAddresses(Prompter& prompts, const QString& path, bool unique);

@@ -124,31 +124,16 @@ bool Shell_OpenFile(Prompter& prompts, const QString& file)
         [&] { return Shell_Execute(prompts, file, QString(), QStringLiteral("open"), SW_SHOWNORMAL); });
 }
 
-bool Shell_OpenFile(const QString& file)
-{
-    return Shell_OpenFile(prompter(), file);
-}
-
 bool Shell_EditFile(Prompter& prompts, const QString& file)
 {
     return guarded(QStringLiteral("WinApi.Shell_EditFile"), false,
         [&] { return Shell_Execute(prompts, file, QString(), QStringLiteral("edit"), SW_SHOWNORMAL); });
 }
 
-bool Shell_EditFile(const QString& file)
-{
-    return Shell_EditFile(prompter(), file);
-}
-
 bool Shell_OpenURL(Prompter& prompts, const QString& address)
 {
     return guarded(QStringLiteral("WinApi.Shell_OpenURL"), false,
         [&] { return Shell_Execute(prompts, address, QString(), QString(), SW_SHOWNORMAL); });
-}
-
-bool Shell_OpenURL(const QString& address)
-{
-    return Shell_OpenURL(prompter(), address);
 }
 
 bool Shell_ExecuteWait(Prompter& prompts, const QString& program, const QStringList& arguments, int showState)
@@ -176,9 +161,4 @@ bool Shell_ExecuteWait(Prompter& prompts, const QString& program, const QStringL
 bool Shell_ExecuteWait(Prompter& prompts, const QString& program, const QString& arguments, int showState)
 {
     return Shell_ExecuteWait(prompts, program, QProcess::splitCommand(arguments), showState);
-}
-
-bool Shell_ExecuteWait(const QString& program, const QStringList& arguments, int showState)
-{
-    return Shell_ExecuteWait(prompter(), program, arguments, showState);
 }

@@ -26,10 +26,6 @@ bool Shell_Execute(
 bool Shell_OpenFile(Prompter& prompts, const QString& file);
 bool Shell_EditFile(Prompter& prompts, const QString& file);
 bool Shell_OpenURL(Prompter& prompts, const QString& address);
-// The same for callers not yet handed a prompter: the messages go to the installed one.
-bool Shell_OpenFile(const QString& file);
-bool Shell_EditFile(const QString& file);
-bool Shell_OpenURL(const QString& address);
 
 // Starts the program with its arguments and returns when it has ended; timers and window events
 // of the program run meanwhile, so anything may happen during the call. The program and its
@@ -39,8 +35,6 @@ bool Shell_OpenURL(const QString& address);
 // path and gives False. The exit code is not examined.
 bool Shell_ExecuteWait(Prompter& prompts, const QString& program, const QString& arguments, int showState);
 bool Shell_ExecuteWait(Prompter& prompts, const QString& program, const QStringList& arguments, int showState);
-// The same for callers not yet handed a prompter: the message goes to the installed one.
-bool Shell_ExecuteWait(const QString& program, const QStringList& arguments, int showState);
 
 // Tests replace how addresses are handed to the desktop (QDesktopServices::openUrl by default).
 // Returns the previous opener; an empty function restores the default.

@@ -79,8 +79,3 @@ bool fg_SaveAllRecords(Prompter& prompts, const GridStore& grid)
         return true;
     });
 }
-
-bool fg_SaveAllRecords(const GridStore& grid)
-{
-    return fg_SaveAllRecords(prompter(), grid);
-}

@@ -26,5 +26,3 @@ bool fg_SaveAs(const GridStore& grid, const QString& fileName, const QString& se
 // reported and gives False. Callers ask it before a save that may leave hidden rows out and
 // pass the answer to the writer (VLMExcel::AddSheetVS).
 bool fg_SaveAllRecords(Prompter& prompts, const GridStore& grid);
-// The same for callers not yet handed a prompter: the question goes to the installed one.
-bool fg_SaveAllRecords(const GridStore& grid);

@@ -131,6 +131,24 @@ QString slashes(QString path)
     return path.replace(u'\\', u'/');
 }
 
+// The program's file found without asking (File_ProgramPath without `ask`): the path itself, else
+// under the add-on programs folder, else on the search path (a name ending in ".exe" also without
+// it); "" when none is found. Failures reach the caller.
+QString installedProgram(const QString& path)
+{
+    const QString file = slashes(path);
+    if (fileExists(file))
+        return file;
+    const QString underPrograms = Shell_GetFolderLocation(CSIDL_PROGRAM_FILES) + u'/' + file;
+    if (fileExists(underPrograms))
+        return underPrograms;
+    const QString name = QFileInfo(file).fileName();
+    QString onSearchPath = QStandardPaths::findExecutable(name);
+    if (onSearchPath.isEmpty() && name.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
+        onSearchPath = QStandardPaths::findExecutable(name.chopped(4));
+    return onSearchPath;
+}
+
 // The folder of the program's own shipped files.
 QString programDir()
 {
@@ -183,7 +201,8 @@ void File_DetectBrowsers()
         StrList paths;
         LstPair_Read(reservedFileToRead(QStringLiteral("browsers.txt")), names, paths);
         for (int32_t j = 1; j <= names.count() && j <= paths.count(); ++j) {
-            const QString program = File_ProgramPath(String_TrimCR(paths.at(j)), false);
+            const QString program = guarded(QStringLiteral("File_ProgramPath"), QString(),
+                [&] { return installedProgram(String_TrimCR(paths.at(j))); });
             if (fileExists(program) && !desktopPrograms.contains(program))
                 add(names.at(j), program);
         }
@@ -241,11 +260,6 @@ bool File_SetDefaultBrowser(Prompter& prompts)
     });
 }
 
-void File_PreviewInBrowser(const QString& path, bool chooseBrowser)
-{
-    File_PreviewInBrowser(prompter(), path, chooseBrowser);
-}
-
 void File_PreviewInBrowser(Prompter& prompts, const QString& path, bool chooseBrowser)
 {
     QString browser;
@@ -287,11 +301,6 @@ void File_DownloadWindowsComponent(Prompter& prompts, const QString& component, 
     });
 }
 
-bool File_VerifiedInstalled(const QString& path)
-{
-    return File_VerifiedInstalled(prompter(), path);
-}
-
 bool File_VerifiedInstalled(Prompter& prompts, const QString& path)
 {
     const QString procedure = QStringLiteral("File_VerifiedInstalled");
@@ -324,28 +333,14 @@ bool File_VerifiedInstalled(Prompter& prompts, const QString& path)
     return false;
 }
 
-QString File_ProgramPath(const QString& path, bool ask)
-{
-    return File_ProgramPath(prompter(), path, ask);
-}
-
 QString File_ProgramPath(Prompter& prompts, const QString& path, bool ask)
 {
     return guarded(QStringLiteral("File_ProgramPath"), QString(), [&]() -> QString {
+        const QString found = installedProgram(path);
+        if (!found.isEmpty() || !ask)
+            return found;
         const QString file = slashes(path);
-        if (fileExists(file))
-            return file;
-        const QString underPrograms = Shell_GetFolderLocation(CSIDL_PROGRAM_FILES) + u'/' + file;
-        if (fileExists(underPrograms))
-            return underPrograms;
         const QString name = QFileInfo(file).fileName();
-        QString onSearchPath = QStandardPaths::findExecutable(name);
-        if (onSearchPath.isEmpty() && name.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
-            onSearchPath = QStandardPaths::findExecutable(name.chopped(4));
-        if (!onSearchPath.isEmpty())
-            return onSearchPath;
-        if (!ask)
-            return QString();
 
         const QString stored = AppCon_GetStr(path, QString());
         if (fileExists(stored))

@@ -30,8 +30,6 @@ bool File_SetDefaultBrowser(Prompter& prompts);
 // previews nothing. A failure is told to the user ("Browser Error", through `prompts`, as is a
 // browser that closes at once), not reported.
 void File_PreviewInBrowser(Prompter& prompts, const QString& path, bool chooseBrowser);
-// The same for callers not yet handed a prompter: the installed one tells the failures.
-void File_PreviewInBrowser(const QString& path, bool chooseBrowser);
 // Fills the installation's help template "Missing Windows component.htm" (placeholders
 // %COMPONENT% and %FILE%) and opens the page, written as "Missing <component>.htm" into the help
 // folder of the user's data folder. Failures are reported as "File_DownloadWindowsComponent".
@@ -40,16 +38,12 @@ void File_DownloadWindowsComponent(Prompter& prompts, const QString& component, 
 // is one of the program's own files, in the installation's data folder) and the result is False.
 // Failures are reported as "File_VerifiedInstalled" and give False.
 bool File_VerifiedInstalled(Prompter& prompts, const QString& path);
-// The same for callers not yet handed a prompter: the installed one tells of the missing file.
-bool File_VerifiedInstalled(const QString& path);
 // The full path of an outside program's file: the path itself when a file is there, else under
 // the add-on programs folder (/opt), else the program of that name on the search path (a name
 // ending in ".exe" is also looked for without it). With `ask`, then the file stored for the path
 // in the settings, else the user is told and asked to pick the file, which is stored. "" when
 // none is found; failures are reported as "File_ProgramPath". The user is told through `prompts`.
 QString File_ProgramPath(Prompter& prompts, const QString& path, bool ask);
-// The same for callers not yet handed a prompter: the installed one tells of the missing file.
-QString File_ProgramPath(const QString& path, bool ask);
 
 // How the user is asked for a program file (title, extensions as for Prompt_FileOpen): the
 // common open dialog unless replaced. Returns the previous picker; an empty one restores the

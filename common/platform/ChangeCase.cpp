@@ -95,7 +95,7 @@ void Case_SwitchCase(QWidget* control)
     withSelection(control, QStringLiteral("Case_SwitchCase"), [](TextSelection& s) { Case_SwitchCase(s); });
 }
 
-void Case_ChgCase_Dlg(TextSelection& control)
+void Case_ChgCase_Dlg(Prompter& prompts, TextSelection& control)
 {
     const QString name = QStringLiteral("Case_ChgCase_Dlg");
     guarded(name, [&] {
@@ -107,7 +107,7 @@ void Case_ChgCase_Dlg(TextSelection& control)
             return;
         }
         const QString text = Ctl_GetSelText(control);
-        const int choice = ListDialog::GetChoiceIndex(
+        const int choice = ListDialog::GetChoiceIndex(prompts,
             QStringLiteral("UPPERCASE|lowercase|Title Case|Case for Headings|Sentence case.|tOGGLE cASE"), 5,
             QStringLiteral("Change Case"), 0, false);
         QString result;
@@ -144,7 +144,8 @@ void Case_ChgCase_Dlg(TextSelection& control)
     });
 }
 
-void Case_ChgCase_Dlg(QWidget* control)
+void Case_ChgCase_Dlg(Prompter& prompts, QWidget* control)
 {
-    withSelection(control, QStringLiteral("Case_ChgCase_Dlg"), [](TextSelection& s) { Case_ChgCase_Dlg(s); });
+    withSelection(
+        control, QStringLiteral("Case_ChgCase_Dlg"), [&prompts](TextSelection& s) { Case_ChgCase_Dlg(prompts, s); });
 }

@@ -3,6 +3,7 @@
 // case, title case, upper case. Both report their own failures and then end.
 #pragma once
 
+class Prompter;
 class QWidget;
 class TextSelection;
 
@@ -15,6 +16,6 @@ void Case_SwitchCase(QWidget* control);
 // Asks for one of "UPPERCASE|lowercase|Title Case|Case for Headings|Sentence case.|tOGGLE cASE"
 // in the list dialog and converts the selection; the converted text stays selected. A selection
 // of more than 30000 characters only gets a status-bar message. Cancel changes nothing.
-// Reported under "Case_ChgCase_Dlg".
-void Case_ChgCase_Dlg(TextSelection& control);
-void Case_ChgCase_Dlg(QWidget* control);
+// The list goes to `prompts`. Reported under "Case_ChgCase_Dlg".
+void Case_ChgCase_Dlg(Prompter& prompts, TextSelection& control);
+void Case_ChgCase_Dlg(Prompter& prompts, QWidget* control);

@@ -468,8 +468,3 @@ void Message_AccessoryMissing(Prompter& prompts, const QString& description)
             QStringLiteral("Accessory Missing"), PromptIcon::Information });
     });
 }
-
-void Message_AccessoryMissing(const QString& description)
-{
-    Message_AccessoryMissing(prompter(), description);
-}

@@ -93,5 +93,3 @@ void TextBox_InsertBullet(Prompter& prompts, QWidget* control);
 
 // "This action requires the Windows <description> to be in the Windows directory."
 void Message_AccessoryMissing(Prompter& prompts, const QString& description);
-// The same for callers not yet handed a prompter: the message goes to the installed one.
-void Message_AccessoryMissing(const QString& description);

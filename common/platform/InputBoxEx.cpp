@@ -10,12 +10,6 @@ QString InputBoxEx::Af_Open(Prompter& prompts, const QString& Prompt, const QStr
     return prompts.input(PromptInput { Prompt, Title, Default }).value_or(QString());
 }
 
-int16_t InputBoxEx::GetIntInRange(const QString& Prompt, const QString& Title, const QString& Default, int16_t Minimum,
-    int16_t Maximum, const QString& ErrorMessage)
-{
-    return GetIntInRange(prompter(), Prompt, Title, Default, Minimum, Maximum, ErrorMessage);
-}
-
 int16_t InputBoxEx::GetIntInRange(Prompter& prompts, const QString& Prompt, const QString& Title,
     const QString& Default, int16_t Minimum, int16_t Maximum, const QString& ErrorMessage)
 {

@@ -22,7 +22,4 @@ public:
     // rejected text in it. Failures go to the caller.
     static int16_t GetIntInRange(Prompter& prompts, const QString& Prompt, const QString& Title, const QString& Default,
         int16_t Minimum, int16_t Maximum, const QString& ErrorMessage);
-    // The same for callers not yet handed a prompter: the questions go to the installed one.
-    static int16_t GetIntInRange(const QString& Prompt, const QString& Title, const QString& Default, int16_t Minimum,
-        int16_t Maximum, const QString& ErrorMessage);
 };

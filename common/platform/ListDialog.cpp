@@ -66,29 +66,3 @@ QString ListDialog::GetChoiceString(Prompter& prompts, const QString& ChoiceList
     CoreCollection choices = splitChoices(ChoiceList);
     return GetChoiceString(prompts, choices, PictureIndex, Title, Default, Sorted);
 }
-
-int ListDialog::GetChoiceIndex(
-    CoreCollection& ChoiceList, int PictureIndex, const QString& Title, int Default, bool Sorted)
-{
-    return GetChoiceIndex(prompter(), ChoiceList, PictureIndex, Title, Default, Sorted);
-}
-
-int ListDialog::GetChoiceIndex(
-    const QString& ChoiceList, int PictureIndex, const QString& Title, int Default, bool Sorted)
-{
-    CoreCollection choices = splitChoices(ChoiceList);
-    return GetChoiceIndex(choices, PictureIndex, Title, Default, Sorted);
-}
-
-QString ListDialog::GetChoiceString(
-    CoreCollection& ChoiceList, int PictureIndex, const QString& Title, const QString& Default, bool Sorted)
-{
-    return GetChoiceString(prompter(), ChoiceList, PictureIndex, Title, Default, Sorted);
-}
-
-QString ListDialog::GetChoiceString(
-    const QString& ChoiceList, int PictureIndex, const QString& Title, const QString& Default, bool Sorted)
-{
-    CoreCollection choices = splitChoices(ChoiceList);
-    return GetChoiceString(choices, PictureIndex, Title, Default, Sorted);
-}

@@ -29,14 +29,4 @@ public:
         const QString& Title, const QString& Default, bool Sorted);
     static QString GetChoiceString(Prompter& prompts, const QString& ChoiceList, int PictureIndex, const QString& Title,
         const QString& Default, bool Sorted);
-
-    // The same for callers not yet handed a prompter: the question goes to the installed one.
-    static int GetChoiceIndex(
-        CoreCollection& ChoiceList, int PictureIndex, const QString& Title, int Default, bool Sorted);
-    static int GetChoiceIndex(
-        const QString& ChoiceList, int PictureIndex, const QString& Title, int Default, bool Sorted);
-    static QString GetChoiceString(
-        CoreCollection& ChoiceList, int PictureIndex, const QString& Title, const QString& Default, bool Sorted);
-    static QString GetChoiceString(
-        const QString& ChoiceList, int PictureIndex, const QString& Title, const QString& Default, bool Sorted);
 };

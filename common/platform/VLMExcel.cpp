@@ -203,11 +203,6 @@ VLMExcel::VLMExcel(Prompter& prompts, WorkbookDesktop desktop)
 {
 }
 
-VLMExcel::VLMExcel()
-    : VLMExcel(prompter())
-{
-}
-
 std::pair<QString, int> VLMExcel::setWriterLibrary(const QString& name, int version)
 {
     const std::pair<QString, int> before = writerLibrary().library();

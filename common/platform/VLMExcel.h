@@ -41,8 +41,6 @@ public:
     // Questions (saving a filtered grid whole, a missing spreadsheet program) go to `prompts`.
     explicit VLMExcel(Prompter& prompts);
     VLMExcel(Prompter& prompts, WorkbookDesktop desktop);
-    // The same for callers not yet handed a prompter: the questions go to the installed one.
-    VLMExcel();
     ~VLMExcel();
     VLMExcel(const VLMExcel&) = delete;
     VLMExcel& operator=(const VLMExcel&) = delete;

@@ -262,11 +262,6 @@ std::optional<TextDictionary> XML_LoadProperties(Prompter& prompts, const QStrin
         });
 }
 
-std::optional<TextDictionary> XML_LoadProperties(const QString& path)
-{
-    return XML_LoadProperties(prompter(), path);
-}
-
 std::optional<TextDictionary> XML_LoadDictionary(const XmlNode& element, const QString& childName)
 {
     return guarded(

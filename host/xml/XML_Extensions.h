@@ -63,16 +63,14 @@ QString XML_GetText(const XmlNode& element, const QString& defaultValue);
 // not well-formed XML shows a "File Error" box through `prompts` and gives false with a null root;
 // other failures are reported as "XML_LoadRootElement".
 bool XML_LoadRootElement(Prompter& prompts, const QString& path, XmlNode& root);
-// Temporary, for the callers that have no prompter handed to them yet (the invitation file and
-// the web pages' text outputs): the same through the installed prompter.
+// Temporary, for the one caller that has no prompter handed to it yet (the web environments'
+// file): the same through the installed prompter.
 bool XML_LoadRootElement(const QString& path, XmlNode& root);
 // A property file: root "Messages", children "Property" with the attributes name and value.
 // No value on failure (a box through `prompts` for a file that cannot be loaded or has another
 // root; a report as "XML_LoadProperties" for a Property without name or value, a repeated name,
 // or a child of the root that is not an element).
 std::optional<TextDictionary> XML_LoadProperties(Prompter& prompts, const QString& path);
-// Temporary, for the web pages' text outputs, which have no prompter handed to them yet.
-std::optional<TextDictionary> XML_LoadProperties(const QString& path);
 // The children of the element named `childName` (exact): attribute name as key, text as item.
 // No value, and a report as "XML_LoadDictionary", for a missing name, a repeated name or a
 // child that is not an element.

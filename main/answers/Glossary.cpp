@@ -35,11 +35,6 @@ Glossary::ItemList Glossary::MatchingItems(const QString& SourceString) const
     });
 }
 
-bool Glossary::XmlLoad(const QString& FileName)
-{
-    return XmlLoad(prompter(), FileName);
-}
-
 bool Glossary::XmlLoad(Prompter& prompts, const QString& FileName)
 {
     XmlNode root;

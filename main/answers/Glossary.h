@@ -36,9 +36,6 @@ public:
     // of other names are passed over; a child of the root that is not an element is reported as
     // "XmlLoad". False in all these cases; the items read before a failure stay.
     bool XmlLoad(Prompter& prompts, const QString& FileName);
-    // Temporary: the same with the installed prompter, for the callers that are not handed one
-    // yet (the rule editor's glossary rows and the handheld survey writer).
-    bool XmlLoad(const QString& FileName);
     // Writes the glossary to the file, replacing it atomically (the old file stays whole when
     // the write fails). Failures are reported as "XmlSave" and give false; no message box. The
     // reason of a failure, for a caller that tells the user, goes into `failure` when given.

@@ -653,9 +653,9 @@ void QuorvexerServices::mainWindow()
             .loadPreview = &NewQuestionnaire_LoadPreview,
         },
         .richText = {
-            .zoom = onControl(&TX9_ViewZoom),
-            .insertSymbol = onControl(&TX9_InsertSymbol),
-            .insertDateTime = onControl([](RichText& tx) { TX9_InsertDateTime(tx); }),
+            .zoom = onControl([this](RichText& tx) { TX9_ViewZoom(mPrompts, tx); }),
+            .insertSymbol = onControl([this](RichText& tx) { TX9_InsertSymbol(mPrompts, tx); }),
+            .insertDateTime = onControl([this](RichText& tx) { TX9_InsertDateTime(mPrompts, tx); }),
             .insertFile = onControl([this](RichText& tx) { TX9_InsertFile(mPrompts, tx); }),
             .insertImage = onControl([this](RichText& tx) { TX9_InsertImage(mPrompts, tx); }),
             .insertPageBreak = onControl(&TX9_InsertPageBreak),
@@ -665,7 +665,7 @@ void QuorvexerServices::mainWindow()
                 },
             .spellCheck = [this](QWidget* control) { TX9_SpellCheckDialog(mPrompts, control); },
             .thesaurus = [this](QWidget* control) { ThesaurusDialog(mThesaurus, control); },
-            .publishWithWord = onControl(&TX9_PublishWithWord),
+            .publishWithWord = onControl([this](RichText& tx) { TX9_PublishWithWord(mPrompts, tx); }),
         },
     });
 
@@ -673,6 +673,7 @@ void QuorvexerServices::mainWindow()
     // questionnaire of the user's choice, new response databases (a file beside the
     // questionnaire, or the scanner client's survey tables on a database server).
     mHomePageTargets = std::make_unique<HomePageTargets>(HomePageTargets {
+        .prompter = &mPrompts,
         .newQuestionnaire = [this] { QstWri_FileNew_Dlg(mMainWindowServices->newQuestionnaire, mainFrame()); },
         .chooseFile
         = [](const QString& title, const QString& extensions) { return Prompt_FileOpen(title, extensions, QString()); },
@@ -948,7 +949,7 @@ void QuorvexerServices::invitations()
         .makeMailSession = &newMailSession,
         .analyzeWithExcel =
             [this](GridStore& list) {
-                VD_AnalyzeWithExcel(list, dataViewCommandDefaults(mPrompts, mOpening).openWithProgram);
+                VD_AnalyzeWithExcel(mPrompts, list, dataViewCommandDefaults(mPrompts, mOpening).openWithProgram);
             },
         .thesaurus = mThesaurus,
         .commandBar = &mainCommandBar,

@@ -92,11 +92,6 @@ VlmObject MailComponent_Create(Prompter& prompts, const char* classId)
     return VlmObject(ClassRegistry::instance().create(QLatin1String(classId)).release());
 }
 
-VlmObject MailComponent_Create(const char* classId)
-{
-    return MailComponent_Create(prompter(), classId);
-}
-
 _Mail* MailComponent_Mail(Prompter& prompts)
 {
     if (!gMail) {

@@ -22,9 +22,6 @@ void MailComponent_Unregister();
 // A new object of a class of the library, registering it with `prompts` first when it is not;
 // AppError 429 when the library cannot be registered or makes no object of that id.
 VlmObject MailComponent_Create(Prompter& prompts, const char* classId);
-// Temporary: the same with the installed prompter, for the callers that are not handed one yet
-// (the response data's mail inbox, benchmarks and tests).
-VlmObject MailComponent_Create(const char* classId);
 
 // The program's one Mail object, made at first use; nullptr when the library cannot be
 // registered (already reported and told through `prompts`).

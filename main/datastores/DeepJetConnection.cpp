@@ -738,7 +738,7 @@ void DeepJetConnection::SaveAsMDB(Questionnaire& Questionnaire, GridStore& flexG
 void DeepJetConnection::SaveAsSPSS(Questionnaire& Questionnaire, GridStore& flexGrid, const QString& NewFilename_zp)
 {
     logged("SaveAsSPSS", false, [&] {
-        SaveGridAsSPSS(Questionnaire, flexGrid, NewFilename_zp, false);
+        SaveGridAsSPSS(mPrompts, Questionnaire, flexGrid, NewFilename_zp, false);
         return true;
     });
 }

@@ -1085,5 +1085,6 @@ void DeepSqlConnection::SaveAsMDB(Questionnaire& Questionnaire, GridStore& flexG
 
 void DeepSqlConnection::SaveAsSPSS(Questionnaire& Questionnaire, GridStore& flexGrid, const QString& NewFilename_zp)
 {
-    logged("SaveAsSPSS", false, [&] { return SaveGridAsSPSS(Questionnaire, flexGrid, NewFilename_zp, true); });
+    logged(
+        "SaveAsSPSS", false, [&] { return SaveGridAsSPSS(mPrompts, Questionnaire, flexGrid, NewFilename_zp, true); });
 }

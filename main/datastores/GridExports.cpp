@@ -61,7 +61,8 @@ void SaveGridAsMDB(Prompter& prompts, Questionnaire& questionnaire, GridStore& g
             QStringLiteral("Database"), PromptIcon::Warning });
 }
 
-bool SaveGridAsSPSS(Questionnaire& questionnaire, GridStore& grid, const QString& fileName, bool timeSubmitted)
+bool SaveGridAsSPSS(
+    Prompter& prompts, Questionnaire& questionnaire, GridStore& grid, const QString& fileName, bool timeSubmitted)
 {
     return guarded(QStringLiteral("SaveGridAsSPSS"), false, [&] {
         QStringList headings;
@@ -71,12 +72,12 @@ bool SaveGridAsSPSS(Questionnaire& questionnaire, GridStore& grid, const QString
             timeColumn
                 = timeColumn || headings.constLast().compare(QLatin1String("TIME_SUBMITTED"), Qt::CaseInsensitive) == 0;
         }
-        const bool allRows = fg_SaveAllRecords(grid);
+        const bool allRows = fg_SaveAllRecords(prompts, grid);
         AppProgress progress(QStringLiteral("Database"), QStringLiteral("Exporting to SPSS..."), true);
         const int rows = grid.rows();
         int next = 1;
         return SaveRecordsAsSPSS(
-            questionnaire, fileName, headings,
+            prompts, questionnaire, fileName, headings,
             [&](QStringList& row) {
                 if (progress.cancelled())
                     return SpssRecordStep::Stop;

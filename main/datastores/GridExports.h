@@ -25,4 +25,6 @@ void SaveGridAsMDB(Prompter& prompts, Questionnaire& questionnaire, GridStore& g
 // per exported row, each column by its heading (row 0); that column goes to "time_sub". A refused
 // variable or value ends the export with its message and leaves no file (an earlier file of that
 // name stays); Cancel writes a whole file of the cases done. True when the file was written.
-bool SaveGridAsSPSS(Questionnaire& questionnaire, GridStore& grid, const QString& fileName, bool timeSubmitted);
+// The questions (whether to save the hidden rows too) and the export's boxes go to `prompts`.
+bool SaveGridAsSPSS(
+    Prompter& prompts, Questionnaire& questionnaire, GridStore& grid, const QString& fileName, bool timeSubmitted);

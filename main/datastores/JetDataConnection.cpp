@@ -898,5 +898,5 @@ void JetDataConnection::SaveAsMDB(Questionnaire& Questionnaire, GridStore& flexG
 
 void JetDataConnection::SaveAsSPSS(Questionnaire& Questionnaire, GridStore& flexGrid, const QString& NewFilename_zp)
 {
-    SaveGridAsSPSS(Questionnaire, flexGrid, NewFilename_zp, false);
+    SaveGridAsSPSS(mPrompts, Questionnaire, flexGrid, NewFilename_zp, false);
 }

@@ -1248,5 +1248,6 @@ void SQLDataConnection::SaveAsMDB(Questionnaire& Questionnaire, GridStore& flexG
 
 void SQLDataConnection::SaveAsSPSS(Questionnaire& Questionnaire, GridStore& flexGrid, const QString& NewFilename_zp)
 {
-    logged("SaveAsSPSS", false, [&] { return SaveGridAsSPSS(Questionnaire, flexGrid, NewFilename_zp, true); });
+    logged(
+        "SaveAsSPSS", false, [&] { return SaveGridAsSPSS(mPrompts, Questionnaire, flexGrid, NewFilename_zp, true); });
 }

@@ -211,10 +211,11 @@ void VD_SaveAs(Prompter& prompts, const DataViewCommandHooks& hooks, VlmSurvey& 
     App_RestoreCursor();
 }
 
-void VD_AnalyzeWithExcel(GridStore& grid, const std::function<bool(const QString& file)>& openWithProgram)
+void VD_AnalyzeWithExcel(
+    Prompter& prompts, GridStore& grid, const std::function<bool(const QString& file)>& openWithProgram)
 {
     logged("VD_AnalyzeWithExcel", [&] {
-        VLMExcel workbook;
+        VLMExcel workbook(prompts);
         if (!workbook.Success())
             return;
         if (!workbook.AddSheetVS(grid, QString(), true))

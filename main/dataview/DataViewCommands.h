@@ -69,7 +69,8 @@ void VD_DeDup(Prompter& prompts, IDataConnection& store, GridStore& grid);
 void VD_SaveAs(Prompter& prompts, const DataViewCommandHooks& hooks, VlmSurvey& survey, GridStore& grid);
 // Writes the grid to a workbook in a temporary file and opens it with its registered program
 // (DataViewCommandHooks::openWithProgram).
-void VD_AnalyzeWithExcel(GridStore& grid, const std::function<bool(const QString& file)>& openWithProgram);
+void VD_AnalyzeWithExcel(
+    Prompter& prompts, GridStore& grid, const std::function<bool(const QString& file)>& openWithProgram);
 // Opens the survey's response database file (or a copy of the grid in a new one, for stores that
 // are no such file) with the program registered for response databases.
 void VD_ManageWithAccess(Prompter& prompts, const DataViewCommandHooks& hooks, VlmSurvey& survey, GridStore& grid);

@@ -695,7 +695,7 @@ bool DatabaseView::ToolsMenuCommands(CommandBarTool& Tool)
     return guarded(QStringLiteral("ToolsMenuCommands"), true, [&] {
         const QString& name = Tool.name();
         if (name == QLatin1String("miTAnalyzeWithExcel")) {
-            VD_AnalyzeWithExcel(mGrid->data(), mServices.commands.openWithProgram);
+            VD_AnalyzeWithExcel(mPrompts, mGrid->data(), mServices.commands.openWithProgram);
         } else if (name == QLatin1String("miTManageWithAccess")) {
             VD_ManageWithAccess(mPrompts, mServices.commands, *mSurvey, mGrid->data());
         } else if (name == QLatin1String("miTSpelling")) {

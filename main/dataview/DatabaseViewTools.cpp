@@ -58,7 +58,8 @@ int proposedPoints(int twips)
 }
 
 // Asks for a size in points; the size or InputBoxEx::Cancelled.
-int askPoints(const QString& what, const QString& noun, const QString& title, int proposal, int minimum, int maximum)
+int askPoints(Prompter& prompts, const QString& what, const QString& noun, const QString& title, int proposal,
+    int minimum, int maximum)
 {
     const QString error = QStringLiteral("The %1 must be a number, specified in points, between %2 and %3.")
                               .arg(noun)
@@ -66,7 +67,7 @@ int askPoints(const QString& what, const QString& noun, const QString& title, in
                               .arg(maximum);
     const QString prompt = QStringLiteral("%1 (between %2 and %3): ").arg(what).arg(minimum).arg(maximum);
     return InputBoxEx::GetIntInRange(
-        prompt, title, QString::number(proposal), int16_t(minimum), int16_t(maximum), error);
+        prompts, prompt, title, QString::number(proposal), int16_t(minimum), int16_t(maximum), error);
 }
 
 } // namespace
@@ -157,7 +158,7 @@ void DatabaseView::Rv_Grid_SetColWidth()
             mGrid->setCol(2);
             col = 2;
         }
-        const int points = askPoints(QStringLiteral("Column width"), QStringLiteral("column width"),
+        const int points = askPoints(mPrompts, QStringLiteral("Column width"), QStringLiteral("column width"),
             QStringLiteral("Column Width"), proposedPoints(mGrid->ColWidth(col)), kMinColPoints, kMaxColPoints);
         if (points == InputBoxEx::Cancelled)
             return;
@@ -172,7 +173,7 @@ void DatabaseView::Rv_Grid_SetRowHeight()
 {
     try {
         const int row = std::max(mGrid->Row(), 0);
-        const int points = askPoints(QStringLiteral("Row height"), QStringLiteral("row height"),
+        const int points = askPoints(mPrompts, QStringLiteral("Row height"), QStringLiteral("row height"),
             QStringLiteral("Row Height"), proposedPoints(mGrid->RowHeight(row)), kMinRowPoints, kMaxRowPoints);
         if (points == InputBoxEx::Cancelled)
             return;
@@ -339,12 +340,12 @@ void DatabaseView::Rv_ProfileRecord(const QString& FileName)
                     question->ProfilePreselection(field, fg_GetCellText(*mGrid, row, col));
             }
             if (html) {
-                GenHtml_ProfileRecord(questionnaire);
+                GenHtml_ProfileRecord(mPrompts, questionnaire);
                 return;
             }
             if (!report.isEmpty())
                 report += QString(76, u'-') + QStringLiteral("\r\n\r\n");
-            report += GenText(questionnaire, true);
+            report += GenText(mPrompts, questionnaire, true);
         }
         if (html)
             return;

@@ -21,9 +21,13 @@ namespace {
 // The inbox read by a new session of the mail library.
 class LibraryInbox : public MailInbox {
 public:
+    explicit LibraryInbox(Prompter& prompts)
+        : mPrompts(prompts)
+    {
+    }
     std::optional<QList<InboxMessage>> GetMessages(bool CheckNow, bool WithAttachments) override
     {
-        const VlmObject object = MailComponent_Create(VlmMailIds::kVlmMailSessionClass);
+        const VlmObject object = MailComponent_Create(mPrompts, VlmMailIds::kVlmMailSessionClass);
         _VlmMailSession* session = VlmMail_cast<_VlmMailSession>(object);
         if (!session)
             throw AppError(429, QStringLiteral("The mail library made no mail session."));
@@ -41,6 +45,9 @@ public:
         }
         return out;
     }
+
+private:
+    Prompter& mPrompts;
 };
 
 } // namespace
@@ -58,7 +65,7 @@ DBImport::Hooks DataView_ImportHooks(
             return interviews.interview(firstPage);
         } });
     };
-    hooks.mailInbox = []() -> std::unique_ptr<MailInbox> { return std::make_unique<LibraryInbox>(); };
+    hooks.mailInbox = [&prompts]() -> std::unique_ptr<MailInbox> { return std::make_unique<LibraryInbox>(prompts); };
     hooks.showWizard = [wizard](const QString& script) {
         bool ok = false;
         Wizard_Show(*wizard, script, QString(), ok);

@@ -230,7 +230,7 @@ bool QuestionnaireDesigner::MenuCommands_View(CommandBarTool& Tool)
             Tool.setChecked(!Tool.checked());
             mTXNormal.setFormattingMarks(Tool.checked());
         } else if (is(Tool, "miVZoom")) {
-            TX9_ViewZoom(mTXNormal);
+            TX9_ViewZoom(prompts(), mTXNormal);
             UpdateViewMenu();
         } else if (is(Tool, "miVRefresh")) {
             QD_Refresh();

@@ -101,9 +101,9 @@ bool QuestionnaireDesigner::MenuCommands_Insert(CommandBarTool& Tool)
             } else if (is(Tool, "miIPageBreak")) {
                 QD_InsertBreak();
             } else if (is(Tool, "miIDateAndTime")) {
-                TX9_InsertDateTime(tx);
+                TX9_InsertDateTime(prompts(), tx);
             } else if (is(Tool, "miISymbol")) {
-                TX9_InsertSymbol(tx);
+                TX9_InsertSymbol(prompts(), tx);
             } else if (is(Tool, "miIPicture")) {
                 TX9_InsertImage(prompts(), tx);
             } else if (is(Tool, "miIFile")) {
@@ -147,7 +147,7 @@ bool QuestionnaireDesigner::MenuCommands_Format(CommandBarTool& Tool)
         } else if (is(Tool, "miOFontColor")) {
             TX9_FormatColorDialog(tx);
         } else if (is(Tool, "miOChangeCase")) {
-            Case_ChgCase_Dlg(*mTXNormalView);
+            Case_ChgCase_Dlg(prompts(), *mTXNormalView);
         } else if (is(Tool, "miOSwitchCase")) {
             Case_SwitchCase(*mTXNormalView);
         } else if (is(Tool, "miOResetFont")) {

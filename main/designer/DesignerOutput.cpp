@@ -194,7 +194,7 @@ bool QuestionnaireDesigner::QD_FileSave(const QString& path)
             const MultiPageOutput output = GenHtml_MultiPage(questionnaire, target, false, false);
             if (!output.Pages)
                 return false;
-            QD_PostProcess(*output.Pages);
+            QD_PostProcess(prompts(), *output.Pages);
             result = output.Complete;
         } else if (type == QLatin1String("DOC")) {
             result = saveViewAs(target, RichTextFormat::Word, QStringLiteral("Save As Word"));
@@ -229,7 +229,7 @@ RichText* QuestionnaireDesigner::chooseView(const QString& caption, bool parseFi
         if (parseFirst)
             QD_Parse();
         // The survey as the model holds it now, not what the view showed last.
-        const QString text = GenText(*mQuestionnaire, false);
+        const QString text = GenText(prompts(), *mQuestionnaire, false);
         RichTextBracket quiet(mTXEmail);
         mTXEmail.setText(text);
         return &mTXEmail;
@@ -258,7 +258,7 @@ void QuestionnaireDesigner::QD_PublishWithWord()
         if (!mQuestionnaire)
             return;
         if (RichText* view = chooseView(QStringLiteral("Publish With Word"), true))
-            TX9_PublishWithWord(*view);
+            TX9_PublishWithWord(prompts(), *view);
     });
 }
 
@@ -413,7 +413,7 @@ void QuestionnaireDesigner::QD_FileSend()
         QStringList attachments;
         if (way == kSendText) {
             subject = props.SurveyTitle;
-            body = GenText(*questionnaire, false);
+            body = GenText(prompts(), *questionnaire, false);
         } else if (way == kSendHtml) {
             const QString folder = newTempFolder(QStringLiteral("PUB"));
             if (folder.isEmpty())
@@ -422,7 +422,7 @@ void QuestionnaireDesigner::QD_FileSend()
                 = GenHtml_SinglePage(*questionnaire, folder + QLatin1Char('/') + root, false, false, true);
             if (!page)
                 return;
-            QD_PostProcess({ page });
+            QD_PostProcess(prompts(), { page });
             attachments << page->SaveLocation();
         } else if (way == kSendAdministrator || way == kSendHosting) {
             const QString folder = newTempFolder(QStringLiteral("PUB"));
@@ -432,7 +432,7 @@ void QuestionnaireDesigner::QD_FileSend()
                 = GenHtml_MultiPage(*questionnaire, folder + QLatin1Char('/') + root, false, false);
             if (!output.Pages)
                 return;
-            QD_PostProcess(*output.Pages);
+            QD_PostProcess(prompts(), *output.Pages);
             attachments = filesOf(folder);
             if (way == kSendHosting)
                 address = appData().settings().getStr(

@@ -93,7 +93,7 @@ void QuestionnaireDesigner::TabView_Switch(int OldTab, int NewTab)
         }
         case EmailView: {
             QD_Parse();
-            const QString text = GenText(*mQuestionnaire, false);
+            const QString text = GenText(prompts(), *mQuestionnaire, false);
             RichTextBracket quiet(mTXEmail);
             mTXEmail.setText(text);
             mTXEmail.setSelStart(0);

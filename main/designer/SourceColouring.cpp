@@ -48,7 +48,7 @@ QString HighlightedHtml(const QString& source, const std::function<void(double)>
 
 void TX_LoadHighlightedHTML(RichText& Tx, const QString& FileName, const DesignerServices& services)
 {
-    const QString source = File_Read(FileName);
+    const QString source = File_Read(*services.prompter, FileName);
     auto progress = [&services](double value) { services.setProgress(float(value)); };
     services.showProgress(QStringLiteral("Processing"));
     services.setProgress(0.125f);

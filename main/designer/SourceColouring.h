@@ -17,6 +17,6 @@ class RichText;
 QString HighlightedHtml(const QString& source, const std::function<void(double)>& progress = {});
 
 // Loads the file's source into the control, coloured, in Courier; the main window's progress bar
-// (the services' progress entries) shows "Processing" while it works. Throws what reading the
-// file throws.
+// (the services' progress entries) shows "Processing" while it works. A missing file is told
+// through the services' prompter. Throws what reading the file throws.
 void TX_LoadHighlightedHTML(RichText& Tx, const QString& FileName, const DesignerServices& services);

@@ -89,13 +89,14 @@ QString oneLine(QString text)
 }
 
 // The glossary lines; the writers' glossary and the glossary pictures are filled on the way.
-void writeGlossary(Questionnaire& questionnaire, CoreStringBuilder& file, Glossary& glossary, CoreCollection& images)
+void writeGlossary(Prompter& prompter, Questionnaire& questionnaire, CoreStringBuilder& file, Glossary& glossary,
+    CoreCollection& images)
 {
     const WebProperties& props = *questionnaire.Properties();
     if (!props.UseGlossary)
         return;
     Glossary loaded;
-    if (!loaded.XmlLoad(props.GlossaryPath))
+    if (!loaded.XmlLoad(prompter, props.GlossaryPath))
         return;
     glossary = loaded;
     file.AppendLine(QLatin1String("GC:") + QString::number(glossary.Items().Count()));
@@ -369,7 +370,7 @@ bool GenFieldtally(Questionnaire& questionnaire, const QString& FileName, Prompt
         file.AppendLine(QStringLiteral("SJ:"));
     Glossary glossary;
     CoreCollection images;
-    writeGlossary(questionnaire, file, glossary, images);
+    writeGlossary(prompter, questionnaire, file, glossary, images);
 
     CoreCollection keys;
     const QString elements = writeElements(questionnaire, glossary, images, keys);

@@ -28,9 +28,9 @@ const QLatin1String HomePage::kLastTipKey("Last Tip");
 
 // --- The page -----------------------------------------------------------------------------------
 
-QStringList HomePage_ReadTips(const QString& path)
+QStringList HomePage_ReadTips(Prompter& prompts, const QString& path)
 {
-    const QString text = File_Read(path);
+    const QString text = File_Read(prompts, path);
     if (text.isEmpty())
         return {};
     return text.split(QStringLiteral("\r\n"));
@@ -102,7 +102,7 @@ HomePage::HomePage(HomePageTargets targets, QWidget* parent, bool withBrowser)
     connect(&mTimer, &QTimer::timeout, this, &HomePage::timerTick);
 
     guarded(QStringLiteral("HomePage.Form_Load"), [&] {
-        mTips = HomePage_ReadTips(appData().ReservedFile(QStringLiteral("tips.txt")));
+        mTips = HomePage_ReadTips(*mTargets.prompter, appData().ReservedFile(QStringLiteral("tips.txt")));
         const int last = mTips.isEmpty() ? 0 : AppCon_GetInt(kLastTipKey, 0, 0, int16_t(mTips.size() - 1));
         mTipIndex = HomePage_NextTip(last, int(mTips.size()));
     });
@@ -231,7 +231,7 @@ void HomePage::useFallback(const QString& problem)
         connect(mFallback, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
             // A link that is no command leaves the home page for the user's own browser.
             if (linkRequested(link))
-                Shell_OpenURL(link.toString());
+                Shell_OpenURL(*mTargets.prompter, link.toString());
         });
         mLayout->addWidget(mFallback);
         if (!mPainted)
@@ -283,7 +283,7 @@ void HomePage::LoadPage()
 {
     guarded(QStringLiteral("LoadPage"), [&] {
         const QString folder = HomePage_TemplateFolder();
-        const QString pageTemplate = File_Read(folder + QStringLiteral("enterprise.htm"));
+        const QString pageTemplate = File_Read(*mTargets.prompter, folder + QStringLiteral("enterprise.htm"));
         // No tips (a missing or empty file) give an empty tip: the page and its commands still work.
         const QString tip = mTips.value(mTipIndex);
         const QString style = QUrl::fromLocalFile(folder + HomePage_StyleFile(screenWidth())).toString();

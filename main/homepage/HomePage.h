@@ -32,6 +32,7 @@
 #include <functional>
 #include <optional>
 
+class Prompter;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -43,6 +44,7 @@ class WebBrowser;
 // other folders. The program's composition root binds every entry and hands the set to the page
 // when it is made; the page calls every entry without looking whether it is bound.
 struct HomePageTargets {
+    Prompter* prompter = nullptr; // the page's messages (a missing file, a link the desktop cannot open)
     std::function<void()> newQuestionnaire; // QstWri_FileNew_Dlg
     std::function<QString(const QString& title, const QString& extensions)> chooseFile; // Prompt_FileOpen
     std::function<bool(const QString& file)> openByType; // Win_FileOpen
@@ -68,8 +70,8 @@ struct HomePageTargets {
 // --- The page, without a window ---------------------------------------------------------------
 
 // The tips of the file: split at every CR LF (a final line break gives an empty last tip). A
-// missing file gives no tips (and the warning of File_Read).
-QStringList HomePage_ReadTips(const QString& path);
+// missing file gives no tips (and the warning of File_Read, through `prompts`).
+QStringList HomePage_ReadTips(Prompter& prompts, const QString& path);
 // The tip index to show for the stored "Last Tip" (already bounded to 0..count-1).
 int HomePage_NextTip(int lastTip, int tipCount);
 // "style_sm.css" below 1280 pixels, else "style_lg.css".

@@ -111,7 +111,7 @@ void InvitationManager::CmdProcessBounceBanks()
             = Prompt_FileOpen(QStringLiteral("Select File"), QStringLiteral("tsv|csv|txt|xls"), QString());
         if (file.isEmpty() || !QFileInfo(file).isFile())
             return;
-        const std::optional<CoreCollection> harvested = File_HarvestEmailAddresses(file, true);
+        const std::optional<CoreCollection> harvested = File_HarvestEmailAddresses(mPrompts, file, true);
         QStringList addresses;
         if (harvested) {
             for (const QVariant& address : *harvested)

@@ -239,9 +239,9 @@ bool InvitationManager::MenuCommands_Insert(CommandBarTool& Tool)
             if (is(Tool, "miIBullet")) {
                 TextBox_InsertBullet(mPrompts, *mTXNormalView);
             } else if (is(Tool, "miISymbol")) {
-                TX9_InsertSymbol(mTXNormal);
+                TX9_InsertSymbol(mPrompts, mTXNormal);
             } else if (is(Tool, "miIDateAndTime")) {
-                TX9_InsertDateTime(mTXNormal);
+                TX9_InsertDateTime(mPrompts, mTXNormal);
             } else if (is(Tool, "miICalculation")) {
                 Calculator::Af_Open(mPrompts, mTXNormal, this);
             } else if (is(Tool, "miINewBlankRecord")) {

@@ -487,7 +487,7 @@ bool InvitationManager::INV_FileOpen(const QString& FilePath)
         App_ShowWaitCursor();
         bool read = false;
         try {
-            read = Invitation.XmlLoad(FilePath);
+            read = Invitation.XmlLoad(mPrompts, FilePath);
         } catch (...) {
             App_RestoreCursor();
             throw;

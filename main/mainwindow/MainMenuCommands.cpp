@@ -254,7 +254,7 @@ bool MainMenuCommands::FormatMenuCommands(CommandBarTool& Tool)
     if (name == QLatin1String("miOFont"))
         return run(proc, [this] { fontDialog(*formattedSelectionOf(textControl())); });
     if (name == QLatin1String("miOChangeCase"))
-        return run(proc, [this] { Case_ChgCase_Dlg(textControl()); });
+        return run(proc, [this] { Case_ChgCase_Dlg(prompter(), textControl()); });
     if (name == QLatin1String("miOResetFont"))
         return run(proc, [this] { FastFormatPlain(mMain.commandBar(), textControl()); });
     return false;

@@ -243,7 +243,7 @@ bool frmPreso::ViewMenuCommands(CommandBarTool& Tool)
             if (Tool.checked() == lstTitles->isHidden())
                 toggleSlideList();
         } else if (is(Tool, "miVZoom")) {
-            TX9_ViewZoom(mViews.text());
+            TX9_ViewZoom(context().prompts(), mViews.text());
         } else if (is(Tool, "miVRefresh")) {
             updateCurrentSlide(context(), QStringLiteral("Refresh"));
         } else if (is(Tool, "miVShowAll")) {
@@ -367,7 +367,8 @@ bool frmPreso::ToolsMenuCommands(CommandBarTool& Tool)
             Preso_AnalyzeWithExcel(p, WorkbookDesktop::system(p.prompts()));
         } else if (is(Tool, "miTPublishWithWord")) {
             if (RichText* mainTX = mServices.mainText())
-                Preso_PublishWithWord(p, SlideDocumentTools { *mainTX }, TX9_PublishWithWord);
+                Preso_PublishWithWord(
+                    p, SlideDocumentTools { *mainTX }, [&p](RichText& tx) { TX9_PublishWithWord(p.prompts(), tx); });
         } else if (is(Tool, "miTPresentWithPowerPoint")) {
             Preso_PresentWithPowerPoint(p, WorkbookDesktop::system(p.prompts()));
         } else {

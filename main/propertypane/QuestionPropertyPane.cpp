@@ -175,7 +175,7 @@ void QuestionPropertyPane::UpdateStylesList()
         const int selected = Pane_StyleSelection(names, shownBefore);
         list.setCurrentIndex(selected);
         if (selected < 0 && !names.isEmpty())
-            File_VerifiedInstalled(appData().DefaultStyleSheet());
+            File_VerifiedInstalled(prompts(), appData().DefaultStyleSheet());
     });
 }
 

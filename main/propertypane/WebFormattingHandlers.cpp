@@ -49,7 +49,7 @@ StyleEditorStarter PropertyPane_StyleEditorStarter(Prompter& prompts)
             PromptIcon::Warning });
         return false;
     };
-    starter.editFile = [](const QString& file) { return Shell_EditFile(file); };
+    starter.editFile = [&prompts](const QString& file) { return Shell_EditFile(prompts, file); };
     return starter;
 }
 

@@ -13,16 +13,16 @@
 
 namespace {
 
-void exportBox(const QString& text, PromptIcon icon = PromptIcon::Critical)
+void exportBox(Prompter& prompts, const QString& text, PromptIcon icon = PromptIcon::Critical)
 {
-    Prompt_Message(text, QStringLiteral("SPSS Export"), icon, PromptButtons::Ok);
+    prompts.message({ text, QStringLiteral("SPSS Export"), icon, PromptButtons::Ok });
 }
 
 const QString kTimeVariable = QStringLiteral("time_sub");
 
-void timeBox(const QString& text)
+void timeBox(Prompter& prompts, const QString& text)
 {
-    Prompt_Message(text, QStringLiteral("Exporting to SPSS"), PromptIcon::Critical, PromptButtons::Ok);
+    prompts.message({ text, QStringLiteral("Exporting to SPSS"), PromptIcon::Critical, PromptButtons::Ok });
 }
 
 QString quoted(const QString& name)
@@ -74,8 +74,8 @@ struct Column {
 
 } // namespace
 
-bool SaveRecordsAsSPSS(Questionnaire& questionnaire, const QString& FileName, const QStringList& FieldNames,
-    const SpssRecordSource& NextRecord, SpssTimeSubmitted TimeSubmitted)
+bool SaveRecordsAsSPSS(Prompter& prompts, Questionnaire& questionnaire, const QString& FileName,
+    const QStringList& FieldNames, const SpssRecordSource& NextRecord, SpssTimeSubmitted TimeSubmitted)
 {
     int32_t handle = 0;
     bool open = false;
@@ -85,11 +85,11 @@ bool SaveRecordsAsSPSS(Questionnaire& questionnaire, const QString& FileName, co
             QString text = QLatin1String("Error Opening ") + FileName + QLatin1String(" For Export");
             if (opened == SpssLibraryMissing)
                 text += QLatin1String("\r\n\r\n") + spssLibraryError();
-            exportBox(text);
+            exportBox(prompts, text);
             return false;
         }
         open = true;
-        if (TimeSubmitted == SpssTimeSubmitted::Variable && !SPSSTimeSubmittedCreateHeading(handle))
+        if (TimeSubmitted == SpssTimeSubmitted::Variable && !SPSSTimeSubmittedCreateHeading(prompts, handle))
             return false;
         FieldDictionary fieldList;
         int32_t fieldIndex = 0;
@@ -99,7 +99,7 @@ bool SaveRecordsAsSPSS(Questionnaire& questionnaire, const QString& FileName, co
                 return false;
         }
         if (spssCommitHeader(handle) != SpssOk) {
-            exportBox(QStringLiteral("Failed to Create Data Dictionary"));
+            exportBox(prompts, QStringLiteral("Failed to Create Data Dictionary"));
             return false;
         }
 
@@ -132,7 +132,7 @@ bool SaveRecordsAsSPSS(Questionnaire& questionnaire, const QString& FileName, co
             if (step != SpssRecordStep::Record)
                 break;
             for (int position : timeColumns) {
-                if (!SPSSTimeSubmittedSetValue(handle, position < row.size() ? row.at(position) : none))
+                if (!SPSSTimeSubmittedSetValue(prompts, handle, position < row.size() ? row.at(position) : none))
                     return false;
             }
             for (const Column& column : columns) {
@@ -141,7 +141,7 @@ bool SaveRecordsAsSPSS(Questionnaire& questionnaire, const QString& FileName, co
                     return false;
             }
             if (spssCommitCaseRecord(handle) != SpssOk) {
-                exportBox(QLatin1String("Unable to write ") + FileName);
+                exportBox(prompts, QLatin1String("Unable to write ") + FileName);
                 return false;
             }
         }
@@ -149,11 +149,12 @@ bool SaveRecordsAsSPSS(Questionnaire& questionnaire, const QString& FileName, co
         const int32_t replaced = spssReplacedValues(handle);
         open = false;
         if (spssCloseWrite(handle) != SpssOk) {
-            exportBox(QLatin1String("Unable to write ") + FileName);
+            exportBox(prompts, QLatin1String("Unable to write ") + FileName);
             return false;
         }
         if (replaced > 0)
-            exportBox(QString::number(replaced)
+            exportBox(prompts,
+                QString::number(replaced)
                     + QLatin1String(replaced == 1 ? " value that is not a number was exported as a missing value."
                                                   : " values that are not numbers were exported as missing values."),
                 PromptIcon::Information);
@@ -164,11 +165,11 @@ bool SaveRecordsAsSPSS(Questionnaire& questionnaire, const QString& FileName, co
     return written;
 }
 
-bool SaveRecordsAsSPSS(Questionnaire& questionnaire, const QString& FileName, const QStringList& FieldNames,
-    const std::vector<QStringList>& Rows)
+bool SaveRecordsAsSPSS(Prompter& prompts, Questionnaire& questionnaire, const QString& FileName,
+    const QStringList& FieldNames, const std::vector<QStringList>& Rows)
 {
     size_t next = 0;
-    return SaveRecordsAsSPSS(questionnaire, FileName, FieldNames, [&](QStringList& row) {
+    return SaveRecordsAsSPSS(prompts, questionnaire, FileName, FieldNames, [&](QStringList& row) {
         if (next == Rows.size())
             return SpssRecordStep::End;
         row = Rows[next++];
@@ -176,21 +177,22 @@ bool SaveRecordsAsSPSS(Questionnaire& questionnaire, const QString& FileName, co
     });
 }
 
-bool SPSSTimeSubmittedCreateHeading(int32_t handle)
+bool SPSSTimeSubmittedCreateHeading(Prompter& prompts, int32_t handle)
 {
     return guarded(QStringLiteral("SPSSTimeSubmittedCreateHeading"), false, [&] {
         if (spssSetVarName(handle, kTimeVariable, 0) != SpssOk) {
-            timeBox(
+            timeBox(prompts,
                 QLatin1String("Unable to set Variable Name ") + kTimeVariable + QLatin1String(" For time_submitted"));
             return false;
         }
         if (spssSetVarLabel(handle, kTimeVariable, QStringLiteral("Time Submitted")) != SpssOk) {
-            timeBox(QLatin1String("Unable to set Variable Label for Variable ") + kTimeVariable
-                + QLatin1String(" For time_submitted"));
+            timeBox(prompts,
+                QLatin1String("Unable to set Variable Label for Variable ") + kTimeVariable
+                    + QLatin1String(" For time_submitted"));
             return false;
         }
         if (spssSetVarPrintFormat(handle, kTimeVariable, SpssFormatDateTime, 0, 20) != SpssOk) {
-            timeBox(QLatin1String("Unable to format Variable  ") + quoted(kTimeVariable));
+            timeBox(prompts, QLatin1String("Unable to format Variable  ") + quoted(kTimeVariable));
             return false;
         }
         return true;
@@ -212,17 +214,17 @@ double SPSSTimeSubmittedValue(const QString& text)
     return date + clock;
 }
 
-bool SPSSTimeSubmittedSetValue(int32_t handle, const QString& text)
+bool SPSSTimeSubmittedSetValue(Prompter& prompts, int32_t handle, const QString& text)
 {
     return guarded(QStringLiteral("SPSSTimeSubmittedSetValue"), false, [&] {
         const double value = SPSSTimeSubmittedValue(text);
         double variable = 0;
         if (spssGetVarHandle(handle, kTimeVariable, variable) != SpssOk) {
-            timeBox(QLatin1String("Unable to find Variable ") + quoted(kTimeVariable));
+            timeBox(prompts, QLatin1String("Unable to find Variable ") + quoted(kTimeVariable));
             return false;
         }
         if (spssSetValueNumeric(handle, variable, value) != SpssOk) {
-            timeBox(QLatin1String("Unable to set value for Variable ") + quoted(kTimeVariable));
+            timeBox(prompts, QLatin1String("Unable to set value for Variable ") + quoted(kTimeVariable));
             return false;
         }
         return true;

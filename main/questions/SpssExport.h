@@ -17,6 +17,7 @@
 #include <functional>
 #include <vector>
 
+class Prompter;
 class Questionnaire;
 
 // What a record source answers when the export asks for the next record.
@@ -31,7 +32,8 @@ enum class SpssRecordStep {
 using SpssRecordSource = std::function<SpssRecordStep(QStringList& row)>;
 
 // True when the file was written (every record, or those before a stop). Failures to open or
-// finish the file are shown in a box titled "SPSS Export"; other failures are reported as
+// finish the file are shown in a box titled "SPSS Export" (through `prompts`, as are the boxes of
+// the time of submission); other failures are reported as
 // "SaveGridAsSPSS". A cancelled export returns false without a box.
 //
 // The time of submission: a column named "TIME_SUBMITTED" (in any letter case) is not written
@@ -40,21 +42,22 @@ using SpssRecordSource = std::function<SpssRecordStep(QStringList& row)>;
 // first record with "Unable to find Variable" and no file; `Variable` defines "time_sub" before
 // the questions' variables (SPSSTimeSubmittedCreateHeading) and sends the column to it.
 enum class SpssTimeSubmitted { Ignored, Column, Variable };
-bool SaveRecordsAsSPSS(Questionnaire& questionnaire, const QString& FileName, const QStringList& FieldNames,
-    const SpssRecordSource& NextRecord, SpssTimeSubmitted TimeSubmitted = SpssTimeSubmitted::Ignored);
+bool SaveRecordsAsSPSS(Prompter& prompts, Questionnaire& questionnaire, const QString& FileName,
+    const QStringList& FieldNames, const SpssRecordSource& NextRecord,
+    SpssTimeSubmitted TimeSubmitted = SpssTimeSubmitted::Ignored);
 
 // Defines "time_sub" (numeric, "Time Submitted", shown as DATETIME20) in the open file. A refusal
 // is shown in a box titled "Exporting to SPSS" and gives false.
-bool SPSSTimeSubmittedCreateHeading(int32_t handle);
+bool SPSSTimeSubmittedCreateHeading(Prompter& prompts, int32_t handle);
 // Sets "time_sub" of the current case from the text of a time of submission: read as an ISO date
 // and time ("2009-03-07T09:05:03", "2009-03-07 9:5:3"), else in the user's own short or long date
 // and time format; a text that reads as neither gives 0 (not a missing value). A refusal is shown
 // in a box titled "Exporting to SPSS" and gives false.
-bool SPSSTimeSubmittedSetValue(int32_t handle, const QString& text);
+bool SPSSTimeSubmittedSetValue(Prompter& prompts, int32_t handle, const QString& text);
 // The seconds since 14 October 1582 that SPSS stores for the time text as above; 0 when it reads
 // as no date and time.
 double SPSSTimeSubmittedValue(const QString& text);
 
 // The same for records already at hand.
-bool SaveRecordsAsSPSS(Questionnaire& questionnaire, const QString& FileName, const QStringList& FieldNames,
-    const std::vector<QStringList>& Rows);
+bool SaveRecordsAsSPSS(Prompter& prompts, Questionnaire& questionnaire, const QString& FileName,
+    const QStringList& FieldNames, const std::vector<QStringList>& Rows);

@@ -47,13 +47,13 @@ void TX9_ClearAll(RichText& tx)
     tx.setSelText(QString());
 }
 
-void TX9_PublishWithWord(RichText& tx)
+void TX9_PublishWithWord(Prompter& prompts, RichText& tx)
 {
     guarded(QStringLiteral("TX9_PublishWithWord"), [&] {
         const QString file = appData().RandomFile(QStringLiteral("docx"));
         if (file.isEmpty())
             throw AppError(Rt::ErrPathFileAccess, QStringLiteral("No temporary file for the Word document."));
         tx.SaveWordDocument(file);
-        Shell_OpenFile(file);
+        Shell_OpenFile(prompts, file);
     });
 }

@@ -4,6 +4,7 @@
 // control first.
 #pragma once
 
+class Prompter;
 class RichText;
 
 // Inserts a table at the caret and fits its columns to the page (TX9_TableFitColumns); its id,
@@ -17,6 +18,7 @@ void TX9_TableDelete(RichText& tx);
 // Empties the control: a table at its start deleted first, then all the text.
 void TX9_ClearAll(RichText& tx);
 // Saves the document as a Word document (.docx) under a new temporary name and opens it
-// with the program the desktop associates with it. The file stays in the temporary folder.
+// with the program the desktop associates with it (a file it cannot open is told through
+// `prompts`). The file stays in the temporary folder.
 // Failures are reported as "TX9_PublishWithWord".
-void TX9_PublishWithWord(RichText& tx);
+void TX9_PublishWithWord(Prompter& prompts, RichText& tx);

@@ -115,13 +115,8 @@ QTextDocument* documentOf(QWidget* control)
 // --- Check as the user types ----------------------------------------------------------------
 
 SpellAsYouType::SpellAsYouType(Prompter& prompts, QWidget* control, SpellChecker* checker)
-    : SpellAsYouType(control, checker)
-{
-    mPrompts = &prompts;
-}
-
-SpellAsYouType::SpellAsYouType(QWidget* control, SpellChecker* checker)
     : QObject(control)
+    , mPrompts(prompts)
     , mControl(control)
     , mChecker(checker)
 {
@@ -136,11 +131,6 @@ SpellAsYouType::SpellAsYouType(QWidget* control, SpellChecker* checker)
 SpellChecker& SpellAsYouType::checker() const
 {
     return mChecker ? *mChecker : spellChecker();
-}
-
-Prompter& SpellAsYouType::prompts() const
-{
-    return mPrompts ? *mPrompts : prompter();
 }
 
 bool SpellAsYouType::eventFilter(QObject* watched, QEvent* event)
@@ -269,9 +259,9 @@ bool SpellAsYouType::addSpellingChoices(QMenu& menu, int position)
     });
     connect(add(QStringLiteral("&Add to Dictionary")), &QAction::triggered, this, [this, marked] {
         if (!checker().addToCustomDictionary(marked->word))
-            prompts().message({ QStringLiteral("\"%1\" could not be added to your word list (%2). It is accepted "
-                                               "until the program ends.")
-                                    .arg(marked->word, checker().customDictionary()),
+            mPrompts.message({ QStringLiteral("\"%1\" could not be added to your word list (%2). It is accepted "
+                                              "until the program ends.")
+                                   .arg(marked->word, checker().customDictionary()),
                 appBranding().ProductNameBase, PromptIcon::Warning });
         mHighlighter->rehighlight();
     });

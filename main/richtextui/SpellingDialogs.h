@@ -42,8 +42,6 @@ public:
     // Watches the control (a RichTextView, QLineEdit, QTextEdit or QPlainTextEdit); owned by it.
     // What it tells the user goes to `prompts`, which must outlive it.
     SpellAsYouType(Prompter& prompts, QWidget* control, SpellChecker* checker = nullptr);
-    // Temporary, for the designer until it is handed a prompter: the prompter installed when it tells.
-    explicit SpellAsYouType(QWidget* control, SpellChecker* checker = nullptr);
     QWidget* control() const { return mControl; }
     // The check of the word that ends at the caret, as when a delimiter is typed there (before
     // the control inserts it).
@@ -72,8 +70,7 @@ protected:
 private:
     void keyTyped(int code);
     SpellChecker& checker() const;
-    Prompter& prompts() const;
-    Prompter* mPrompts = nullptr; // null: the installed prompter (the temporary constructor)
+    Prompter& mPrompts;
     QPointer<QWidget> mControl;
     SpellChecker* mChecker;
     QSyntaxHighlighter* mHighlighter = nullptr;

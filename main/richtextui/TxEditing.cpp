@@ -193,31 +193,31 @@ void TX9_EditSelectAll(RichText& tx)
 
 // --- Zoom, date and time, symbols ----------------------------------------------------------------
 
-void TX9_ViewZoom(RichText& tx)
+void TX9_ViewZoom(Prompter& prompts, RichText& tx)
 {
     static const QString list = QStringLiteral("10%|25%|50%|75%|100%|150%|200%|400%");
     const QString current = QString::number(tx.ZoomFactor()) + u'%';
     const QString preselect = list.contains(current) ? current : QString();
-    const QString chosen = ListDialog::GetChoiceString(list, 7, QStringLiteral("Zoom"), preselect, false);
+    const QString chosen = ListDialog::GetChoiceString(prompts, list, 7, QStringLiteral("Zoom"), preselect, false);
     if (chosen.isEmpty())
         return;
     tx.setZoomFactor(chosen.left(chosen.indexOf(u'%')).toInt());
 }
 
-void TX9_InsertDateTime(RichText& tx, const QDateTime& moment, const QLocale& locale)
+void TX9_InsertDateTime(Prompter& prompts, RichText& tx, const QDateTime& moment, const QLocale& locale)
 {
     CoreCollection choices;
     for (const QString& pattern : TxDateTime_Patterns())
         choices.Add(TxDateTime_Format(pattern, moment, locale));
     const QString chosen
-        = ListDialog::GetChoiceString(choices, 4, QStringLiteral("Insert Date and Time"), QString(), false);
+        = ListDialog::GetChoiceString(prompts, choices, 4, QStringLiteral("Insert Date and Time"), QString(), false);
     if (chosen.isEmpty())
         return;
     RichTextBracket bracket(tx);
     tx.setSelText(chosen);
 }
 
-void TX9_InsertSymbol(RichText& tx)
+void TX9_InsertSymbol(Prompter& prompts, RichText& tx)
 {
     const QString program = AppCon_GetStr(QString::fromLatin1(kCharacterMapSetting), QString()).trimmed();
     if (program.isEmpty()) {
@@ -230,8 +230,9 @@ void TX9_InsertSymbol(RichText& tx)
         return;
     }
     const QString before = clipboardText();
-    if (!Shell_ExecuteWait(program, QStringList(), SW_SHOWNORMAL)) {
-        Message_AccessoryMissing(QStringLiteral("Character Map utility (") + QFileInfo(program).fileName() + u')');
+    if (!Shell_ExecuteWait(prompts, program, QStringList(), SW_SHOWNORMAL)) {
+        Message_AccessoryMissing(
+            prompts, QStringLiteral("Character Map utility (") + QFileInfo(program).fileName() + u')');
         return;
     }
     const QString after = clipboardText();

@@ -34,14 +34,14 @@ void TX9_EditSelectAll(RichText& tx);
 
 // --- Zoom, date and time, symbols --------------------------------------------------------------
 // The zoom list "10%" to "400%", opened on the control's zoom when the list holds it.
-void TX9_ViewZoom(RichText& tx);
+void TX9_ViewZoom(Prompter& prompts, RichText& tx);
 // The moment in the 17 patterns of the list in the locale; the chosen text replaces the
 // selection.
-void TX9_InsertDateTime(
-    RichText& tx, const QDateTime& moment = QDateTime::currentDateTime(), const QLocale& locale = QLocale());
+void TX9_InsertDateTime(Prompter& prompts, RichText& tx, const QDateTime& moment = QDateTime::currentDateTime(),
+    const QLocale& locale = QLocale());
 // A character from the character-map program the settings name (started and waited for; what it
 // put on the clipboard, as RTF when it gave RTF) or from the program's own symbol picker.
-void TX9_InsertSymbol(RichText& tx);
+void TX9_InsertSymbol(Prompter& prompts, RichText& tx);
 
 // --- Hyperlinks, pictures, files ---------------------------------------------------------------
 // Edits the link at the caret, or inserts a new one (blue, underlined) in place of the selection.

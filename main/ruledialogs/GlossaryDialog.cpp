@@ -137,7 +137,7 @@ void GlossaryDialog::LoadGlossary()
 {
     guarded(QStringLiteral("LoadGlossary"), [&] {
         setRows({});
-        const std::optional<QList<GlossaryRow>> rows = GlossaryRows::load(mFile->text());
+        const std::optional<QList<GlossaryRow>> rows = GlossaryRows::load(mPrompts, mFile->text());
         if (rows)
             setRows(*rows);
     });

@@ -20,12 +20,12 @@ QString joinImages(const QStringList& paths)
     return paths.join(u';');
 }
 
-std::optional<QList<GlossaryRow>> load(const QString& path)
+std::optional<QList<GlossaryRow>> load(Prompter& prompts, const QString& path)
 {
     if (path.isEmpty())
         return QList<GlossaryRow>();
     Glossary glossary;
-    if (!glossary.XmlLoad(path))
+    if (!glossary.XmlLoad(prompts, path))
         return std::nullopt;
     QList<GlossaryRow> rows;
     for (int i = 1; i <= glossary.Items().Count(); ++i) {

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <optional>
 
+class Prompter;
+
 struct GlossaryRow {
     QString term;
     QString definition;
@@ -26,8 +28,8 @@ QString joinImages(const QStringList& paths);
 
 // The file's terms in file order. An empty path gives no rows. A file that cannot be read (a
 // missing file, one that is not XML, one of another kind) has been told to the user by the
-// glossary and gives no value.
-std::optional<QList<GlossaryRow>> load(const QString& path);
+// glossary (through `prompts`) and gives no value.
+std::optional<QList<GlossaryRow>> load(Prompter& prompts, const QString& path);
 
 // What a save came to: the empty text when the file was written, else why it was not.
 struct SaveResult {

@@ -103,7 +103,7 @@ void PreviewChosenQuestionnaire(Prompter& prompts, const QuestionnaireOpening& o
         PreviewInBrowser(prompts, *questionnaire, true);
 }
 
-void GenHtml_ProfileRecord(Questionnaire& questionnaire)
+void GenHtml_ProfileRecord(Prompter& prompts, Questionnaire& questionnaire)
 {
     guarded(QStringLiteral("GenHtml_ProfileRecord"), 0, [&] {
         const QString path = appData().RandomFile(QStringLiteral("htm"));
@@ -112,7 +112,7 @@ void GenHtml_ProfileRecord(Questionnaire& questionnaire)
         auto page = GenHtml_SinglePage(questionnaire, path, true, true, false);
         if (!page)
             throw AppError(5, QStringLiteral("The profile record could not be generated."));
-        File_PreviewInBrowser(page->SaveLocation(), false);
+        File_PreviewInBrowser(prompts, page->SaveLocation(), false);
         return 0;
     });
 }

@@ -25,8 +25,9 @@ void PreviewInBrowser(Prompter& prompts, Questionnaire& questionnaire, bool Show
 void PreviewChosenQuestionnaire(Prompter& prompts, const QuestionnaireOpening& opening);
 
 // The whole questionnaire as one page in interviewer mode, opened in the browser without
-// asking. Reported as "GenHtml_ProfileRecord".
-void GenHtml_ProfileRecord(Questionnaire& questionnaire);
+// asking (a browser that cannot start is told through `prompts`). Reported as
+// "GenHtml_ProfileRecord".
+void GenHtml_ProfileRecord(Prompter& prompts, Questionnaire& questionnaire);
 
 // The navigation bar of a preview of several pages, linking each page into the frame "pageview".
 QString PreviewNavigationPage(const HtmlPageList& pages);

@@ -81,14 +81,14 @@ QString QD_SetToolFolder(const QString& folder)
     return previous;
 }
 
-void PublishWithFtpClient(Questionnaire& questionnaire, const QString& folder)
+void PublishWithFtpClient(Prompter& prompts, Questionnaire& questionnaire, const QString& folder)
 {
     // A client the settings already name is used without searching; otherwise it is looked for
     // (asking the user when it is not found) and the answer kept as the setting.
     const QString key = QStringLiteral("CuteFTP Path");
     QString client = appData().settings().isPresent(key) ? appData().settings().getStr(key, QString()) : QString();
     if (client.isEmpty() || !QFileInfo(client).isFile()) {
-        client = File_ProgramPath(kFtpClient, true);
+        client = File_ProgramPath(prompts, kFtpClient, true);
         if (!client.isEmpty())
             appData().settings().setVal(key, client);
     }
@@ -110,7 +110,7 @@ void PublishWithFtpClient(Questionnaire& questionnaire, const QString& folder)
         throw AppError(75, QStringLiteral("No temporary file for the FTP macro."));
     if (!File_Output(macro, CuteFtpMacro(site, directory, folder, names), true))
         throw AppError(75, QStringLiteral("The FTP macro could not be written: ") + macro);
-    Shell_ExecuteWait(client, QStringList { QStringLiteral("Macro=") + macro }, SW_SHOWNORMAL);
+    Shell_ExecuteWait(prompts, client, QStringList { QStringLiteral("Macro=") + macro }, SW_SHOWNORMAL);
 }
 
 void QD_PublishToWeb(Prompter& prompts, Questionnaire& questionnaire)
@@ -134,7 +134,7 @@ void QD_PublishToWeb(Prompter& prompts, Questionnaire& questionnaire)
             removeFolder(folder);
             return 0;
         }
-        QD_PostProcess(*output.Pages);
+        QD_PostProcess(prompts, *output.Pages);
         const QStringList arguments = PublishArguments(folder);
         switch (publishingOption()) {
         case 0: {
@@ -173,7 +173,7 @@ void QD_PublishToWeb(Prompter& prompts, Questionnaire& questionnaire)
             break;
         }
         default:
-            PublishWithFtpClient(questionnaire, folder);
+            PublishWithFtpClient(prompts, questionnaire, folder);
             break;
         }
         removeFolder(folder);

@@ -28,9 +28,9 @@ void QD_PublishChosenQuestionnaire(Prompter& prompts, const QuestionnaireOpening
 
 // Uploads the generated folder with the FTP client (setting "CuteFTP Path"): asks for the FTP
 // site and the server directory, writes the macro file into the temporary folder and starts the
-// client with "Macro=" and the file's path. Cancel ends without starting anything. Failures
-// reach the caller.
-void PublishWithFtpClient(Questionnaire& questionnaire, const QString& folder);
+// client with "Macro=" and the file's path. Cancel ends without starting anything. The search's
+// question and a client that cannot start go to `prompts`. Failures reach the caller.
+void PublishWithFtpClient(Prompter& prompts, Questionnaire& questionnaire, const QString& folder);
 
 // True while a publishing tool runs. Meanwhile another publication is refused with a message,
 // and the program's exit must wait.

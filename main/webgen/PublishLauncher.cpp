@@ -37,14 +37,14 @@ QString CuteFtpMacro(
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-void QD_PostProcess(const HtmlPageList& pages)
+void QD_PostProcess(Prompter& prompts, const HtmlPageList& pages)
 {
     guarded(QStringLiteral("QD_PostProcess"), 0, [&] {
         const QString program = appData().settings().getStr(QStringLiteral("Web Formatting Postprocessor"), QString());
         if (program.isEmpty() || !QFileInfo(program).isFile())
             return 0;
         for (const auto& page : pages)
-            Shell_ExecuteWait(program, QStringList { page->SaveLocation() }, SW_SHOWNORMAL);
+            Shell_ExecuteWait(prompts, program, QStringList { page->SaveLocation() }, SW_SHOWNORMAL);
         return 0;
     });
 }

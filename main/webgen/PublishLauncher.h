@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+class Prompter;
+
 // The arguments of the publishing wizard programs: "-fiwnup" and the folder's path exactly as it
 // is (letter case and blanks kept), as its own argument; no shell is involved.
 QStringList PublishArguments(const QString& folder);
@@ -25,6 +27,7 @@ QString CuteFtpMacro(
     const QString& FtpSite, const QString& PublishingDirectory, const QString& folder, const QStringList& files);
 
 // Runs the program set as "Web Formatting Postprocessor" (default empty: nothing runs) on every
-// page in order, with the page file's path as its one argument, waiting for each run. Failures
-// end the post-processing and are reported as "QD_PostProcess".
-void QD_PostProcess(const HtmlPageList& pages);
+// page in order, with the page file's path as its one argument, waiting for each run. A program
+// that cannot start is told through `prompts`. Failures end the post-processing and are reported
+// as "QD_PostProcess".
+void QD_PostProcess(Prompter& prompts, const HtmlPageList& pages);

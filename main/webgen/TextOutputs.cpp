@@ -9,18 +9,18 @@
 
 #include <QFileInfo>
 
-std::optional<TextDictionary> LoadEmailInstructions()
+std::optional<TextDictionary> LoadEmailInstructions(Prompter& prompts)
 {
     const QString path = appData().SettingsFile(QStringLiteral("email instructions.xml"));
     if (!QFileInfo(path).isFile())
         return std::nullopt;
-    return XML_LoadProperties(path);
+    return XML_LoadProperties(prompts, path);
 }
 
-QString GenText(Questionnaire& questionnaire, bool IsProfileReport)
+QString GenText(Prompter& prompts, Questionnaire& questionnaire, bool IsProfileReport)
 {
     return guarded(QStringLiteral("GenText"), QString(), [&] {
-        const std::optional<TextDictionary> instructions = LoadEmailInstructions();
+        const std::optional<TextDictionary> instructions = LoadEmailInstructions(prompts);
         if (!instructions)
             return QString();
         CoreStringBuilder buffer;

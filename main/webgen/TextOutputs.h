@@ -8,10 +8,12 @@
 #include <QString>
 #include <optional>
 
+class Prompter;
 class Questionnaire;
 
-// The instruction texts; none when the file is missing or not a "Messages" property file.
-std::optional<TextDictionary> LoadEmailInstructions();
+// The instruction texts; none when the file is missing or not a "Messages" property file (a file
+// that cannot be read is told through `prompts`).
+std::optional<TextDictionary> LoadEmailInstructions(Prompter& prompts);
 
 // The e-mail survey text; empty without instructions or after a failure reported as "GenText".
-QString GenText(Questionnaire& questionnaire, bool IsProfileReport);
+QString GenText(Prompter& prompts, Questionnaire& questionnaire, bool IsProfileReport);

@@ -117,8 +117,8 @@ TEST_F(FileKindTest, HarvestedAddressesAreLowerCasedAndOptionallyUnique)
         "Bob <b-o_b@mail.example.co.uk>; not@address; caf\xe9@x.com\r\n");
     const QString ann = QStringLiteral("ann.lee@example.com");
     const QString bob = QStringLiteral("b-o_b@mail.example.co.uk");
-    EXPECT_EQ(items(File_HarvestEmailAddresses(p, true)), (QStringList { ann, bob }));
-    EXPECT_EQ(items(File_HarvestEmailAddresses(p, false)), (QStringList { ann, ann, ann, bob }));
+    EXPECT_EQ(items(File_HarvestEmailAddresses(prompts, p, true)), (QStringList { ann, bob }));
+    EXPECT_EQ(items(File_HarvestEmailAddresses(prompts, p, false)), (QStringList { ann, ann, ann, bob }));
     EXPECT_EQ(status,
         (QStringList { QStringLiteral("2 e-mail addresses found"), QStringLiteral("4 e-mail addresses found") }));
     EXPECT_TRUE(prompts.messages().isEmpty());
@@ -142,14 +142,14 @@ TEST_F(FileKindTest, AddressPatternMatchesTheSuitesAddresses)
     const QString p = path(QStringLiteral("addr.txt"));
     for (const auto& c : cases) {
         TestEnv::writeBytes(p, c.text);
-        EXPECT_EQ(items(File_HarvestEmailAddresses(p, false)), c.found) << c.text.toStdString();
+        EXPECT_EQ(items(File_HarvestEmailAddresses(prompts, p, false)), c.found) << c.text.toStdString();
     }
 }
 
 TEST_F(FileKindTest, HarvestOfAMissingFileShowsFileNotFound)
 {
     const QString missing = path(QStringLiteral("missing.txt"));
-    EXPECT_EQ(items(File_HarvestEmailAddresses(missing, true)), QStringList());
+    EXPECT_EQ(items(File_HarvestEmailAddresses(prompts, missing, true)), QStringList());
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(prompts.messages().at(0).text, QLatin1String("File Not Found\r\n") + missing);
     EXPECT_EQ(prompts.messages().at(0).title, appEnv().productNameLong());

@@ -120,7 +120,7 @@ TEST(ChangeCase, DialogAppliesTheChosenConversionAndKeepsTheRangeSelected)
     for (const Case& c : cases) {
         auto w = control(1, QStringLiteral("[the end of the War]"), 1, 18);
         prompts.queueChoice(c.choice);
-        Case_ChgCase_Dlg(w.get());
+        Case_ChgCase_Dlg(prompts, w.get());
         const State s = stateOf(w.get());
         EXPECT_EQ(s.text, u'[' + QString::fromLatin1(c.result) + u']') << c.choice;
         EXPECT_EQ(s.selected, QString::fromLatin1(c.result)) << c.choice;
@@ -138,7 +138,7 @@ TEST(ChangeCase, DialogCancelLeavesTextAndSelection)
     ScriptedPrompter prompts;
     auto w = control(0, QStringLiteral("keep This"), 2, 5);
     prompts.queueChoice(0);
-    Case_ChgCase_Dlg(w.get());
+    Case_ChgCase_Dlg(prompts, w.get());
     EXPECT_EQ(stateOf(w.get()).text, QStringLiteral("keep This"));
     EXPECT_EQ(stateOf(w.get()).selected, QStringLiteral("ep Th"));
 }
@@ -155,7 +155,7 @@ TEST(ChangeCase, DialogRefusesMoreThan30000Characters)
         statuses.clear();
         auto w = control(2, QString(length, u'a'), 0, length);
         prompts.queueChoice(0);
-        Case_ChgCase_Dlg(w.get());
+        Case_ChgCase_Dlg(prompts, w.get());
         EXPECT_EQ(prompts.lists().size(), length == 30000 ? 1 : 0);
         EXPECT_EQ(statuses.contains(QStringLiteral("The selection is too long to modify with Change Case.  Select "
                                                    "fewer characters at a time, and then Change Case.")),

@@ -42,8 +42,9 @@ protected:
 
 TEST_F(GlossaryTest, AFileLoadedAndSavedIsTheSameByteForByte)
 {
+    ScriptedPrompter prompts;
     Glossary g;
-    ASSERT_TRUE(g.XmlLoad(fixture("glossary.gls")));
+    ASSERT_TRUE(g.XmlLoad(prompts, fixture("glossary.gls")));
     EXPECT_EQ(termsAndIndexes(g), QStringList({ "BMI#1", QString::fromUtf8("caf\u00e9#2"), "e.g.#3" }));
     EXPECT_EQ(g.Items().Item(1)->Images, QStringList({ "bmi.gif", "scale chart.jpg" }));
     const QString out = scratch("copy.gls");
@@ -53,9 +54,10 @@ TEST_F(GlossaryTest, AFileLoadedAndSavedIsTheSameByteForByte)
 
 TEST_F(GlossaryTest, LoadingAppendsAndNumbersEachFileFromOne)
 {
+    ScriptedPrompter prompts;
     Glossary g;
-    ASSERT_TRUE(g.XmlLoad(fixture("glossary.gls")));
-    ASSERT_TRUE(g.XmlLoad(fixture("glossary.gls")));
+    ASSERT_TRUE(g.XmlLoad(prompts, fixture("glossary.gls")));
+    ASSERT_TRUE(g.XmlLoad(prompts, fixture("glossary.gls")));
     EXPECT_EQ(termsAndIndexes(g),
         QStringList({ "BMI#1", QString::fromUtf8("caf\u00e9#2"), "e.g.#3", "BMI#1", QString::fromUtf8("caf\u00e9#2"),
             "e.g.#3" }));
@@ -63,6 +65,7 @@ TEST_F(GlossaryTest, LoadingAppendsAndNumbersEachFileFromOne)
 
 TEST_F(GlossaryTest, ItemsAddedAndSavedComeBackNumberedInSavingOrder)
 {
+    ScriptedPrompter prompts;
     Glossary g;
     for (const char* term : { "zebra", "apple", "mango" }) {
         auto i = item(QString::fromLatin1(term), "d");
@@ -73,12 +76,12 @@ TEST_F(GlossaryTest, ItemsAddedAndSavedComeBackNumberedInSavingOrder)
     const QString path = scratch("added.gls");
     ASSERT_TRUE(g.XmlSave(path));
     Glossary back;
-    ASSERT_TRUE(back.XmlLoad(path));
+    ASSERT_TRUE(back.XmlLoad(prompts, path));
     EXPECT_EQ(termsAndIndexes(back), QStringList({ "zebra#1", "apple#2", "mango#3" }));
 
     Glossary empty;
     ASSERT_TRUE(empty.XmlSave(path));
-    ASSERT_TRUE(back.XmlLoad(path)); // no items: true, nothing appended
+    ASSERT_TRUE(back.XmlLoad(prompts, path)); // no items: true, nothing appended
     EXPECT_EQ(back.Items().Count(), 3);
 }
 

@@ -217,7 +217,7 @@ QStringList walkRoot(const QuorvexerServices& root)
         publishBusy, newInvitation, createDatabase, openDatabase, newPresentation, options, environmentEditor,
         panelAdministration, scannerAdministration, scannerParameters, mailSetup, autoCorrectEdit, newQuestionnaire,
         richText);
-    WALK(w, "homePageTargets", root.homePageTargets(), newQuestionnaire, chooseFile, openByType, chooseRecent,
+    WALK(w, "homePageTargets", root.homePageTargets(), prompter, newQuestionnaire, chooseFile, openByType, chooseRecent,
         chooseItem, statusText, openQuestionnaire, previewQuestionnaire, publishQuestionnaire, createDatabase,
         openDatabase, addRecords, newPresentation, openSavedPresentation, openInvitation);
     WALK(w, "addressBook", root.addressBook(), pick);
@@ -260,6 +260,7 @@ TEST(CompositionRoot, EveryEntryIsBoundAndEverythingGoesBackAfter)
         EXPECT_TRUE(asksThroughTheProgramsForms(services.invitationServices().sqlAsk)) << "the invitation windows'";
         EXPECT_TRUE(asksThroughTheProgramsForms(services.panelAdminServices().sqlAsk)) << "the panel administration's";
         EXPECT_TRUE(asksThroughTheProgramsForms(services.presentationWindowServices().sqlAsk)) << "the presentations'";
+        EXPECT_EQ(services.homePageTargets().prompter, &prompts) << "the home page asks the root's prompter";
     }
     EXPECT_EQ(walk(false), boundBefore) << "what the composition root installed stays after it";
 }

@@ -140,7 +140,7 @@ TEST(Branding, PartnerBuildIsBrandedAndNamesItsPropertyFiles)
     const QString path = TestEnv::freshDir(QStringLiteral("props")) + QLatin1String("/p.xml");
     TestEnv::writeBytes(path, "<Settings/>");
     ScriptedPrompter prompts;
-    EXPECT_FALSE(XML_LoadProperties(path).has_value());
+    EXPECT_FALSE(XML_LoadProperties(prompts, path).has_value());
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(prompts.messages().first().text, QStringLiteral("This file is not a valid AcmeSurvey property file."));
 }

@@ -53,7 +53,7 @@ TEST_F(GridExports, AFilteredGridGivesTheRowsShownOrAllByTheAnswer)
     for (const auto& c : cases) {
         const QString sav = path(QString::fromLatin1(c.file).replace(QLatin1String(".mdb"), QLatin1String(".sav")));
         prompts().queueAnswer(c.answer);
-        ASSERT_TRUE(SaveGridAsSPSS(doc(), grid, sav, false));
+        ASSERT_TRUE(SaveGridAsSPSS(prompts(), doc(), grid, sav, false));
         const SavTest::SavFile file = SavTest::readSav(sav);
         ASSERT_TRUE(file.ok) << file.error.toStdString();
         EXPECT_EQ(int64_t(file.rows.size()), c.records);
@@ -75,7 +75,7 @@ TEST_F(GridExports, CancelAfterTheFifthRowKeepsFive)
 
     ScriptedProgress progress;
     progress.cancelAfter(5);
-    ASSERT_TRUE(SaveGridAsSPSS(doc(), grid, path(QStringLiteral("five.sav")), false));
+    ASSERT_TRUE(SaveGridAsSPSS(prompts(), doc(), grid, path(QStringLiteral("five.sav")), false));
     EXPECT_EQ(progress.openings().constLast().message, QStringLiteral("Exporting to SPSS..."));
     const SavTest::SavFile file = SavTest::readSav(path(QStringLiteral("five.sav")));
     ASSERT_TRUE(file.ok) << file.error.toStdString();
@@ -113,7 +113,7 @@ TEST_F(GridExports, TheTimeOfSubmissionIsADateAndTime)
         { { "10", "2009-03-07 09:05:03" }, { "20", "2009-03-07 9:5:3" }, { "30", "2009-03-07T09:05:03" },
             { "", "not a time" }, { "", "" } });
     const QString sav = path(QStringLiteral("time.sav"));
-    ASSERT_TRUE(SaveGridAsSPSS(doc(), grid, sav, true));
+    ASSERT_TRUE(SaveGridAsSPSS(prompts(), doc(), grid, sav, true));
     const SavTest::SavFile file = SavTest::readSav(sav);
     ASSERT_TRUE(file.ok) << file.error.toStdString();
     EXPECT_EQ(file.names().constFirst(), QStringLiteral("time_sub"));

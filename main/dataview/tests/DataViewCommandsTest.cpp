@@ -164,7 +164,7 @@ TEST_F(DataViewCommands, TheWorkbookAndTheDatabaseGoToTheirRegisteredPrograms)
     TestEnv::ScopedEnv env;
     env.set("TMPDIR", TestEnv::freshDir(QStringLiteral("tmp")));
     GridStore grid = gridOf({ "1", "2" });
-    VD_AnalyzeWithExcel(grid, hooks.openWithProgram);
+    VD_AnalyzeWithExcel(prompts(), grid, hooks.openWithProgram);
     ASSERT_EQ(programFiles.size(), 1);
     EXPECT_TRUE(programFiles.at(0).endsWith(QLatin1String(".xlsx")));
     EXPECT_TRUE(programBytes.at(0).startsWith("PK"));

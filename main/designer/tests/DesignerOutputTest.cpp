@@ -582,7 +582,7 @@ TEST_F(DesignerOutput, EachWayOfSendingBuildsItsMessage)
         case 1:
             EXPECT_EQ(m.address, QString());
             EXPECT_EQ(m.subject, QStringLiteral("Our Survey"));
-            EXPECT_EQ(m.body, GenText(*w->questionnaire(), false));
+            EXPECT_EQ(m.body, GenText(prompts(), *w->questionnaire(), false));
             EXPECT_TRUE(m.body.contains(QLatin1String("Under 18")));
             EXPECT_EQ(m.attachments, QStringList());
             EXPECT_EQ(tempEntries(), QStringList());

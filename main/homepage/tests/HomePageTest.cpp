@@ -37,6 +37,7 @@ TEST(HomePage, OpensOnTheTipAfterTheLastAndStoresItAtClose)
     };
     for (const Case& c : cases) {
         ScriptedPrompter prompter;
+        targets.prompter = &prompter;
         Installation inst(c.tips, c.settings);
         {
             HomePage page(targets.forPage(), nullptr, false);

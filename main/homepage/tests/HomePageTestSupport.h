@@ -19,12 +19,18 @@ namespace HomePageTest {
 
 // The home page's targets as a test scripts them: a test sets any entry of this struct, before or
 // after the page is made. The page is made with forPage(), whose every entry calls the scripted
-// one; an entry the test left empty does nothing and gives nothing.
+// one; an entry the test left empty does nothing and gives nothing. The page's messages go to
+// `prompter`: the targets' own ScriptedPrompter unless the test hands its own.
 struct ScriptedHomePageTargets : HomePageTargets {
+    ScriptedHomePageTargets() { prompter = &heard; }
+    ScriptedHomePageTargets(const ScriptedHomePageTargets&) = delete;
+    ScriptedHomePageTargets& operator=(const ScriptedHomePageTargets&) = delete;
+
     HomePageTargets forPage()
     {
         using T = HomePageTargets;
         return HomePageTargets {
+            .prompter = prompter,
             .newQuestionnaire = call(&T::newQuestionnaire),
             .chooseFile = call(&T::chooseFile),
             .openByType = call(&T::openByType),
@@ -42,6 +48,8 @@ struct ScriptedHomePageTargets : HomePageTargets {
             .openInvitation = call(&T::openInvitation),
         };
     }
+
+    ScriptedPrompter heard;
 
 private:
     template <typename R, typename... A> std::function<R(A...)> call(std::function<R(A...)> HomePageTargets::*entry)

@@ -120,10 +120,10 @@ void SurveyInvite::readRoot(const XmlNode& root)
     *this = std::move(read);
 }
 
-bool SurveyInvite::XmlLoad(const QString& path)
+bool SurveyInvite::XmlLoad(Prompter& prompts, const QString& path)
 {
     XmlNode root;
-    if (!XML_LoadRootElement(path, root))
+    if (!XML_LoadRootElement(prompts, path, root))
         return false;
     readRoot(root);
     INVFilePath = path;

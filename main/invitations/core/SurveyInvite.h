@@ -72,8 +72,9 @@ public:
     // Loads the file. A missing file or one that is not well-formed XML has been told to the user
     // by the loader: false, nothing changed. A value that cannot be read (a "datasource" that is
     // no number) is not caught here: the AppError reaches the caller, and nothing is changed.
-    // On success INVFilePath is the path. IsDirty is left as it was.
-    bool XmlLoad(const QString& path);
+    // On success INVFilePath is the path. IsDirty is left as it was. The loader tells through
+    // `prompts`.
+    bool XmlLoad(Prompter& prompts, const QString& path);
     // Writes the document to the path, replacing the file there only once the new one is whole.
     // A failure is told to `prompts` ("Questionnaire Error") and gives false with INVFilePath as
     // it was.

@@ -159,7 +159,7 @@ bool PanelConnection::OpenConnection(const QString& Descriptor)
 {
     static const QString name = procedure("OpenConnection");
     Connected_mb = false;
-    if (!appData().IsMdacInstalled())
+    if (!appData().IsMdacInstalled(mPrompts))
         return false;
     const std::optional<QStringList> parts = db_DescriptorParts(mPrompts, Descriptor, name);
     if (!parts)

@@ -97,7 +97,7 @@ TEST_F(InvitationCommandsTest, EachToolGoesToItsMenuAndDoesItsOperation)
     env.set("TMPDIR", TestEnv::freshDir(QStringLiteral("tmp")));
     QStringList workbooks;
     services.analyzeWithExcel = [&](GridStore& list) {
-        VD_AnalyzeWithExcel(list, [&](const QString& file) {
+        VD_AnalyzeWithExcel(prompts, list, [&](const QString& file) {
             workbooks << file;
             return true;
         });

@@ -165,7 +165,7 @@ TEST_F(InvitationImport, TheProgramsOwnWorkbooksUnderEitherNameDamagedOnesAndAnE
             grid.setRowTexts(0, 1, { "Email", "First", "Id" });
         grid.setRowTexts(1, 1, { "a@x.org", " Ann ", "1234567890" });
         grid.setRowTexts(2, 1, { "b@x.org", "Bo", "42" });
-        VLMExcel excel;
+        VLMExcel excel(prompts);
         EXPECT_TRUE(excel.AddSheetVS(grid, QStringLiteral("List"), false));
         const QString path = QDir(folder).filePath(fileName);
         EXPECT_TRUE(excel.SaveAs(path));

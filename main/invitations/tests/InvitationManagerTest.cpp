@@ -156,7 +156,7 @@ TEST_F(InvitationManagerTest, TheFromLineShowsTheSenderOfTheMailSettings)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         {
-            const VlmObject object = MailComponent_Create(VlmMailIds::kVlmMailSettingsClass);
+            const VlmObject object = MailComponent_Create(prompts, VlmMailIds::kVlmMailSettingsClass);
             _VlmMailSettings* settings = VlmMail_cast<_VlmMailSettings>(object);
             ASSERT_NE(settings, nullptr);
             settings->LoadFromRegistry();
@@ -377,7 +377,7 @@ TEST_F(InvitationManagerTest, AnOlderListOpensConvertedAndSavesInTheCurrentForma
 
     ASSERT_TRUE(w->INV_FileSave(w->Invitation.INVFilePath));
     SurveyInvite saved;
-    ASSERT_TRUE(saved.XmlLoad(older));
+    ASSERT_TRUE(saved.XmlLoad(prompts, older));
     EXPECT_EQ(saved.Version, QStringLiteral("6.0"));
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 6; ++c)

@@ -350,7 +350,7 @@ TEST_F(InvitationRecords, TheAddressBookAddsOneRowPerAddressAndTheMasterPanelRef
 // The mail library's own address book: its dialog over the user's vCard file.
 TEST_F(InvitationRecords, ThreeAddressesPickedInTheMailLibrarysAddressBookGiveThreeRows)
 {
-    services.makeMailSession = &mailLibrarySession;
+    services.makeMailSession = [this] { return mailLibrarySession(prompts); };
     const QString home = TestEnv::freshDir(QStringLiteral("home"));
     ASSERT_TRUE(QDir(home).mkpath(QStringLiteral("Maildir/new")));
     TestEnv::ScopedEnv env("HOME", home);

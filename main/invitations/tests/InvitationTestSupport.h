@@ -90,10 +90,10 @@ inline bool runWizardWindow(const QString& script, const QString& answers)
     return finished;
 }
 
-// A session of the mail library the test loaded.
-inline QSharedPointer<QObject> mailLibrarySession()
+// A session of the mail library the test loaded (registering it tells through `prompts`).
+inline QSharedPointer<QObject> mailLibrarySession(Prompter& prompts)
 {
-    return MailComponent_Create(VlmMailIds::kVlmMailSessionClass);
+    return MailComponent_Create(prompts, VlmMailIds::kVlmMailSessionClass);
 }
 
 class InvitationFixture : public ::testing::Test {
@@ -129,9 +129,10 @@ protected:
             = [this](const CoreCollection& fields) { return FilterDialog::Af_Open(prompts, fields, nullptr); };
         services.createTablesOnWeb = [this](Questionnaire& q) { db_CreateDataDictionaryHTTP(prompts, q); };
         services.runWizard = &runWizardWindow;
-        services.makeMailSession = &mailLibrarySession;
+        services.makeMailSession = [this] { return mailLibrarySession(prompts); };
         services.analyzeWithExcel = [this](GridStore& list) {
-            VD_AnalyzeWithExcel(list, dataViewCommandDefaults(prompts, OpeningTest::idleOpening()).openWithProgram);
+            VD_AnalyzeWithExcel(
+                prompts, list, dataViewCommandDefaults(prompts, OpeningTest::idleOpening()).openWithProgram);
         };
         services.thesaurus
             = [](QWidget* parent, const QString& word) { return ThesaurusWindow_Ask(spellChecker(), parent, word); };

@@ -209,7 +209,7 @@ TEST_F(InvitationThirdParty, TheWorkbookHoldsTheDueRows)
     saveAs(QStringLiteral("initial.xlsx"));
     w->SendThirdParty();
     EXPECT_EQ(shown(), QStringList { "Invitation Export: 2 Respondents exported and updated." });
-    VLMExcel book;
+    VLMExcel book(prompts);
     book.OpenFile(path(QStringLiteral("initial.xlsx")));
     ASSERT_EQ(book.WorkSheets().size(), 1);
     const auto sheet = book.Worksheet(1);

@@ -70,7 +70,7 @@ TEST_F(MatrixSpss, CellsReadBackAsWritten)
     buildQuestionnaire();
     const QString path = TestEnv::freshDir(QStringLiteral("spss")) + QLatin1String("/m.sav");
     const QStringList fields = { "Q8_A_1", "Q8_A_2", "Q8_B_1", "Q8_B_2", "Q8_C_1", "Q8_C_2", "Q8_D_2" };
-    ASSERT_TRUE(SaveRecordsAsSPSS(doc(), path, fields, { { "1", "", "9", "", "3.5", "abc", "1" } }));
+    ASSERT_TRUE(SaveRecordsAsSPSS(prompts(), doc(), path, fields, { { "1", "", "9", "", "3.5", "abc", "1" } }));
 
     const SavFile f = readSav(path);
     ASSERT_TRUE(f.ok) << f.error.toStdString();

@@ -4,6 +4,7 @@
 #include "MatrixTestSupport.h"
 
 #include "host/HostPaths.h"
+#include "host/ScriptedPrompter.h"
 #include "host/xml/XML_Extensions.h"
 #include "questions/tests/TextReplyImport.h"
 
@@ -45,9 +46,12 @@ protected:
 
     QString instruction(const char* key) const { return mInstructions.Item(QString::fromLatin1(key)); }
 
-    TextDictionary mInstructions
-        = XML_LoadProperties(HostPaths::installDataDir() + QStringLiteral("/Settings/email instructions.xml"))
-              .value_or(TextDictionary());
+    TextDictionary mInstructions = [] {
+        ScriptedPrompter prompts;
+        return XML_LoadProperties(
+            prompts, HostPaths::installDataDir() + QStringLiteral("/Settings/email instructions.xml"))
+            .value_or(TextDictionary());
+    }();
 };
 
 TEST_F(MatrixTextEmail, TheMatrixTextThenOneBlockPerGroup)

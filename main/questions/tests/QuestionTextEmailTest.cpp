@@ -5,6 +5,7 @@
 
 #include "host/CoreStringBuilder.h"
 #include "host/HostPaths.h"
+#include "host/ScriptedPrompter.h"
 #include "host/xml/XML_Extensions.h"
 #include "model/FieldDictionary.h"
 #include "model/tests/ModelTestSupport.h"
@@ -26,8 +27,9 @@ QString blanks(int count)
 // The instruction texts as the installation ships them.
 TextDictionary shippedInstructions()
 {
+    ScriptedPrompter prompts;
     const std::optional<TextDictionary> read
-        = XML_LoadProperties(HostPaths::installDataDir() + QStringLiteral("/Settings/email instructions.xml"));
+        = XML_LoadProperties(prompts, HostPaths::installDataDir() + QStringLiteral("/Settings/email instructions.xml"));
     EXPECT_TRUE(read.has_value());
     return read.value_or(TextDictionary());
 }

@@ -45,7 +45,7 @@ TEST_F(SpssExport, EveryClassReadsBackAsWritten)
         { "3", "2024-01-03", "Green", "", "0", "1", "", "", longEssay, "-3", "", "2" },
         { "4", "2024-01-04", "1e400", "", "", "", "", "", "", "1e400", "", "-1e-400" },
     };
-    ASSERT_TRUE(SaveRecordsAsSPSS(doc(), mPath, fields, rows));
+    ASSERT_TRUE(SaveRecordsAsSPSS(prompts(), doc(), mPath, fields, rows));
 
     const SavFile f = readSav(mPath);
     ASSERT_TRUE(f.ok) << f.error.toStdString();
@@ -143,8 +143,8 @@ TEST_F(SpssExport, MissingValuesComeFromTheSettings)
     AppCon_SetVal(QStringLiteral("SPSS.Fill In Text Missing"), QStringLiteral("n/a"));
     AppCon_SetVal(QStringLiteral("SPSS.Essay Missing"), QStringLiteral("none"));
     buildQuestionnaire();
-    ASSERT_TRUE(SaveRecordsAsSPSS(
-        doc(), mPath, { "Q1", "Q2_1", "Q3", "Q4_1", "Q4_2", "Q1Specified_2" }, { { "", "", "", "", "", "" } }));
+    ASSERT_TRUE(SaveRecordsAsSPSS(prompts(), doc(), mPath, { "Q1", "Q2_1", "Q3", "Q4_1", "Q4_2", "Q1Specified_2" },
+        { { "", "", "", "", "", "" } }));
     const SavFile f = readSav(mPath);
     ASSERT_TRUE(f.ok) << f.error.toStdString();
     EXPECT_EQ(f.var(QStringLiteral("Q1")).missing, QList<double>({ 7 }));
@@ -187,7 +187,7 @@ TEST_F(SpssExport, ARefusedNameEndsWithTheBoxAndNoFile)
         q->setTopics(fields);
         doc().AddQuestion(q);
         prompts().clear();
-        EXPECT_FALSE(SaveRecordsAsSPSS(doc(), mPath, { "Q5 x" }, { { "1" } }));
+        EXPECT_FALSE(SaveRecordsAsSPSS(prompts(), doc(), mPath, { "Q5 x" }, { { "1" } }));
         ASSERT_EQ(prompts().messages().size(), 1);
         EXPECT_EQ(prompts().messages().at(0).text, QString::fromLatin1(c.message));
         EXPECT_EQ(prompts().messages().at(0).title, QStringLiteral("Exporting to SPSS"));
@@ -206,7 +206,7 @@ TEST_F(SpssExport, ARepeatedFieldIsReportedAndWritesNoFile)
     essay->setHeading(QStringLiteral("5Specified_2"));
     doc().AddQuestion(essay);
     TestEnv::clearDiagnostics();
-    EXPECT_FALSE(SaveRecordsAsSPSS(doc(), mPath, { "Q5" }, { { "1" } }));
+    EXPECT_FALSE(SaveRecordsAsSPSS(prompts(), doc(), mPath, { "Q5" }, { { "1" } }));
     EXPECT_TRUE(TestEnv::diagnostics().contains(TestEnv::report(QStringLiteral("QEssay.SPSSCreateHeading"), 457)));
     EXPECT_TRUE(prompts().messages().isEmpty());
     EXPECT_FALSE(QFile::exists(mPath));
@@ -251,7 +251,7 @@ TEST_F(SpssExport, ValuesThatCannotBeWrittenEndTheExport)
     // A file that cannot be opened.
     prompts().clear();
     const QString elsewhere = TestEnv::root() + QLatin1String("/no/such/folder/x.sav");
-    EXPECT_FALSE(SaveRecordsAsSPSS(doc(), elsewhere, { "Q1" }, { { "1" } }));
+    EXPECT_FALSE(SaveRecordsAsSPSS(prompts(), doc(), elsewhere, { "Q1" }, { { "1" } }));
     ASSERT_EQ(prompts().messages().size(), 1);
     EXPECT_EQ(
         prompts().messages().at(0).text, QLatin1String("Error Opening ") + elsewhere + QLatin1String(" For Export"));
@@ -277,7 +277,7 @@ TEST_F(SpssExport, TheRecordSourceEndsStopsOrCancelsTheExport)
         TestEnv::writeBytes(mPath, "earlier export");
         prompts().clear();
         int given = 0;
-        const bool written = SaveRecordsAsSPSS(doc(), mPath, { "Q1", "Q3" }, [&](QStringList& row) {
+        const bool written = SaveRecordsAsSPSS(prompts(), doc(), mPath, { "Q1", "Q3" }, [&](QStringList& row) {
             if (given == 3)
                 return c.last;
             ++given;
@@ -311,7 +311,7 @@ TEST_F(SpssExport, AFileThatCannotBeWrittenEndsWithTheBoxAndNoFile)
     bool written = true;
     {
         TestEnv::FileSizeLimit limit(65536);
-        written = SaveRecordsAsSPSS(doc(), mPath, { "Q3" }, [&](QStringList& row) {
+        written = SaveRecordsAsSPSS(prompts(), doc(), mPath, { "Q3" }, [&](QStringList& row) {
             if (++given > 100000)
                 return SpssRecordStep::End;
             row = QStringList { QString(200, u'x') };
@@ -332,7 +332,7 @@ TEST_F(SpssExport, AMissingLibraryEndsWithTheBoxNamingItAndNoFile)
     buildQuestionnaire();
     TestEnv::writeBytes(mPath, "earlier export");
     spssSetLibrary(QStringLiteral("quorvex-no-such-library"), 1);
-    EXPECT_FALSE(SaveRecordsAsSPSS(doc(), mPath, { "Q3" }, std::vector<QStringList> { { "text" } }));
+    EXPECT_FALSE(SaveRecordsAsSPSS(prompts(), doc(), mPath, { "Q3" }, std::vector<QStringList> { { "text" } }));
     ASSERT_EQ(prompts().messages().size(), 1);
     const QString text = prompts().messages().at(0).text;
     EXPECT_TRUE(text.startsWith(QLatin1String("Error Opening ") + mPath + QLatin1String(" For Export\r\n\r\n")));

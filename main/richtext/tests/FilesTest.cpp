@@ -347,7 +347,8 @@ TEST_F(Files, PublishWithWordOpensAWordFileFromTheTemporaryFolder)
     });
     RichText tx;
     tx.setText(QStringLiteral("For the word processor"));
-    TX9_PublishWithWord(tx);
+    ScriptedPrompter prompts;
+    TX9_PublishWithWord(prompts, tx);
     Shell_SetUrlOpener(previous);
     ASSERT_EQ(opened.size(), 1);
     const QString doc = opened.first().toLocalFile();

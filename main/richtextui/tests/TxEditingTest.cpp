@@ -108,7 +108,7 @@ TEST_F(TxEditingTest, ZoomOpensTheListOnTheCurrentFactorWhenTheListHoldsIt)
         prompts.clear();
         tx.setZoomFactor(c.zoom);
         prompts.queueChoice(c.choice);
-        TX9_ViewZoom(tx);
+        TX9_ViewZoom(prompts, tx);
         ASSERT_EQ(prompts.lists().size(), 1);
         const PromptList& list = prompts.lists().at(0);
         EXPECT_EQ(list.title, QStringLiteral("Zoom"));
@@ -144,7 +144,7 @@ TEST_F(TxEditingTest, TheSeventeenDatePatternsInTheUsLocale)
     tx.setText(QStringLiteral("Date: X"));
     tx.select(6, 1);
     prompts.queueChoice(3);
-    TX9_InsertDateTime(tx, afternoon, us);
+    TX9_InsertDateTime(prompts, tx, afternoon, us);
     ASSERT_EQ(prompts.lists().size(), 1);
     EXPECT_EQ(prompts.lists().at(0).title, QStringLiteral("Insert Date and Time"));
     EXPECT_EQ(prompts.lists().at(0).picture, 4);
@@ -153,7 +153,7 @@ TEST_F(TxEditingTest, TheSeventeenDatePatternsInTheUsLocale)
     EXPECT_EQ(tx.Text(), QStringLiteral("Date: March 5, 2026"));
     EXPECT_FALSE(tx.Bracket());
     prompts.queueChoice(0);
-    TX9_InsertDateTime(tx, afternoon, us);
+    TX9_InsertDateTime(prompts, tx, afternoon, us);
     EXPECT_EQ(tx.Text(), QStringLiteral("Date: March 5, 2026"));
 }
 
@@ -438,10 +438,10 @@ TEST_F(TxEditingTest, TheOwnSymbolPickerInsertsTheChosenCharacter)
         DialogTest::screenshot(*w, QStringLiteral("symbol-picker.png"));
         picker->cmdInsert->click();
     });
-    TX9_InsertSymbol(tx);
+    TX9_InsertSymbol(prompts, tx);
     EXPECT_EQ(tx.Text(), QStringLiteral("(\u00A9)"));
     whenModal([](QWidget* w) { qobject_cast<SymbolPicker*>(w)->cmdCancel->click(); });
-    TX9_InsertSymbol(tx);
+    TX9_InsertSymbol(prompts, tx);
     EXPECT_EQ(tx.Text(), QStringLiteral("(\u00A9)"));
 }
 
@@ -496,7 +496,7 @@ TEST_F(TxEditingTest, ANamedCharacterMapProgramIsWaitedForAndItsClipboardInserte
             TestEnv::writeBytes(release, "go");
         });
         poll.start(10);
-        TX9_InsertSymbol(tx);
+        TX9_InsertSymbol(prompts, tx);
         EXPECT_FALSE(QFile::exists(release)) << "the program was not waited for";
         EXPECT_EQ(tx.Text(), QString::fromUtf8(c.result));
     }
@@ -507,7 +507,7 @@ TEST_F(TxEditingTest, AMissingCharacterMapProgramIsToldTwice)
 {
     CharacterMapSetting setting(dir + QStringLiteral("/no-such-charmap"));
     tx.setText(QStringLiteral("x"));
-    TX9_InsertSymbol(tx);
+    TX9_InsertSymbol(prompts, tx);
     ASSERT_EQ(prompts.messages().size(), 2);
     EXPECT_TRUE(prompts.messages().at(0).text.startsWith(QStringLiteral("Unable to launch application ")));
     EXPECT_EQ(prompts.messages().at(1).title, QStringLiteral("Accessory Missing"));

@@ -147,7 +147,7 @@ TEST_F(GlossaryDialogTest, ANewFileIsReportedMissingAndOKCreatesItWithTheTypedTe
     dialog().AddButton_Click(); // left empty: saved as a term all the same
     dialog().OKButton_Click();
     EXPECT_FALSE(dialog().isVisible());
-    EXPECT_EQ(GlossaryRows::load(file),
+    EXPECT_EQ(GlossaryRows::load(prompts(), file),
         (QList<GlossaryRow> { { QString::fromUtf8("Señal"), QStringLiteral("A sign"), QString() }, {} }));
     EXPECT_EQ(properties().GlossaryPath, file);
 }

@@ -316,7 +316,8 @@ TEST_F(Publish, TheFtpSiteDropsTheScheme)
         return false;
     });
     const QString folder = TestEnv::freshDir(QStringLiteral("ready"));
-    PublishWithFtpClient(doc(), folder);
+    ScriptedPrompter prompter;
+    PublishWithFtpClient(prompter, doc(), folder);
     EXPECT_EQ(offered, QStringLiteral("Secure.Example.com"));
 }
 
@@ -424,7 +425,7 @@ TEST_F(Publish, TheProfileRecordIsOneInterviewerPageOpenedWithoutAsking)
     set("Browser Path(1)", standIn(mTools + QLatin1String("/another browser")));
     const QStringList before = QDir(appData().TempDir).entryList(QDir::Files);
     ScriptedPrompter prompter;
-    GenHtml_ProfileRecord(doc());
+    GenHtml_ProfileRecord(prompter, doc());
     EXPECT_TRUE(prompter.lists().isEmpty());
     EXPECT_TRUE(prompter.messages().isEmpty()) << TestEnv::diagnostics().toStdString();
     const QStringList lines = waitForLog();

@@ -2,6 +2,7 @@
 // post-processor run and the question-type pictures.
 #include "PageTestSupport.h"
 
+#include "host/ScriptedPrompter.h"
 #include "host/SettingsStore.h"
 #include "webgen/PublishLauncher.h"
 
@@ -59,12 +60,13 @@ TEST_F(PostProcess, RunsOncePerPageInOrderAndOnlyWhenConfigured)
     TestEnv::writeBytes(program, QByteArray("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '") + log.toUtf8() + "'\n");
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    QD_PostProcess(pages);
+    ScriptedPrompter prompts;
+    QD_PostProcess(prompts, pages);
     EXPECT_FALSE(QFile::exists(log)) << "no post-processor is set";
     EXPECT_TRUE(appData().settings().isPresent(QStringLiteral("Web Formatting Postprocessor")));
 
     appData().settings().setVal(QStringLiteral("Web Formatting Postprocessor"), program);
-    QD_PostProcess(pages);
+    QD_PostProcess(prompts, pages);
     EXPECT_EQ(QString::fromUtf8(TestEnv::readBytes(log)),
         mOut + "/survey.htm\n" + mOut + "/survey002.htm\n" + mOut + "/survey003.htm\n");
     appData().settings().setVal(QStringLiteral("Web Formatting Postprocessor"), QString());

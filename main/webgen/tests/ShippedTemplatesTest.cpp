@@ -181,10 +181,10 @@ const ShippedTemplate kTemplates[] = {
 };
 
 // The preview: the questionnaire's plain-text survey as rich text, one paragraph a line.
-QByteArray previewOf(Questionnaire& q)
+QByteArray previewOf(Prompter& prompts, Questionnaire& q)
 {
     QString html = QStringLiteral("<body>");
-    for (const QString& line : GenText(q, false).trimmed().split(QStringLiteral("\r\n")))
+    for (const QString& line : GenText(prompts, q, false).trimmed().split(QStringLiteral("\r\n")))
         html += line.toHtmlEscaped() + QLatin1String("<br>");
     return Win1252::encode(HTM_ToRTF(html));
 }
@@ -210,7 +210,7 @@ TEST_F(ShippedTemplates, AreTheWritersOwnOutputAndPublishWhole)
                 root.removeChild(e);
         const QByteArray bytes = written->toBytes();
         // No preview for a questionnaire without questions: the dialog says there is none.
-        const QByteArray preview = doc().Questions()->Count() > 0 ? previewOf(doc()) : QByteArray();
+        const QByteArray preview = doc().Questions()->Count() > 0 ? previewOf(prompter, doc()) : QByteArray();
         const QString file = QLatin1String(t.category) + u'/' + QLatin1String(t.name);
         if (!out.isEmpty()) {
             QDir().mkpath(out + u'/' + QLatin1String(t.category));

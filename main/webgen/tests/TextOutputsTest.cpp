@@ -36,13 +36,13 @@ protected:
 TEST_F(EmailText, ElementsWriteWithTheInstructions)
 {
     instructions("<Messages><Property name=\"Choose One\" value=\"Mark one answer.\"/></Messages>");
-    EXPECT_EQ(GenText(doc(), false), QString()) << "no elements";
+    EXPECT_EQ(GenText(prompts(), doc(), false), QString()) << "no elements";
     doc().AddQuestion(std::make_shared<TextElement>(QStringLiteral("1")));
     doc().AddPageBreak();
     doc().AddQuestion(std::make_shared<TextElement>(QStringLiteral("2")));
-    EXPECT_EQ(GenText(doc(), false),
+    EXPECT_EQ(GenText(prompts(), doc(), false),
         QStringLiteral("1: Mark one answer.\r\n----------------------\r\n2: Mark one answer.\r\n"));
-    EXPECT_EQ(GenText(doc(), true),
+    EXPECT_EQ(GenText(prompts(), doc(), true),
         QStringLiteral("1: Mark one answer. (profile)\r\n----------------------\r\n2: Mark one answer. (profile)\r\n"));
 }
 
@@ -51,14 +51,14 @@ TEST_F(EmailText, NoInstructionsGiveNoSurvey)
     ScriptedPrompter prompter;
     doc().AddQuestion(std::make_shared<TextElement>(QStringLiteral("1")));
     instructions("<Other/>");
-    EXPECT_EQ(GenText(doc(), false), QString());
-    EXPECT_FALSE(LoadEmailInstructions());
+    EXPECT_EQ(GenText(prompter, doc(), false), QString());
+    EXPECT_FALSE(LoadEmailInstructions(prompter));
 }
 
 TEST_F(EmailText, TheInstallationShipsThem)
 {
     ScriptedPrompter prompter;
-    const auto shipped = LoadEmailInstructions();
+    const auto shipped = LoadEmailInstructions(prompter);
     ASSERT_TRUE(shipped);
     EXPECT_TRUE(prompter.messages().isEmpty());
 }

@@ -22,7 +22,7 @@ TEST_F(GridExportPspp, PsppListsTheVariablesAndTheTime)
         { { "2009-03-07 09:05:03", "20", "teal", "1", "Naïve ✓", "12", "1,250.5", "x" },
             { "not a time", "", "", "0", "", "", "", "y" } });
     const QString sav = path(QStringLiteral("grid.sav"));
-    ASSERT_TRUE(SaveGridAsSPSS(doc(), grid, sav, true));
+    ASSERT_TRUE(SaveGridAsSPSS(prompts(), doc(), grid, sav, true));
 
     QString log;
     const QString dir = TestEnv::freshDir(QStringLiteral("pspp"));

@@ -157,7 +157,7 @@ TEST_F(DesignerSendTo, TheTextAndTheHtmlSurveyGoThroughTheSmtpServerChosenInMail
             const QString text = parts.at(0).toObject().value("text").toString();
             EXPECT_TRUE(text.contains(QLatin1String("How often do you travel?"))) << text.toStdString();
             EXPECT_TRUE(text.contains(QLatin1String("Now and then"))) << text.toStdString();
-            QString expected = GenText(*w->questionnaire(), false);
+            QString expected = GenText(prompts(), *w->questionnaire(), false);
             expected.replace(QLatin1String("\r\n"), QLatin1String("\n"));
             EXPECT_EQ(text.trimmed(), expected.trimmed());
         } else {

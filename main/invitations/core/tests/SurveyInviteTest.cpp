@@ -116,7 +116,7 @@ TEST(SurveyInviteFile, WhatIsSavedOpensAgainTheSame)
         const QByteArray bytes = TestEnv::readBytes(path);
         EXPECT_TRUE(bytes.contains(c.inFile)) << bytes.constData();
         SurveyInvite read;
-        ASSERT_TRUE(read.XmlLoad(path));
+        ASSERT_TRUE(read.XmlLoad(prompts, path));
         c.check(read);
         // Saved again, the same bytes.
         const QString again = scratch(QStringLiteral("again.inv"));
@@ -127,9 +127,10 @@ TEST(SurveyInviteFile, WhatIsSavedOpensAgainTheSame)
 
 TEST(SurveyInviteFile, AnotherRootIsReadWithItsDefaultsAndUnknownChildrenSkipped)
 {
+    ScriptedPrompter prompts;
     SurveyInvite read;
     read.IsDirty = true;
-    ASSERT_TRUE(read.XmlLoad(dataFile("other-root.inv")));
+    ASSERT_TRUE(read.XmlLoad(prompts, dataFile("other-root.inv")));
     EXPECT_EQ(read.Version, QStringLiteral("6.0"));
     EXPECT_EQ(read.DataSource, SurveyInvite::OwnList) << "no datasource is an own list";
     EXPECT_EQ(read.Language, QStringLiteral("English (U.S.)"));
@@ -160,7 +161,7 @@ TEST(SurveyInviteFile, AMasterPanelDocumentKeepsOnlyTheIds)
     EXPECT_TRUE(TestEnv::readBytes(path).contains("<tr>\r\n      <th/>\r\n      <th>Panel Id</th>\r\n    </tr>"))
         << TestEnv::readBytes(path).constData();
     SurveyInvite read;
-    ASSERT_TRUE(read.XmlLoad(path));
+    ASSERT_TRUE(read.XmlLoad(prompts, path));
     EXPECT_EQ(read.DataSource, SurveyInvite::MasterPanel);
     ASSERT_EQ(read.InviteList().Columns(), 2);
     ASSERT_EQ(read.InviteList().Rows(), 3);
@@ -181,13 +182,13 @@ TEST(SurveyInviteFile, StatusesWaitingForThePanelAreKeptInTheirOwnElementInOrder
     const QString path = scratch(QStringLiteral("pending.inv"));
     ASSERT_TRUE(invite.XmlSave(prompts, path));
     SurveyInvite read;
-    ASSERT_TRUE(read.XmlLoad(path));
+    ASSERT_TRUE(read.XmlLoad(prompts, path));
     EXPECT_EQ(read.PendingStatuses, invite.PendingStatuses);
     EXPECT_EQ(read.InviteList().Cell(1, 1), QStringLiteral("0000002A"));
     // Read over an invitation that had some, a file without the element leaves none.
     SurveyInvite none;
     ASSERT_TRUE(none.XmlSave(prompts, path));
-    ASSERT_TRUE(read.XmlLoad(path));
+    ASSERT_TRUE(read.XmlLoad(prompts, path));
     EXPECT_TRUE(read.PendingStatuses.empty());
 
     // A waiting status that cannot be read makes the file unreadable rather than lost quietly.
@@ -198,7 +199,7 @@ TEST(SurveyInviteFile, StatusesWaitingForThePanelAreKeptInTheirOwnElementInOrder
             QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<SurveyInvites datasource=\"2\">")
                 + element + "</SurveyInvites>");
         SurveyInvite bad;
-        EXPECT_EQ(TestEnv::errorOf([&] { bad.XmlLoad(path); }), 13);
+        EXPECT_EQ(TestEnv::errorOf([&] { bad.XmlLoad(prompts, path); }), 13);
         EXPECT_TRUE(bad.PendingStatuses.empty());
     }
 }
@@ -208,7 +209,7 @@ TEST(SurveyInviteFile, AValueThatCannotBeReadReachesTheCallerAndChangesNothing)
     ScriptedPrompter prompts;
     SurveyInvite invite;
     invite.Subject = QStringLiteral("Kept");
-    EXPECT_EQ(TestEnv::errorOf([&] { invite.XmlLoad(dataFile("bad-datasource.inv")); }), 13);
+    EXPECT_EQ(TestEnv::errorOf([&] { invite.XmlLoad(prompts, dataFile("bad-datasource.inv")); }), 13);
     EXPECT_EQ(invite.Subject, QStringLiteral("Kept"));
     EXPECT_EQ(invite.INVFilePath, QString());
     EXPECT_TRUE(prompts.messages().isEmpty());
@@ -223,7 +224,7 @@ TEST(SurveyInviteFile, AFileThatCannotBeReadIsToldByTheLoader)
         SCOPED_TRACE(path.toStdString());
         prompts.clear();
         SurveyInvite invite;
-        EXPECT_FALSE(invite.XmlLoad(path));
+        EXPECT_FALSE(invite.XmlLoad(prompts, path));
         ASSERT_EQ(prompts.messages().size(), 1);
         EXPECT_EQ(prompts.messages().at(0).title, QStringLiteral("File Error"));
         EXPECT_EQ(invite.INVFilePath, QString());

@@ -626,7 +626,7 @@ TEST_F(PanelAdmin, ThreeAddressesPickedInTheMailLibrarysAddressBookBecomeThreePa
     services.prompter = &prompter;
     ScriptedProgress progress;
     MailComponentGuard mailLibrary; // its classes leave the registry with the test
-    services.makeMailSession = [] { return MailComponent_Create(VlmMailIds::kVlmMailSessionClass); };
+    services.makeMailSession = [&prompter] { return MailComponent_Create(prompter, VlmMailIds::kVlmMailSessionClass); };
     const QString home = TestEnv::freshDir(QStringLiteral("home"));
     ASSERT_TRUE(QDir(home).mkpath(QStringLiteral("Maildir/new")));
     TestEnv::ScopedEnv env("HOME", home);

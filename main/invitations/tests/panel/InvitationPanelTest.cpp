@@ -49,9 +49,9 @@ void saveAccount(const MailServer& server)
 // as after Stop.
 class StoppingSession : public QObject, public _VlmMailSession {
 public:
-    explicit StoppingSession(int keep)
+    StoppingSession(Prompter& prompts, int keep)
         : mKeep(keep)
-        , mReal(MailComponent_Create(VlmMailIds::kVlmMailSessionClass))
+        , mReal(MailComponent_Create(prompts, VlmMailIds::kVlmMailSessionClass))
     {
     }
     void* qt_metacast(const char* name) override
@@ -425,7 +425,7 @@ TEST_F(InvitationPanel, AfterAStopTheNextMailingReachesOnlyThoseNotMailed)
     w->CmdAddFromMasterPanel();
     ASSERT_EQ(w->InvitePanel()->Rows(), 7);
     // A second window on the same survey whose mailing stops after two messages.
-    services.makeMailSession = [] { return QSharedPointer<QObject>(new StoppingSession(2)); };
+    services.makeMailSession = [this] { return QSharedPointer<QObject>(new StoppingSession(prompter(), 2)); };
     InvitationManager* second = open(QString(), survey.questionnaire());
     ASSERT_NE(second, nullptr);
     prompter().clear();

@@ -209,7 +209,7 @@ TEST_F(InvitationSending, TheInitialInvitationAndTheFirstReminderReachTheDueRows
     const QString path = QDir(folder).filePath(QStringLiteral("mailed.inv"));
     ASSERT_TRUE(w->INV_FileSave(path));
     SurveyInvite saved;
-    ASSERT_TRUE(saved.XmlLoad(path));
+    ASSERT_TRUE(saved.XmlLoad(prompts, path));
     EXPECT_EQ(saved.InviteList().Cell(1, 0), QStringLiteral("2"));
     EXPECT_EQ(saved.InviteList().Cell(7, 0), QStringLiteral("50"));
     EXPECT_EQ(saved.InviteList().Cell(8, 0), QStringLiteral("1"));

@@ -45,7 +45,7 @@ TEST_F(MatrixSpssPspp, PsppOpensTheMatrixExport)
         { "5", "9", QStringLiteral("Café — fine"), "", "12.5", "", "1", "", "0", "1" },
         { "", "x", "said \"ok\", thanks", "n/a", "1,250", "abc", "", "1", "", "" },
     };
-    ASSERT_TRUE(SaveRecordsAsSPSS(doc(), path, fields, rows));
+    ASSERT_TRUE(SaveRecordsAsSPSS(prompts(), doc(), path, fields, rows));
     // "x" in the single-choice cell and "abc" in the numeric cell were written as missing.
     ASSERT_EQ(prompts().messages().size(), 1);
     EXPECT_EQ(prompts().messages().at(0).text,

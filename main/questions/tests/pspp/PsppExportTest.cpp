@@ -25,7 +25,7 @@ TEST_F(SpssExportPspp, PsppOpensTheExport)
         { "20", "teal", "1", "", "", "0", "[Not Answered]", "12", "", "1,250.5" },
         { "", "", "", "yes", "other, \"really\"", "", "Naïve ✓", "abc", "Bob", "" },
     };
-    ASSERT_TRUE(SaveRecordsAsSPSS(doc(), mPath, fields, rows));
+    ASSERT_TRUE(SaveRecordsAsSPSS(prompts(), doc(), mPath, fields, rows));
 
     QString log;
     const QString dir = TestEnv::freshDir(QStringLiteral("pspp"));
