@@ -172,7 +172,6 @@ STILL_LOOKED_UP: dict[str, dict[str, int]] = {
     'main/answers/Glossary.cpp': {'prompter()': 1},
     'main/answers/SpssExportSettings.cpp': {'Prompt_Message()': 1},
     'main/appenv/ApplicationData.cpp': {'prompter()': 1},
-    'main/appenv/HtmlHelp.cpp': {'prompter()': 1},
     'main/appenv/MailComponent.cpp': {'prompter()': 1},
     'main/appenv/SettingsFileStore.cpp': {'Prompt_Message()': 3},
     'main/questions/SpssExport.cpp': {'Prompt_Message()': 2},

@@ -381,8 +381,9 @@ QuorvexerServices::QuorvexerServices(Prompter& prompter, const SqlAsk& sqlAsk)
     : mPrompts(prompter)
     , mWizardWindow(std::make_shared<const WizardWindowServices>(wizardWindow(prompter)))
     , mSqlAsk(std::make_shared<const SqlAsk>(sqlAsk))
+    , mHelpViewer(HelpWindow_Viewer())
     , mPaneStatistics(std::make_shared<ReportPaneStatistics>())
-    , mDataViewPanes(std::make_shared<DataViewPanes>(prompter, mPaneStatistics, &mainCommandBar))
+    , mDataViewPanes(std::make_shared<DataViewPanes>(prompter, &mHelpViewer, mPaneStatistics, &mainCommandBar))
     , mInterviewWindow(std::make_unique<InterviewWindow>())
     , mInvitationPane(std::make_shared<InvitePaneLink>())
     , mPresentations(std::make_shared<PresentationRegistry>())
@@ -457,7 +458,7 @@ void QuorvexerServices::hostAndPlatform()
         .progressCancelled = platform.progressCancelled,
         .hideProgress = platform.hideProgress,
         .mainWindow = {},
-        .showHelpTopic = [this](const QString& topic) { HtmlHelp_Show(mPrompts, topic); },
+        .showHelpTopic = [this](const QString& topic) { HtmlHelp_Show(mPrompts, &mHelpViewer, topic); },
     };
 
     // Text printing goes to the printer the print dialogs set up, made when first printed to.
@@ -470,7 +471,6 @@ void QuorvexerServices::hostAndPlatform()
 void QuorvexerServices::applicationEnvironment()
 {
     // The help window, made on the first request.
-    keep([before = setHelpViewer(&HelpWindow_Viewer())] { setHelpViewer(before); });
     // The spelling settings are applied to the program's spelling checker.
     keep([before = setSpellingComponent(&SpellChecker_Component())] { setSpellingComponent(before); });
     // The answers of the last wizard run, for the code below the wizard engine.
@@ -600,11 +600,13 @@ void QuorvexerServices::mainWindow()
         .howDoIToolbar =
             [this] {
                 if (frmMain* main = mainFrame())
-                    HowDo_ShowTB(main->commandBar(), appData().ReservedFile(QStringLiteral("FAQhelp.txt")), 0);
+                    HowDo_ShowTB(
+                        &mHelpViewer, main->commandBar(), appData().ReservedFile(QStringLiteral("FAQhelp.txt")), 0);
             },
         .autoCorrectList = &AutoCorrect_UpdateGrid,
         .wizardAnswers = &Wizard_DelAnsIfChanged,
         .helpInit = &HtmlHelp_Init,
+        .helpViewer = &mHelpViewer,
         .showHomePage = [this] { mHomePage->showAfterFirstPaint(); },
         .paneWindow =
             [this, panes = mDataViewPanes,
@@ -660,7 +662,7 @@ void QuorvexerServices::mainWindow()
             .insertPageBreak = onControl(&TX9_InsertPageBreak),
             .calculator =
                 [this](QWidget* control) {
-                    Calculator::Af_Open(mPrompts, TxEditing_ControlOf(control), dialogOwner());
+                    Calculator::Af_Open(mPrompts, &mHelpViewer, TxEditing_ControlOf(control), dialogOwner());
                 },
             .spellCheck = [this](QWidget* control) { TX9_SpellCheckDialog(mPrompts, control); },
             .thesaurus = [this](QWidget* control) { ThesaurusDialog(mThesaurus, control); },
@@ -751,6 +753,7 @@ void QuorvexerServices::designer()
     // window's command bar and opens the Options dialog; the style-sheet editor is the desktop's.
     mPropertyPaneServices = std::make_unique<PropertyPaneServices>(PropertyPaneServices {
         .prompter = &mPrompts,
+        .helpViewer = &mHelpViewer,
         .designerHost = [this]() -> IDesignerHost* {
             frmMain* main = mainFrame();
             return main ? dynamic_cast<IDesignerHost*>(main->activeChildWindow()) : nullptr;
@@ -764,6 +767,7 @@ void QuorvexerServices::designer()
     const HandheldEntries& handheld = *mHandheld;
     mDesignerServices = std::make_shared<const DesignerServices>(DesignerServices {
         .prompter = &mPrompts,
+        .helpViewer = &mHelpViewer,
         .parse = &parseStyledText,
         // The docked property pane, bound by each designer as it becomes active.
         .paneConnect = [this](Questionnaire& questionnaire) { propertyPane()->Af_Connect(questionnaire); },
@@ -926,6 +930,7 @@ void QuorvexerServices::invitations()
     mInvitationServices = std::make_shared<const InvitationServices>(InvitationServices {
         .prompter = &mPrompts,
         .sqlAsk = *mSqlAsk,
+        .helpViewer = &mHelpViewer,
         .askSaveName = [](const QString& title, const QString& extension,
                            const QString& fileName) { return Prompt_FileSave(title, extension, extension, fileName); },
         // A master-panel list logs in to the panel database through the SQL login dialog.

@@ -26,6 +26,7 @@ struct DatabaseViewServices;
 struct DesignerServices;
 class FormatPainter;
 struct HandheldEntries;
+class HelpViewer;
 class IPaneStatistics;
 class InterviewWindow;
 class InvitationPane;
@@ -94,6 +95,8 @@ public:
     // What every SQL store the program's windows make asks the user: the login form and the table
     // picker of the data view.
     const SqlAsk& sqlAsk() const { return *mSqlAsk; }
+    // The help window every help request of the program's windows shows its pages in.
+    HelpViewer& helpViewer() const { return mHelpViewer; }
 
 private:
     // Each layer's share, called in this order by the constructor.
@@ -125,6 +128,8 @@ private:
     std::shared_ptr<const WizardWindowServices> mWizardWindow;
     // What the SQL stores ask the user, handed to every window and command that makes one.
     std::shared_ptr<const SqlAsk> mSqlAsk;
+    // The program's help window, handed to everything that shows help.
+    HelpViewer& mHelpViewer;
     std::unique_ptr<QtPrintSurface> mPrintSurface;
     // The statistics pane's figures: the report engine's, with its state for the pane's runs.
     std::shared_ptr<IPaneStatistics> mPaneStatistics;

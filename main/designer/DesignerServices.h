@@ -14,6 +14,7 @@
 
 class CommandBar;
 class FormatPainter;
+class HelpViewer;
 class Prompter;
 class Questionnaire;
 class QuestionnaireDesigner;
@@ -79,6 +80,8 @@ struct InterviewWindowRequest {
 struct DesignerServices {
     // Where the designer's questions to the user go (not owned).
     Prompter* prompter = nullptr;
+    // The help window of the designer's text dialogs (not owned).
+    HelpViewer* helpViewer = nullptr;
 
     // The styled-text parser: a new questionnaire from the control's styled text, taking over the
     // settings of the previous questionnaire; no questionnaire when the parse failed (the parser

@@ -12,6 +12,7 @@
 #include <QString>
 #include <functional>
 
+class HelpViewer;
 class QWidget;
 
 struct MainWindowServices {
@@ -23,6 +24,8 @@ struct MainWindowServices {
     std::function<void()> wizardAnswers;
     // Sets up the help viewer with the branding's help file (HtmlHelp_Init).
     std::function<void(const QString& helpFile)> helpInit;
+    // The help window the How-do-I entries show their topics in (not owned).
+    HelpViewer* helpViewer = nullptr;
     // Shows the home page window (loading it when it is closed).
     std::function<void()> showHomePage;
     // The window a docked pane band hosts ("DatabaseQuestionPane", "DatabaseStatPane",

@@ -7,6 +7,7 @@
 // member added to a table without a line here does not compile.
 #include "app/QuorvexerServices.h"
 
+#include "appdialogs/HelpWindow.h"
 #include "appenv/HtmlHelp.h"
 #include "appenv/SpellingComponent.h"
 #include "appenv/WizardAnswerLookup.h"
@@ -193,7 +194,6 @@ QStringList walk(bool empty)
     w.note(QStringLiteral("recentFilesAdd"), installedFunction(&setRecentFilesAdd));
     w.note(QStringLiteral("prompter"), installed(&setPrompter));
     w.note(QStringLiteral("defaultPrintSurface"), installed(&setDefaultPrintSurface));
-    w.note(QStringLiteral("helpViewer"), installed(&setHelpViewer));
     w.note(QStringLiteral("environmentSetupPage"), installed(&setEnvironmentSetupPage));
     w.note(QStringLiteral("spellingComponent"), installed(&setSpellingComponent));
     w.note(QStringLiteral("DocumentWindows::Questionnaire"), DocumentWindows::registered(DocumentKind::Questionnaire));
@@ -212,14 +212,15 @@ QStringList walkRoot(const QuorvexerServices& root)
         promptLocation, thesaurus, printGrid, openPresentation, presentWithSlides, openInvitations, commands,
         importHooks, commandBar, addDocumentWindow, activateMainWindow);
     WALK(w, "mainWindowServices", root.mainWindowServices(), howDoIToolbar, autoCorrectList, wizardAnswers, helpInit,
-        showHomePage, paneWindow, findReplaceDialog, aboutBox, enterpriseSettings, printDocument, publishBusy,
-        newInvitation, createDatabase, openDatabase, newPresentation, options, environmentEditor, panelAdministration,
-        scannerAdministration, scannerParameters, mailSetup, autoCorrectEdit, newQuestionnaire, richText);
+        helpViewer, showHomePage, paneWindow, findReplaceDialog, aboutBox, enterpriseSettings, printDocument,
+        publishBusy, newInvitation, createDatabase, openDatabase, newPresentation, options, environmentEditor,
+        panelAdministration, scannerAdministration, scannerParameters, mailSetup, autoCorrectEdit, newQuestionnaire,
+        richText);
     WALK(w, "homePageTargets", root.homePageTargets(), newQuestionnaire, chooseFile, openByType, chooseRecent,
         chooseItem, statusText, openQuestionnaire, previewQuestionnaire, publishQuestionnaire, createDatabase,
         openDatabase, addRecords, newPresentation, openSavedPresentation, openInvitation);
     WALK(w, "addressBook", root.addressBook(), pick);
-    WALK(w, "designerServices", *root.designerSet(), prompter, parse, paneConnect, paneUpdate, paneSetView,
+    WALK(w, "designerServices", *root.designerSet(), prompter, helpViewer, parse, paneConnect, paneUpdate, paneSetView,
         paneCurrentView, askSaveName, makeBrowser, interviewWindow, validForPublishing, publish, validForPreviewing,
         previewInBrowser, textPageSetup, textPrintPreview, textPrint, pageSetup, printPreview, print, publishToWeb,
         writeHandheldFile, sendMail, sendByMail, publishWithWord, formatWithWebEditor, versionsDialog, createTablesODBC,
@@ -228,7 +229,8 @@ QStringList walkRoot(const QuorvexerServices& root)
         tableQuestionLayout, emailTriggers, branching, questionLooping, webProperties, glossary, libraryQuestion,
         validationMessages, rdcProperties, scannerProperties, panelLogin, panelConnection, mainBar, addDocumentWindow,
         customizeToolbars, showProgress, setProgress, hideProgress, formatPainter, thesaurus);
-    WALK(w, "propertyPaneServices", root.propertyPaneServices(), prompter, designerHost, mainBar, options, styleEditor);
+    WALK(w, "propertyPaneServices", root.propertyPaneServices(), prompter, helpViewer, designerHost, mainBar, options,
+        styleEditor);
     WALK(w, "wizardWindowServices", *root.wizardWindowServices(), prompter, showAbout, autoCorrect, chooseRecent);
     return w.found();
 }
@@ -247,6 +249,12 @@ TEST(CompositionRoot, EveryEntryIsBoundAndEverythingGoesBackAfter)
         EXPECT_EQ(services.dataViewServices().prompter, &prompts) << "the data windows ask the root's prompter";
         EXPECT_EQ(services.designerSet()->prompter, &prompts) << "the designers ask the root's prompter";
         EXPECT_EQ(services.propertyPaneServices().prompter, &prompts) << "the property pane asks the root's prompter";
+        HelpViewer* const help = &services.helpViewer();
+        EXPECT_EQ(help, &HelpWindow_Viewer()) << "the program's help window";
+        EXPECT_EQ(services.mainWindowServices().helpViewer, help) << "the main window shows the root's help";
+        EXPECT_EQ(services.designerSet()->helpViewer, help) << "the designers show the root's help";
+        EXPECT_EQ(services.propertyPaneServices().helpViewer, help) << "the property pane shows the root's help";
+        EXPECT_EQ(services.invitationServices().helpViewer, help) << "the invitation windows show the root's help";
         EXPECT_TRUE(asksThroughTheProgramsForms(services.sqlAsk()));
         EXPECT_TRUE(asksThroughTheProgramsForms(services.dataViewServices().sqlAsk)) << "the data windows' stores";
         EXPECT_TRUE(asksThroughTheProgramsForms(services.invitationServices().sqlAsk)) << "the invitation windows'";
@@ -384,7 +392,7 @@ TEST(CompositionRoot, TheInvitationWindowsAreMadeWithEveryServiceBound)
     ScriptedPrompter prompts;
     const QuorvexerServices services(prompts);
     SlotWalk unbound(true);
-    WALK(unbound, "invitationServices", services.invitationServices(), prompter, sqlAsk, askSaveName,
+    WALK(unbound, "invitationServices", services.invitationServices(), prompter, sqlAsk, helpViewer, askSaveName,
         promptPanelLocation, choosePanelists, createTablesOnWeb, runWizard, pane, makeMailSession, analyzeWithExcel,
         thesaurus, commandBar, mainText, customizeToolbars, addDocumentWindow);
     const PanelAdminServices panelAdmin = services.panelAdminServices();
