@@ -390,8 +390,9 @@ QuorvexerServices::QuorvexerServices(Prompter& prompter, const SqlAsk& sqlAsk)
     , mWizardWindow(std::make_shared<const WizardWindowServices>(wizardWindow(prompter)))
     , mWizardAnswers(std::make_shared<const LastWizardAnswers>(&Wizard_LookUpAnswer))
     , mSqlAsk(std::make_shared<const SqlAsk>(sqlAsk))
+    , mHelpViewer(HelpWindow_Viewer())
     , mPaneStatistics(std::make_shared<ReportPaneStatistics>())
-    , mDataViewPanes(std::make_shared<DataViewPanes>(prompter, mPaneStatistics, &mainCommandBar))
+    , mDataViewPanes(std::make_shared<DataViewPanes>(prompter, &mHelpViewer, mPaneStatistics, &mainCommandBar))
     , mInterviewWindow(std::make_unique<InterviewWindow>())
     , mInvitationPane(std::make_shared<InvitePaneLink>())
     , mPresentations(std::make_shared<PresentationRegistry>())
@@ -478,7 +479,6 @@ void QuorvexerServices::hostAndPlatform()
 void QuorvexerServices::applicationEnvironment()
 {
     // The help window, made on the first request.
-    keep([before = setHelpViewer(&HelpWindow_Viewer())] { setHelpViewer(before); });
     // The spelling settings are applied to the program's spelling checker.
     keep([before = setSpellingComponent(&SpellChecker_Component())] { setSpellingComponent(before); });
 }
@@ -600,12 +600,14 @@ void QuorvexerServices::mainWindow()
         .howDoIToolbar =
             [this] {
                 if (frmMain* main = mainFrame())
-                    HowDo_ShowTB(main->commandBar(), appData().ReservedFile(QStringLiteral("FAQhelp.txt")), 0);
+                    HowDo_ShowTB(
+                        &mHelpViewer, main->commandBar(), appData().ReservedFile(QStringLiteral("FAQhelp.txt")), 0);
             },
         .autoCorrectList = &AutoCorrect_UpdateGrid,
         .wizardAnswers = &Wizard_DelAnsIfChanged,
         .helpInit = &HtmlHelp_Init,
-        .showHelpTopic = [this](const QString& topic) { HtmlHelp_Show(mPrompts, topic); },
+        .showHelpTopic = [this](const QString& topic) { HtmlHelp_Show(mPrompts, &mHelpViewer, topic); },
+        .helpViewer = &mHelpViewer,
         .showHomePage = [this] { mHomePage->showAfterFirstPaint(); },
         .paneWindow =
             [this, panes = mDataViewPanes,
@@ -661,7 +663,7 @@ void QuorvexerServices::mainWindow()
             .insertPageBreak = onControl(&TX9_InsertPageBreak),
             .calculator =
                 [this](QWidget* control) {
-                    Calculator::Af_Open(mPrompts, TxEditing_ControlOf(control), dialogOwner());
+                    Calculator::Af_Open(mPrompts, &mHelpViewer, TxEditing_ControlOf(control), dialogOwner());
                 },
             .spellCheck = [this](QWidget* control) { TX9_SpellCheckDialog(mPrompts, control); },
             .thesaurus = [this](QWidget* control) { ThesaurusDialog(mThesaurus, control); },
@@ -754,6 +756,7 @@ void QuorvexerServices::designer()
     // window's command bar and opens the Options dialog; the style-sheet editor is the desktop's.
     mPropertyPaneServices = std::make_unique<PropertyPaneServices>(PropertyPaneServices {
         .prompter = &mPrompts,
+        .helpViewer = &mHelpViewer,
         .designerHost = [this]() -> IDesignerHost* {
             frmMain* main = mainFrame();
             return main ? dynamic_cast<IDesignerHost*>(main->activeChildWindow()) : nullptr;
@@ -771,6 +774,7 @@ void QuorvexerServices::designer()
         // example address, set up where surveys are published in the interview window first.
         .environmentSetup = &mInterviewWindow->setupPage(),
         .opening = mOpening,
+        .helpViewer = &mHelpViewer,
         .parse = &parseStyledText,
         // The docked property pane, bound by each designer as it becomes active.
         .paneConnect = [this](Questionnaire& questionnaire) { propertyPane()->Af_Connect(questionnaire); },
@@ -934,6 +938,7 @@ void QuorvexerServices::invitations()
         .prompter = &mPrompts,
         .opening = mOpening,
         .sqlAsk = *mSqlAsk,
+        .helpViewer = &mHelpViewer,
         .askSaveName = [](const QString& title, const QString& extension,
                            const QString& fileName) { return Prompt_FileSave(title, extension, extension, fileName); },
         // A master-panel list logs in to the panel database through the SQL login dialog.

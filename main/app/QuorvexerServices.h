@@ -27,6 +27,7 @@ struct DatabaseViewServices;
 struct DesignerServices;
 class FormatPainter;
 struct HandheldEntries;
+class HelpViewer;
 class IPaneStatistics;
 class InterviewWindow;
 class InvitationPane;
@@ -100,6 +101,8 @@ public:
     // What every SQL store the program's windows make asks the user: the login form and the table
     // picker of the data view.
     const SqlAsk& sqlAsk() const { return *mSqlAsk; }
+    // The help window every help request of the program's windows shows its pages in.
+    HelpViewer& helpViewer() const { return mHelpViewer; }
 
 private:
     // Each layer's share, called in this order by the constructor.
@@ -136,6 +139,8 @@ private:
     std::shared_ptr<const LastWizardAnswers> mWizardAnswers;
     // What the SQL stores ask the user, handed to every window and command that makes one.
     std::shared_ptr<const SqlAsk> mSqlAsk;
+    // The program's help window, handed to everything that shows help.
+    HelpViewer& mHelpViewer;
     std::unique_ptr<QtPrintSurface> mPrintSurface;
     // The main-window services every layer reports to (wait cursor, status text, progress
     // window), installed for the root's life; the main window installs its own entries over it.

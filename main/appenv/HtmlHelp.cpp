@@ -18,7 +18,6 @@ namespace {
 struct HelpState {
     QString helpFile; // the contents page; empty until HtmlHelp_Init found it
     QStringList map; // the help map's lines, read on the first request that needs them
-    HelpViewer* viewer = nullptr;
 };
 
 HelpState& state()
@@ -47,20 +46,13 @@ QString pageInHelpFolder(const QString& page)
     return QFileInfo(state().helpFile).absolutePath() + u'/' + name;
 }
 
-void show(const std::function<void(HelpViewer&)>& call)
+void show(HelpViewer* viewer, const std::function<void(HelpViewer&)>& call)
 {
-    if (HelpViewer* viewer = state().viewer)
+    if (viewer)
         call(*viewer);
 }
 
 } // namespace
-
-HelpViewer* setHelpViewer(HelpViewer* viewer)
-{
-    HelpViewer* previous = state().viewer;
-    state().viewer = viewer;
-    return previous;
-}
 
 QString HelpMap_Attribute(const QString& line, const QString& name)
 {
@@ -132,35 +124,30 @@ void HtmlHelp_Reset()
     state().map.clear();
 }
 
-void HtmlHelp_F1Show(Prompter& prompts, int16_t KeyCode, const QString& Topic)
+void HtmlHelp_F1Show(Prompter& prompts, HelpViewer* viewer, int16_t KeyCode, const QString& Topic)
 {
     constexpr int16_t kF1 = 112;
     guarded(QStringLiteral("HtmlHelp_F1Show"), [&] {
         if (KeyCode != kF1)
             return;
         if (Topic.isEmpty()) {
-            HtmlHelp_Show(prompts, QString::fromLatin1(kHelpNoTopic));
-            const QString caption = state().viewer ? state().viewer->activeFormCaption() : QString();
+            HtmlHelp_Show(prompts, viewer, QString::fromLatin1(kHelpNoTopic));
+            const QString caption = viewer ? viewer->activeFormCaption() : QString();
             Debug_Programmer(QLatin1String("F1 help was desired for the form ") + caption
                     + QLatin1String(" but none was specified by the programmer."),
                 QStringLiteral("HtmlHelp_F1Show"));
             return;
         }
-        HtmlHelp_Show(prompts, Topic);
+        HtmlHelp_Show(prompts, viewer, Topic);
     });
 }
 
-void HtmlHelp_F1Show(int16_t KeyCode, const QString& Topic)
+void Help_OnHelp(HelpViewer* viewer)
 {
-    HtmlHelp_F1Show(prompter(), KeyCode, Topic);
+    guarded(QStringLiteral("Help_OnHelp"), [&] { show(viewer, [](HelpViewer& v) { v.showUsingHelp(); }); });
 }
 
-void Help_OnHelp()
-{
-    guarded(QStringLiteral("Help_OnHelp"), [] { show([](HelpViewer& v) { v.showUsingHelp(); }); });
-}
-
-void HtmlHelp_Show(Prompter& prompts, const QString& Topic)
+void HtmlHelp_Show(Prompter& prompts, HelpViewer* viewer, const QString& Topic)
 {
     guarded(QStringLiteral("HtmlHelp_Show"), [&] {
         HelpState& s = state();
@@ -197,17 +184,17 @@ void HtmlHelp_Show(Prompter& prompts, const QString& Topic)
         if (HelpMap_ContextId(s.map, Topic) != 0) {
             const QString page = pageInHelpFolder(HelpMap_Attribute(s.map.at(line), QStringLiteral("page")));
             if (!page.isEmpty() && QFileInfo(page).isFile()) {
-                show([&](HelpViewer& v) { v.showPage(page); });
+                show(viewer, [&](HelpViewer& v) { v.showPage(page); });
                 return;
             }
             Debug_ConditionFailure(QLatin1String("HtmlHelp_Show\r\nNo page for the help topic ") + Topic);
         } else if (Topic == QLatin1String(kHelpSearchTopic)) {
-            show([](HelpViewer& v) { v.showSearch(); });
+            show(viewer, [](HelpViewer& v) { v.showSearch(); });
             return;
         } else if (Topic == QLatin1String(kHelpUsingHelpTopic)) {
-            Help_OnHelp();
+            Help_OnHelp(viewer);
             return;
         }
-        show([&](HelpViewer& v) { v.showPage(s.helpFile); });
+        show(viewer, [&](HelpViewer& v) { v.showPage(s.helpFile); });
     });
 }

@@ -1,7 +1,7 @@
 // The program's help: a set of HTML pages shipped in the installation (the branding's HelpFile
 // is their contents page) and the reserved help map "Help System.xml", which gives every topic
 // name its context number and page. Forms ask for topics by name; the pages are shown in the
-// help window, which the windows layer installs as the HelpViewer.
+// help window, which the composition root hands to what asks for help as its HelpViewer.
 //
 // The help map is read as text lines, not as a document: a topic's line is the first one that
 // contains  helptopic="<topic>"  exactly; on that line the attributes contextid and page are
@@ -30,10 +30,6 @@ public:
     virtual QString activeFormCaption() const = 0;
 };
 
-// Installs the viewer (not owned; nullptr: none, help requests then show nothing). Returns the
-// previous one.
-HelpViewer* setHelpViewer(HelpViewer* viewer);
-
 // Topic names with a meaning of their own.
 inline constexpr const char* kHelpSearchTopic = "Answer Search";
 inline constexpr const char* kHelpUsingHelpTopic = "XX/H/Using Help";
@@ -52,19 +48,19 @@ int32_t HelpMap_ContextId(const QStringList& lines, const QString& topic);
 void HtmlHelp_Init(const QString& HelpFile);
 // The contents page bound by HtmlHelp_Init; empty when none.
 QString HtmlHelp_File();
+// The help requests below show their pages in `viewer` (not owned: the program's help window,
+// handed in by whoever asks; nullptr: nothing is shown).
+//
 // F1 (key code 112) shows the topic; an empty topic shows "XX/H//No Help Topic" and reports a
-// programmer error naming the active form. Any other key does nothing. `prompts` tells what is
-// missing (HtmlHelp_Show).
-void HtmlHelp_F1Show(Prompter& prompts, int16_t KeyCode, const QString& Topic);
-// Temporary: the same with the installed prompter, for the callers that are not handed one yet
-// (the table and calculator dialogs of the text editor).
-void HtmlHelp_F1Show(int16_t KeyCode, const QString& Topic);
+// programmer error naming the viewer's active form. Any other key does nothing. `prompts` tells
+// what is missing (HtmlHelp_Show).
+void HtmlHelp_F1Show(Prompter& prompts, HelpViewer* viewer, int16_t KeyCode, const QString& Topic);
 // Shows the page on using the help window.
-void Help_OnHelp();
+void Help_OnHelp(HelpViewer* viewer);
 // Shows the topic: its context number's page; "Answer Search" opens the search; "XX/H/Using
 // Help" the page on using help; any other topic the contents. Without installed pages the user
 // is told "Missing help file ..." under "Help Error". An unreadable help map is told to the user
 // with the reader's error, both through `prompts`.
-void HtmlHelp_Show(Prompter& prompts, const QString& Topic);
+void HtmlHelp_Show(Prompter& prompts, HelpViewer* viewer, const QString& Topic);
 // Forgets the help file and the map (the next request reads the map again).
 void HtmlHelp_Reset();

@@ -3,9 +3,10 @@
 #include "dataview/DatabaseQuestionPane.h"
 #include "dataview/DatabaseStatPane.h"
 
-DataViewPanes::DataViewPanes(
-    Prompter& prompter, std::shared_ptr<IPaneStatistics> statistics, std::function<CommandBar*()> commandBar)
+DataViewPanes::DataViewPanes(Prompter& prompter, HelpViewer* helpViewer, std::shared_ptr<IPaneStatistics> statistics,
+    std::function<CommandBar*()> commandBar)
     : mPrompts(prompter)
+    , mHelpViewer(helpViewer)
     , mStatistics(std::move(statistics))
     , mCommandBar(std::move(commandBar))
 {
@@ -29,7 +30,7 @@ DatabaseQuestionPane* DataViewPanes::questionPane()
 DatabaseStatPane* DataViewPanes::statPane()
 {
     if (!mStatPane)
-        mStatPane = new DatabaseStatPane(mPrompts, mStatistics, mCommandBar);
+        mStatPane = new DatabaseStatPane(mPrompts, mHelpViewer, mStatistics, mCommandBar);
     return mStatPane;
 }
 

@@ -15,15 +15,16 @@ class CommandBar;
 class DatabaseQuestionPane;
 class DatabaseStatPane;
 class IPaneStatistics;
+class HelpViewer;
 class Prompter;
 class QWidget;
 
 class DataViewPanes {
 public:
     // The statistics pane computes with the statistics engine, shows its band on the command bar
-    // of commandBar, and shows its figures as text through the prompter.
-    DataViewPanes(
-        Prompter& prompter, std::shared_ptr<IPaneStatistics> statistics, std::function<CommandBar*()> commandBar);
+    // of commandBar, shows its figures as text through the prompter and its help in helpViewer.
+    DataViewPanes(Prompter& prompter, HelpViewer* helpViewer, std::shared_ptr<IPaneStatistics> statistics,
+        std::function<CommandBar*()> commandBar);
     // A pane no window adopted goes with its maker; a docked one stays with the main window.
     ~DataViewPanes();
     DataViewPanes(const DataViewPanes&) = delete;
@@ -38,6 +39,7 @@ public:
 
 private:
     Prompter& mPrompts;
+    HelpViewer* mHelpViewer;
     std::shared_ptr<IPaneStatistics> mStatistics;
     std::function<CommandBar*()> mCommandBar;
     QPointer<DatabaseQuestionPane> mQuestionPane;

@@ -45,10 +45,11 @@ constexpr int kCellRoom = 16;
 
 } // namespace
 
-DatabaseStatPane::DatabaseStatPane(Prompter& prompter, std::shared_ptr<IPaneStatistics> statistics,
-    std::function<CommandBar*()> commandBar, QWidget* parent)
+DatabaseStatPane::DatabaseStatPane(Prompter& prompter, HelpViewer* helpViewer,
+    std::shared_ptr<IPaneStatistics> statistics, std::function<CommandBar*()> commandBar, QWidget* parent)
     : QWidget(parent)
     , mPrompts(prompter)
+    , mHelpViewer(helpViewer)
     , mStatistics(std::move(statistics))
     , mCommandBar(std::move(commandBar))
     , mLabel(new QLabel(QStringLiteral("Statistics"), this))
@@ -66,8 +67,8 @@ DatabaseStatPane::DatabaseStatPane(Prompter& prompter, std::shared_ptr<IPaneStat
     mInfoIcon->setAutoRaise(true);
     mInfoIcon->setToolTip(QStringLiteral("Help on the statistics"));
     mInfoIcon->setGeometry(px(2880), px(45), px(240), px(240));
-    connect(
-        mInfoIcon, &QToolButton::clicked, this, [this] { HtmlHelp_Show(mPrompts, QStringLiteral("VD/P/Statistics")); });
+    connect(mInfoIcon, &QToolButton::clicked, this,
+        [this] { HtmlHelp_Show(mPrompts, mHelpViewer, QStringLiteral("VD/P/Statistics")); });
     mStatGrid->setObjectName(QStringLiteral("StatGrid"));
     mStatGrid->setGeometry(px(45), px(300), px(3015), px(4035));
     mStatGrid->setCols(2);

@@ -15,6 +15,7 @@ class CommandBar;
 class Grid;
 class IPaneStatistics;
 class IQuestion;
+class HelpViewer;
 class Prompter;
 class QLabel;
 class QToolButton;
@@ -26,7 +27,8 @@ public:
     // pane says the statistics are not available), and shows and hides its band on the main
     // window's command bar (commandBar: null, or empty, while there is none). A double click shows
     // the figures as text through the prompter.
-    DatabaseStatPane(Prompter& prompter, std::shared_ptr<IPaneStatistics> statistics,
+    // Its information button shows the help topic in `helpViewer` (not owned).
+    DatabaseStatPane(Prompter& prompter, HelpViewer* helpViewer, std::shared_ptr<IPaneStatistics> statistics,
         std::function<CommandBar*()> commandBar = {}, QWidget* parent = nullptr);
     ~DatabaseStatPane() override;
 
@@ -67,6 +69,7 @@ private:
     void setBandVisible(bool on);
 
     Prompter& mPrompts;
+    HelpViewer* mHelpViewer;
     std::shared_ptr<IPaneStatistics> mStatistics;
     std::function<CommandBar*()> mCommandBar;
     ActiveColumnHeading mActiveHeading;

@@ -113,7 +113,7 @@ bool QuestionnaireDesigner::MenuCommands_Insert(CommandBarTool& Tool)
             } else if (is(Tool, "miIBullet")) {
                 TX9_ToggleBullet(tx, tx.ListType() == 1);
             } else if (is(Tool, "miICalculation")) {
-                Calculator::Af_Open(prompts(), tx, this);
+                Calculator::Af_Open(prompts(), services().helpViewer, tx, this);
             } else {
                 Debug_NotImplemented();
             }
@@ -198,7 +198,7 @@ bool QuestionnaireDesigner::MenuCommands_Table(CommandBarTool& Tool)
     RichText& tx = mTXNormal;
     return guarded(procedure("MenuCommands_Table"), true, [&] {
         if (is(Tool, "miTXTInsertTable")) {
-            TX9_TableInsertDialog(tx);
+            TX9_TableInsertDialog(prompts(), services().helpViewer, tx);
         } else if (is(Tool, "miTXTInsertColumnsLeft")) {
             TX9_TableInsertColumnsLeft(tx);
         } else if (is(Tool, "miTXTInsertColumnsRight")) {

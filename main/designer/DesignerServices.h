@@ -15,6 +15,7 @@
 class CommandBar;
 class EnvironmentSetupPage;
 class FormatPainter;
+class HelpViewer;
 class Prompter;
 class Questionnaire;
 class QuestionnaireDesigner;
@@ -87,6 +88,8 @@ struct DesignerServices {
     EnvironmentSetupPage* environmentSetup = nullptr;
     // How the questionnaire files the designer opens are read (an older one converted).
     std::shared_ptr<const QuestionnaireOpening> opening;
+    // The help window of the designer's text dialogs (not owned).
+    HelpViewer* helpViewer = nullptr;
 
     // The styled-text parser: a new questionnaire from the control's styled text, taking over the
     // settings of the previous questionnaire; no questionnaire when the parse failed (the parser

@@ -243,7 +243,7 @@ bool InvitationManager::MenuCommands_Insert(CommandBarTool& Tool)
             } else if (is(Tool, "miIDateAndTime")) {
                 TX9_InsertDateTime(mPrompts, mTXNormal);
             } else if (is(Tool, "miICalculation")) {
-                Calculator::Af_Open(mPrompts, mTXNormal, this);
+                Calculator::Af_Open(mPrompts, mServices.helpViewer, mTXNormal, this);
             } else if (is(Tool, "miINewBlankRecord")) {
                 CmdInsertRecord();
             } else if (is(Tool, "miINewRecordsFromFiles")) {

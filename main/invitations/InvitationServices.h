@@ -17,6 +17,7 @@ class CommandBar;
 class CoreCollection;
 class GridStore;
 class InvitationManager;
+class HelpViewer;
 class Prompter;
 class Questionnaire;
 class QWidget;
@@ -52,6 +53,8 @@ struct InvitationServices {
     // What the panel and response stores the window opens ask: a login when a descriptor's is
     // refused, the survey of a questionnaire without a data table.
     SqlAsk sqlAsk;
+    // The help window of the message editor's calculator (not owned).
+    HelpViewer* helpViewer = nullptr;
     // The path to save the invitation under, asked in the dialog titled as given for the
     // extension; "" after Cancel.
     std::function<QString(const QString& title, const QString& extension, const QString& fileName)> askSaveName;

@@ -22,7 +22,7 @@
 #include <QCursor>
 #include <functional>
 
-void HowDo_ShowTB(CommandBar& bar, const QString& FilePath, int16_t Index)
+void HowDo_ShowTB(HelpViewer* viewer, CommandBar& bar, const QString& FilePath, int16_t Index)
 {
     guarded(QStringLiteral("Main___s.HowDo_ShowTB"), 0, [&] {
         StrList captions;
@@ -42,7 +42,7 @@ void HowDo_ShowTB(CommandBar& bar, const QString& FilePath, int16_t Index)
         } else if (Index > n) {
             band.popup(QCursor::pos());
         } else if (Index > 0) {
-            HtmlHelp_Show(prompter(), topics.at(Index).trimmed());
+            HtmlHelp_Show(prompter(), viewer, topics.at(Index).trimmed());
         }
         return 0;
     });

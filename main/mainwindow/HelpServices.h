@@ -18,6 +18,7 @@
 #include <cstdint>
 
 class CommandBar;
+class HelpViewer;
 
 // The pop-up band and the tool name of the How-do-I entries.
 inline constexpr const char* kHowDoIBand = "popHowDoI";
@@ -27,9 +28,9 @@ inline constexpr const char* kMakerSupportAddress = "support@velmora.example";
 
 // Index 0: fills the empty pop-up with one tool per entry (identifier = entry number, category
 // "Other"); a pop-up that already holds tools is left as it is. Index 1..n (n the tools in the
-// pop-up): shows the entry's help topic. Index above n: shows the pop-up. Below 0: nothing.
-// Failures are reported as "Main___s.HowDo_ShowTB".
-void HowDo_ShowTB(CommandBar& bar, const QString& FilePath, int16_t Index);
+// pop-up): shows the entry's help topic in `viewer` (HtmlHelp_Show). Index above n: shows the
+// pop-up. Below 0: nothing. Failures are reported as "Main___s.HowDo_ShowTB".
+void HowDo_ShowTB(HelpViewer* viewer, CommandBar& bar, const QString& FilePath, int16_t Index);
 
 // The page text with the placeholders replaced (used by ShowTechSupportPage).
 QString TechSupportPage_Fill(QString page);

@@ -361,7 +361,8 @@ bool MainMenuCommands::OtherMenuCommands(CommandBarTool& Tool)
     const QString& name = Tool.name();
     const MainWindowServices& services = mMain.services();
     if (name == QLatin1String(kHowDoITool)) {
-        HowDo_ShowTB(mMain.commandBar(), appData().ReservedFile(QStringLiteral("FAQhelp.txt")), int16_t(Tool.id()));
+        HowDo_ShowTB(services.helpViewer, mMain.commandBar(), appData().ReservedFile(QStringLiteral("FAQhelp.txt")),
+            int16_t(Tool.id()));
         return true;
     }
     // A kind's tool brings the first window of that kind forward; with none open it offers a

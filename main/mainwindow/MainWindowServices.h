@@ -12,6 +12,7 @@
 #include <QString>
 #include <functional>
 
+class HelpViewer;
 class QWidget;
 
 struct MainWindowServices {
@@ -26,6 +27,8 @@ struct MainWindowServices {
     // Shows the help topic of the name in the help viewer (HtmlHelp_Show): the Help menu's topics
     // and the How-do-I list's.
     std::function<void(const QString& topic)> showHelpTopic;
+    // The help window the How-do-I entries show their topics in (not owned).
+    HelpViewer* helpViewer = nullptr;
     // Shows the home page window (loading it when it is closed).
     std::function<void()> showHomePage;
     // The window a docked pane band hosts ("DatabaseQuestionPane", "DatabaseStatPane",

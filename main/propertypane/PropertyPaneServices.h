@@ -11,11 +11,14 @@
 
 class CommandBar;
 class IDesignerHost;
+class HelpViewer;
 class Prompter;
 
 struct PropertyPaneServices {
     // Where the pane's questions to the user go (not owned).
     Prompter* prompter = nullptr;
+    // The help window of the pane's Help tool (not owned).
+    HelpViewer* helpViewer = nullptr;
     // The designer the pane calls: the main window's active document window when it is a
     // designer, else null.
     std::function<IDesignerHost*()> designerHost;

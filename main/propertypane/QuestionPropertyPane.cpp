@@ -515,7 +515,7 @@ void QuestionPropertyPane::FilterBar_ToolClick(const QString& name)
             if (IDesignerHost* designer = host())
                 designer->QD_Refresh();
         } else if (name == QLatin1String("miFHelp")) {
-            HtmlHelp_Show(prompts(), QStringLiteral("QD/P/Question Properties"));
+            HtmlHelp_Show(prompts(), mServices.helpViewer, QStringLiteral("QD/P/Question Properties"));
         } else if (name == QLatin1String("miFLabel")) {
         } else {
             QStringList checked;

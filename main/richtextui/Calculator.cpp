@@ -28,8 +28,10 @@ QString procedure(const char* handler)
 
 } // namespace
 
-Calculator::Calculator(Prompter& prompts, QWidget* parent)
+Calculator::Calculator(Prompter& prompts, HelpViewer* helpViewer, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , mPrompts(prompts)
+    , mHelpViewer(helpViewer)
 {
     guarded(procedure("Form_Load"), [&] {
         setObjectName(QStringLiteral("Calculator"));
@@ -172,7 +174,7 @@ bool Calculator::handleKey(QKeyEvent* event)
             showReadout();
             return true;
         case Qt::Key_F1:
-            HtmlHelp_F1Show(kKeyF1, QStringLiteral("XX/I/Calculation"));
+            HtmlHelp_F1Show(mPrompts, mHelpViewer, kKeyF1, QStringLiteral("XX/I/Calculation"));
             return true;
         case Qt::Key_Escape:
         case Qt::Key_Tab:
@@ -265,9 +267,9 @@ void Calculator::reject()
     cmdCancel_Click();
 }
 
-void Calculator::Af_Open(Prompter& prompts, RichText& tx, QWidget* parent)
+void Calculator::Af_Open(Prompter& prompts, HelpViewer* helpViewer, RichText& tx, QWidget* parent)
 {
-    Calculator calculator(prompts, parent);
+    Calculator calculator(prompts, helpViewer, parent);
     if (tx.SelLength() == 0) {
         calculator.mReplace->setEnabled(false);
     } else {

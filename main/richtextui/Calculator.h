@@ -8,6 +8,7 @@
 
 #include <QDialog>
 
+class HelpViewer;
 class Prompter;
 class QLabel;
 class QPushButton;
@@ -16,13 +17,14 @@ class RichText;
 class Calculator final : public QDialog {
     Q_OBJECT
 public:
-    // Its warnings go to `prompts`, which must outlive it.
-    explicit Calculator(Prompter& prompts, QWidget* parent = nullptr);
+    // Its warnings go to `prompts`, which must outlive it; F1 shows its help in `helpViewer` (not
+    // owned).
+    Calculator(Prompter& prompts, HelpViewer* helpViewer, QWidget* parent = nullptr);
 
     // Runs the whole calculator on the control and returns once it has closed and its result,
     // if any, is in the control. A selection of fewer than 15000 characters is offered as a
     // calculation first (the input box); without a selection Replace is disabled.
-    static void Af_Open(Prompter& prompts, RichText& tx, QWidget* parent = nullptr);
+    static void Af_Open(Prompter& prompts, HelpViewer* helpViewer, RichText& tx, QWidget* parent = nullptr);
 
     // The buttons of the window; each ends the modal showing.
     void cmdInsert_Click();
@@ -48,6 +50,8 @@ private:
     // Keys of the buttons and the window: true when the key was the calculator's.
     bool handleKey(QKeyEvent* event);
 
+    Prompter& mPrompts;
+    HelpViewer* mHelpViewer;
     CalculatorKeys mKeys;
     QLabel* mReadout = nullptr;
     QPushButton* mInsert = nullptr;

@@ -462,9 +462,9 @@ void TX9_FormatColorDialog(RichText& tx)
 
 // --- Plain tables --------------------------------------------------------------------------------
 
-void TX9_TableInsertDialog(RichText& tx)
+void TX9_TableInsertDialog(Prompter& prompts, HelpViewer* helpViewer, RichText& tx)
 {
-    TxTableDialog dialog(dialogParent());
+    TxTableDialog dialog(prompts, helpViewer, dialogParent());
     int rows = 0, columns = 0;
     if (dialog.Af_Open(rows, columns))
         TX9_TableInsert(tx, rows, columns);

@@ -10,6 +10,7 @@
 #include <QString>
 #include <functional>
 
+class HelpViewer;
 class Prompter;
 class QWidget;
 class RichText;
@@ -107,7 +108,7 @@ void TX9_FormatColorDialog(RichText& tx);
 
 // --- Plain tables --------------------------------------------------------------------------------
 // The Insert Table dialog, then a table of its size at the caret.
-void TX9_TableInsertDialog(RichText& tx);
+void TX9_TableInsertDialog(Prompter& prompts, HelpViewer* helpViewer, RichText& tx);
 void TX9_TableInsertColumnsLeft(RichText& tx);
 void TX9_TableInsertColumnsRight(RichText& tx);
 void TX9_TableInsertRowsAbove(RichText& tx);

@@ -39,7 +39,7 @@ QComboBox* numberList(QWidget* parent, const char* name, int last)
 
 } // namespace
 
-TxTableDialog::TxTableDialog(QWidget* parent)
+TxTableDialog::TxTableDialog(Prompter& prompts, HelpViewer* helpViewer, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("TxTableDialog"));
@@ -88,7 +88,8 @@ TxTableDialog::TxTableDialog(QWidget* parent)
     // F1 reaches the dialog whichever of its controls has the focus.
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     help->setContext(Qt::WindowShortcut);
-    connect(help, &QShortcut::activated, this, [] { HtmlHelp_F1Show(112, QStringLiteral("XX/I/Table")); });
+    connect(help, &QShortcut::activated, this,
+        [&prompts, helpViewer] { HtmlHelp_F1Show(prompts, helpViewer, 112, QStringLiteral("XX/I/Table")); });
 }
 
 // Without a control box the dialog closes only through its buttons (Escape is Cancel's key).

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+class HelpViewer;
+class Prompter;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -11,7 +13,8 @@ class QPushButton;
 class TxTableDialog final : public QDialog {
     Q_OBJECT
 public:
-    explicit TxTableDialog(QWidget* parent = nullptr);
+    // F1 shows its help in `helpViewer` (not owned), telling what is missing through `prompts`.
+    TxTableDialog(Prompter& prompts, HelpViewer* helpViewer, QWidget* parent = nullptr);
 
     // Shows the dialog; the chosen numbers are written back (those shown after Cancel). True
     // unless cancelled.

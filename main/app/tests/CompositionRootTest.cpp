@@ -7,6 +7,7 @@
 // member added to a table without a line here does not compile.
 #include "app/QuorvexerServices.h"
 
+#include "appdialogs/HelpWindow.h"
 #include "appenv/HtmlHelp.h"
 #include "appenv/LastWizardAnswers.h"
 #include "appenv/SpellingComponent.h"
@@ -193,7 +194,6 @@ QStringList walk(bool empty)
     w.note(QStringLiteral("prompter"), installed(&setPrompter));
     w.note(QStringLiteral("appUi installed"), installed(&setAppUi));
     w.note(QStringLiteral("defaultPrintSurface"), installed(&setDefaultPrintSurface));
-    w.note(QStringLiteral("helpViewer"), installed(&setHelpViewer));
     w.note(QStringLiteral("spellingComponent"), installed(&setSpellingComponent));
     w.note(QStringLiteral("DocumentWindows::Questionnaire"), DocumentWindows::registered(DocumentKind::Questionnaire));
     w.note(QStringLiteral("DocumentWindows::ResponseData"), DocumentWindows::registered(DocumentKind::ResponseData));
@@ -213,25 +213,26 @@ QStringList walkRoot(const QuorvexerServices& root)
         findDialog, promptLocation, thesaurus, printGrid, openPresentation, presentWithSlides, openInvitations,
         commands, importHooks, commandBar, addDocumentWindow, activateMainWindow);
     WALK(w, "mainWindowServices", root.mainWindowServices(), howDoIToolbar, autoCorrectList, wizardAnswers, helpInit,
-        showHelpTopic, showHomePage, paneWindow, findReplaceDialog, aboutBox, enterpriseSettings, printDocument,
-        publishBusy, newInvitation, createDatabase, openDatabase, newPresentation, options, environmentEditor,
-        panelAdministration, scannerAdministration, scannerParameters, mailSetup, autoCorrectEdit, newQuestionnaire,
-        richText);
+        showHelpTopic, helpViewer, showHomePage, paneWindow, findReplaceDialog, aboutBox, enterpriseSettings,
+        printDocument, publishBusy, newInvitation, createDatabase, openDatabase, newPresentation, options,
+        environmentEditor, panelAdministration, scannerAdministration, scannerParameters, mailSetup, autoCorrectEdit,
+        newQuestionnaire, richText);
     WALK(w, "homePageTargets", root.homePageTargets(), prompter, newQuestionnaire, chooseFile, openByType, chooseRecent,
         chooseItem, statusText, openQuestionnaire, previewQuestionnaire, publishQuestionnaire, createDatabase,
         openDatabase, addRecords, newPresentation, openSavedPresentation, openInvitation);
     WALK(w, "addressBook", root.addressBook(), pick);
-    WALK(w, "designerServices", *root.designerSet(), prompter, environmentSetup, opening, parse, paneConnect,
-        paneUpdate, paneSetView, paneCurrentView, askSaveName, makeBrowser, interviewWindow, validForPublishing,
-        publish, validForPreviewing, previewInBrowser, textPageSetup, textPrintPreview, textPrint, pageSetup,
-        printPreview, print, publishToWeb, writeHandheldFile, sendMail, sendByMail, publishWithWord,
+    WALK(w, "designerServices", *root.designerSet(), prompter, environmentSetup, opening, helpViewer, parse,
+        paneConnect, paneUpdate, paneSetView, paneCurrentView, askSaveName, makeBrowser, interviewWindow,
+        validForPublishing, publish, validForPreviewing, previewInBrowser, textPageSetup, textPrintPreview, textPrint,
+        pageSetup, printPreview, print, publishToWeb, writeHandheldFile, sendMail, sendByMail, publishWithWord,
         formatWithWebEditor, versionsDialog, createTablesODBC, createDataDictionaryHTTP, transferToHandheld,
         transferToRDCHandheld, transferToScanner, findReplace, wizardShow, wizardAnswer, surveyWizard, questionWizard,
         renumberQuestions, removeBreaks, pageBreakDialog, tableQuestionLayout, emailTriggers, branching,
         questionLooping, webProperties, glossary, libraryQuestion, validationMessages, rdcProperties, scannerProperties,
         panelLogin, panelConnection, mainBar, addDocumentWindow, customizeToolbars, showProgress, setProgress,
         hideProgress, formatPainter, thesaurus);
-    WALK(w, "propertyPaneServices", root.propertyPaneServices(), prompter, designerHost, mainBar, options, styleEditor);
+    WALK(w, "propertyPaneServices", root.propertyPaneServices(), prompter, helpViewer, designerHost, mainBar, options,
+        styleEditor);
     WALK(w, "wizardWindowServices", *root.wizardWindowServices(), prompter, showAbout, autoCorrect, chooseRecent,
         refreshActiveDocument);
     return w.found();
@@ -255,6 +256,12 @@ TEST(CompositionRoot, EveryEntryIsBoundAndEverythingGoesBackAfter)
             << "the data windows open questionnaires the program's one way";
         EXPECT_EQ(services.designerSet()->opening, services.questionnaireOpening())
             << "the designers open questionnaires the program's one way";
+        HelpViewer* const help = &services.helpViewer();
+        EXPECT_EQ(help, &HelpWindow_Viewer()) << "the program's help window";
+        EXPECT_EQ(services.mainWindowServices().helpViewer, help) << "the main window shows the root's help";
+        EXPECT_EQ(services.designerSet()->helpViewer, help) << "the designers show the root's help";
+        EXPECT_EQ(services.propertyPaneServices().helpViewer, help) << "the property pane shows the root's help";
+        EXPECT_EQ(services.invitationServices().helpViewer, help) << "the invitation windows show the root's help";
         EXPECT_TRUE(asksThroughTheProgramsForms(services.sqlAsk()));
         EXPECT_TRUE(asksThroughTheProgramsForms(services.dataViewServices().sqlAsk)) << "the data windows' stores";
         EXPECT_TRUE(asksThroughTheProgramsForms(services.invitationServices().sqlAsk)) << "the invitation windows'";
@@ -423,9 +430,9 @@ TEST(CompositionRoot, TheInvitationWindowsAreMadeWithEveryServiceBound)
     ScriptedPrompter prompts;
     const QuorvexerServices services(prompts);
     SlotWalk unbound(true);
-    WALK(unbound, "invitationServices", services.invitationServices(), prompter, opening, sqlAsk, askSaveName,
-        promptPanelLocation, choosePanelists, createTablesOnWeb, runWizard, pane, makeMailSession, analyzeWithExcel,
-        thesaurus, commandBar, mainText, customizeToolbars, addDocumentWindow);
+    WALK(unbound, "invitationServices", services.invitationServices(), prompter, opening, sqlAsk, helpViewer,
+        askSaveName, promptPanelLocation, choosePanelists, createTablesOnWeb, runWizard, pane, makeMailSession,
+        analyzeWithExcel, thesaurus, commandBar, mainText, customizeToolbars, addDocumentWindow);
     const PanelAdminServices panelAdmin = services.panelAdminServices();
     WALK(unbound, "panelAdminServices", panelAdmin, prompter, sqlAsk, promptLocation, selectQuestionnaire,
         makeMailSession);

@@ -261,27 +261,25 @@ TEST_F(AppDialogs, HelpWindowShowsPagesSearchesAndExplainsItself)
     HtmlHelp_Init(appBranding().HelpFile);
     ASSERT_FALSE(HtmlHelp_File().isEmpty());
     HelpWindow window;
-    HelpViewer* previous = setHelpViewer(&window);
 
-    HtmlHelp_Show(prompter, "XX/I/Table");
+    HtmlHelp_Show(prompter, &window, "XX/I/Table");
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(window.browser()->source().toString().endsWith("inserttable.htm"));
     EXPECT_TRUE(window.browser()->toPlainText().contains("columns"));
     saveScreenshot(window, "help-window");
 
-    HtmlHelp_Show(prompter, "Answer Search");
+    HtmlHelp_Show(prompter, &window, "Answer Search");
     EXPECT_EQ(window.search("rows COLUMNS"), QStringList { "Inserting a table" });
     EXPECT_EQ(window.findChild<QListWidget*>("lstResults")->count(), 1);
     EXPECT_TRUE(window.search("no such words anywhere").isEmpty());
 
-    HtmlHelp_Show(prompter, "XX/H/Using Help");
+    HtmlHelp_Show(prompter, &window, "XX/H/Using Help");
     EXPECT_TRUE(window.browser()->toPlainText().contains("Using Help"));
 
-    HtmlHelp_Show(prompter, "Not a topic");
+    HtmlHelp_Show(prompter, &window, "Not a topic");
     EXPECT_TRUE(window.browser()->source().toString().endsWith("index.htm"));
-    HtmlHelp_F1Show(prompter, 112, "");
+    HtmlHelp_F1Show(prompter, &window, 112, "");
     EXPECT_TRUE(window.browser()->source().toString().endsWith("nohelptopic.htm"));
-    setHelpViewer(previous);
     HtmlHelp_Reset();
 }
 
@@ -289,10 +287,9 @@ TEST_F(AppDialogs, TopicsReachTheHelpWindowThroughTheProgramsServices)
 {
     HtmlHelp_Reset();
     HtmlHelp_Init(appBranding().HelpFile);
-    HelpViewer* previous = setHelpViewer(&HelpWindow_Viewer());
     // What the program binds the main window's help topics to.
     const std::function<void(const QString&)> showHelpTopic
-        = [this](const QString& topic) { HtmlHelp_Show(prompter, topic); };
+        = [this](const QString& topic) { HtmlHelp_Show(prompter, &HelpWindow_Viewer(), topic); };
     showHelpTopic("QD/P/Question Properties");
     HelpWindow* window = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -301,6 +298,5 @@ TEST_F(AppDialogs, TopicsReachTheHelpWindowThroughTheProgramsServices)
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->browser()->source().toString().endsWith("questionproperties.htm"));
     delete window;
-    setHelpViewer(previous);
     HtmlHelp_Reset();
 }

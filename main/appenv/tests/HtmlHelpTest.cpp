@@ -50,16 +50,11 @@ namespace {
 // Records what the help shows.
 class RecordingViewer : public HelpViewer {
 public:
-    RecordingViewer() { mPrevious = setHelpViewer(this); }
-    ~RecordingViewer() override { setHelpViewer(mPrevious); }
     void showPage(const QString& path) override { shown << "page " + QFileInfo(path).fileName(); }
     void showSearch() override { shown << "search"; }
     void showUsingHelp() override { shown << "using help"; }
     QString activeFormCaption() const override { return "Insert Table"; }
     QStringList shown;
-
-private:
-    HelpViewer* mPrevious = nullptr;
 };
 
 // An installation of the test's own with three help pages and the help map; restores the
@@ -110,25 +105,32 @@ TEST_F(HelpFixture, TopicsOpenTheirPagesOrTheContents)
     // clang-format on
     for (const auto& [topic, shown] : cases) {
         viewer.shown.clear();
-        HtmlHelp_Show(prompter, topic);
+        HtmlHelp_Show(prompter, &viewer, topic);
         EXPECT_EQ(viewer.shown, QStringList { shown }) << topic.toStdString();
     }
     EXPECT_TRUE(prompter.messages().isEmpty());
+    // Only the viewer a request is handed shows it; without one nothing is shown.
+    RecordingViewer other;
+    viewer.shown.clear();
+    HtmlHelp_Show(prompter, &viewer, "XX/I/Table");
+    HtmlHelp_Show(prompter, nullptr, "XX/I/Table");
+    EXPECT_EQ(viewer.shown, QStringList { "page table.htm" });
+    EXPECT_TRUE(other.shown.isEmpty());
 }
 
 TEST_F(HelpFixture, FOneShowsTheTopicAndOnlyForFOne)
 {
-    HtmlHelp_F1Show(prompter, 113, "XX/I/Table");
-    HtmlHelp_F1Show(prompter, 13, "");
+    HtmlHelp_F1Show(prompter, &viewer, 113, "XX/I/Table");
+    HtmlHelp_F1Show(prompter, &viewer, 13, "");
     EXPECT_TRUE(viewer.shown.isEmpty());
-    HtmlHelp_F1Show(prompter, 112, "XX/I/Table");
+    HtmlHelp_F1Show(prompter, &viewer, 112, "XX/I/Table");
     EXPECT_EQ(viewer.shown, QStringList { "page table.htm" });
     EXPECT_TRUE(TestEnv::diagnostics().isEmpty());
 }
 
 TEST_F(HelpFixture, FOneWithoutATopicShowsNoHelpTopicAndReportsTheForm)
 {
-    HtmlHelp_F1Show(prompter, 112, "");
+    HtmlHelp_F1Show(prompter, &viewer, 112, "");
     EXPECT_EQ(viewer.shown, QStringList { "page nohelp.htm" });
     EXPECT_TRUE(TestEnv::diagnostics().contains(
         "F1 help was desired for the form Insert Table but none was specified by the programmer."));
@@ -140,7 +142,7 @@ TEST_F(HelpFixture, MissingPagesAreToldToTheUser)
     HtmlHelp_Init("Help/missing.htm");
     EXPECT_TRUE(TestEnv::diagnostics().contains("HtmlHelp_Init"));
     EXPECT_TRUE(HtmlHelp_File().isEmpty());
-    HtmlHelp_Show(prompter, "XX/I/Table");
+    HtmlHelp_Show(prompter, &viewer, "XX/I/Table");
     EXPECT_TRUE(viewer.shown.isEmpty());
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(
@@ -156,6 +158,6 @@ TEST_F(HelpFixture, AMapWithLineFeedsReadsLineByLine)
     TestEnv::writeBytes(appData().ReservedDir + "Help System.xml",
         "<Help>\n<Topic helptopic=\"First\" contextid=\"1001\" page=\"nohelp.htm\"/>\n"
         "<Topic helptopic=\"XX/I/Table\" contextid=\"1201\" page=\"table.htm\"/>\n</Help>\n");
-    HtmlHelp_Show(prompter, "XX/I/Table");
+    HtmlHelp_Show(prompter, &viewer, "XX/I/Table");
     EXPECT_EQ(viewer.shown, QStringList { "page table.htm" });
 }

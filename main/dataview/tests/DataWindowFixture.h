@@ -27,8 +27,8 @@ protected:
     {
         ResponseStoreFixture::SetUp();
         questionPane = std::make_unique<DatabaseQuestionPane>();
-        statPane = std::make_unique<DatabaseStatPane>(
-            prompts, nullptr, [this]() -> CommandBar* { return program ? &program->window->commandBar() : nullptr; });
+        statPane = std::make_unique<DatabaseStatPane>(prompts, nullptr, nullptr,
+            [this]() -> CommandBar* { return program ? &program->window->commandBar() : nullptr; });
         services.prompter = &prompts;
         services.opening = OpeningTest::idleOpening();
         services.questionPane = [this] { return questionPane.get(); };

@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         DataWindow::SetUp();
-        statPane = std::make_unique<DatabaseStatPane>(prompts, std::make_shared<ReportPaneStatistics>());
+        statPane = std::make_unique<DatabaseStatPane>(prompts, nullptr, std::make_shared<ReportPaneStatistics>());
     }
 
     // The tool as the user reaches it: its action, which does nothing while it is disabled.

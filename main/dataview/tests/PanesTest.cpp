@@ -124,7 +124,7 @@ TEST_F(Panes, TheStatisticsOfTheCurrentCell)
     AppCon_SetVal(QString::fromLatin1(kStatsSettingKey), QString::fromLatin1(kStatsSettingDefault));
     Grid data;
     fill(data, { "4", "2", "4", "0", "6", "8" }, 1);
-    DatabaseStatPane pane(prompts, statistics);
+    DatabaseStatPane pane(prompts, nullptr, statistics);
     pane.CalculateStats(data, nullptr);
     QList<QStringList> rows = rowsOf(pane);
     ASSERT_EQ(rows.size(), 18);
@@ -175,7 +175,7 @@ TEST_F(Panes, AHiddenPaneIgnoresTheGridAndLargeGridsAreCounted)
     for (int n = 0; n < 40000; ++n)
         many.append(QString::number(n % 4));
     fill(data, many, 2);
-    DatabaseStatPane pane(prompts, statistics);
+    DatabaseStatPane pane(prompts, nullptr, statistics);
     pane.CalculateStats(data, nullptr);
     QList<QStringList> rows = rowsOf(pane);
     ASSERT_GE(rows.size(), 4);
@@ -198,7 +198,7 @@ TEST_F(Panes, ADoubleClickShowsThePaneAsText)
     AppCon_SetVal(QString::fromLatin1(kStatsSettingKey), QStringLiteral("|avg=Average"));
     Grid data;
     fill(data, { "4", "2", "4", "0", "6", "8" }, 1);
-    DatabaseStatPane pane(prompts, statistics);
+    DatabaseStatPane pane(prompts, nullptr, statistics);
     pane.CalculateStats(data, nullptr);
     pane.StatGrid_DblClick();
     EXPECT_TRUE(prompts.texts().isEmpty()) << "no response-data window is active";
@@ -216,7 +216,7 @@ TEST_F(Panes, WithoutTheStatisticsEngineThePaneSaysSo)
 {
     Grid data;
     fill(data, { "4", "2" }, 1);
-    DatabaseStatPane pane(prompts, nullptr);
+    DatabaseStatPane pane(prompts, nullptr, nullptr);
     pane.CalculateStats(data, nullptr);
     EXPECT_EQ(rowsOf(pane), QList<QStringList>({ { "Statistics are not available in this version.", "" } }));
 }
@@ -247,7 +247,7 @@ TEST_F(Panes, TheProgramsPanesAreMadeOnceAndAgainAfterTheyAreGone)
 {
     ScriptedPrompter handed;
     int barAsked = 0;
-    DataViewPanes panes(handed, statistics, [&barAsked]() -> CommandBar* {
+    DataViewPanes panes(handed, nullptr, statistics, [&barAsked]() -> CommandBar* {
         ++barAsked;
         return nullptr;
     });

@@ -79,7 +79,7 @@ TEST_F(ReportPane, ThePaneShowsTheStatisticsOfTheCurrentColumnOfADatabase)
     data.setCol(column);
 
     AppCon_SetVal(QString::fromLatin1(kStatsSettingKey), QString::fromLatin1(kStatsSettingDefault));
-    DatabaseStatPane pane(prompts(), std::make_shared<ReportPaneStatistics>());
+    DatabaseStatPane pane(prompts(), nullptr, std::make_shared<ReportPaneStatistics>());
     pane.resize(320, 460);
     pane.CalculateStats(data, q.get());
     QList<QStringList> rows;

@@ -18,20 +18,12 @@ namespace {
 
 class RecordingHelp : public HelpViewer {
 public:
-    RecordingHelp() { mPrevious = setHelpViewer(this); }
-    ~RecordingHelp() override
-    {
-        setHelpViewer(mPrevious);
-        HtmlHelp_Reset();
-    }
+    ~RecordingHelp() override { HtmlHelp_Reset(); }
     void showPage(const QString& path) override { shown << QFileInfo(path).fileName(); }
     void showSearch() override { shown << "search"; }
     void showUsingHelp() override { shown << "using help"; }
     QString activeFormCaption() const override { return "Main"; }
     QStringList shown;
-
-private:
-    HelpViewer* mPrevious = nullptr;
 };
 
 // The addresses handed to the desktop, restored afterwards.
@@ -81,30 +73,30 @@ TEST(HowDoI, FillsThePopupOnceAndOpensTopicsOrThePopup)
 {
     BarWindow w;
     const QString faq = writeFaq();
-    HowDo_ShowTB(*w.bar, faq, 0);
+    HowDo_ShowTB(nullptr, *w.bar, faq, 0);
     const QStringList expected
         = { "1 bHowDoI Other Insert a table", "2 bHowDoI Other Calculate a value", "3 bHowDoI Other Use Office" };
     EXPECT_EQ(popupTools(*w.bar), expected);
     EXPECT_EQ(w.bar->findTool("bHowDoI", 2), w.bar->band(kHowDoIBand).tool(1));
 
     // The pop-up is filled once per run.
-    HowDo_ShowTB(*w.bar, faq, 0);
+    HowDo_ShowTB(nullptr, *w.bar, faq, 0);
     EXPECT_EQ(popupTools(*w.bar), expected);
 
     appData().Initialize();
     HtmlHelp_Init(QStringLiteral("Help/index.htm"));
     RecordingHelp help;
-    HowDo_ShowTB(*w.bar, faq, 2);
+    HowDo_ShowTB(&help, *w.bar, faq, 2);
     EXPECT_EQ(help.shown, QStringList({ "calculator.htm" }));
 
     // Past the last entry: the pop-up shows instead of a topic; below 0 nothing.
     w.window->show();
-    HowDo_ShowTB(*w.bar, faq, 4);
+    HowDo_ShowTB(&help, *w.bar, faq, 4);
     QMenu* menu = w.bar->band(kHowDoIBand).menu();
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->isVisible());
     menu->close();
-    HowDo_ShowTB(*w.bar, faq, -1);
+    HowDo_ShowTB(&help, *w.bar, faq, -1);
     EXPECT_EQ(help.shown.size(), 1);
     EXPECT_EQ(reportsUnder("Main___s.HowDo_ShowTB"), 0);
 }
@@ -113,13 +105,13 @@ TEST(HowDoI, MissingFileLeavesThePopupEmptyAndAnEntryItLacksIsReported)
 {
     BarWindow w;
     const QString missing = TestEnv::root() + "/none/FAQhelp.txt";
-    HowDo_ShowTB(*w.bar, missing, 0);
+    HowDo_ShowTB(nullptr, *w.bar, missing, 0);
     EXPECT_EQ(w.bar->band(kHowDoIBand).toolCount(), 0);
 
     // A pop-up from a saved layout holding more tools than the file has entries.
     CommandBarBand& band = w.bar->band(kHowDoIBand);
     band.insertTool(0, &w.bar->addTool(1, "bHowDoI", "Other", "Saved"));
-    HowDo_ShowTB(*w.bar, missing, 1);
+    HowDo_ShowTB(nullptr, *w.bar, missing, 1);
     EXPECT_EQ(reportsUnder("Main___s.HowDo_ShowTB"), 1);
 }
 

@@ -141,16 +141,17 @@ void selectWorld(QTextEdit* edit)
 }
 
 // While the object lives: a How-do-I list of three entries in the user's reserved folder (which
-// the program reads before the installation's), and the installation's help bound to a viewer
-// that records the pages it is asked to show.
+// the program reads before the installation's), and the installation's help shown in this viewer,
+// the main window's (`services`), which records the pages it is asked to show.
 class HowDoIList : public HelpViewer {
 public:
-    HowDoIList()
+    explicit HowDoIList(MainWindowServices& services)
         : mPath(appData().ReservedDir + "FAQhelp.txt")
         , mHad(QFileInfo::exists(mPath))
         , mBefore(mHad ? TestEnv::readBytes(mPath) : QByteArray())
-        , mViewer(setHelpViewer(this))
+        , mServices(services)
     {
+        mServices.helpViewer = this;
         TestEnv::writeBytes(mPath,
             "^HEADING Insert a table\r\nXX/I/Table\r\n"
             "^HEADING Add a calculated value\r\nXX/I/Calculation\r\n"
@@ -159,7 +160,7 @@ public:
     }
     ~HowDoIList() override
     {
-        setHelpViewer(mViewer);
+        mServices.helpViewer = nullptr;
         HtmlHelp_Reset();
         if (mHad)
             TestEnv::writeBytes(mPath, mBefore);
@@ -178,7 +179,7 @@ private:
     QString mPath;
     bool mHad;
     QByteArray mBefore;
-    HelpViewer* mViewer;
+    MainWindowServices& mServices;
 };
 
 enum class Open { Nothing, HomePage, Designer, DesignerAndData };
@@ -391,8 +392,8 @@ TEST(MainMenuCommands, EveryToolReachesItsTarget)
             scanner = std::make_unique<ScannerVariant>();
         std::optional<HowDoIList> howDoI;
         if (c.id) {
-            howDoI.emplace();
-            HowDo_ShowTB(scene.program.window->commandBar(), appData().ReservedFile("FAQhelp.txt"), 0);
+            howDoI.emplace(*scene.program.mainServices);
+            HowDo_ShowTB(&*howDoI, scene.program.window->commandBar(), appData().ReservedFile("FAQhelp.txt"), 0);
         }
         clearDiagnostics();
         QStringList seen = click(scene, QString::fromLatin1(c.tool), c.id);

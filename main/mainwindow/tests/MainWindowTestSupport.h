@@ -4,6 +4,7 @@
 #pragma once
 
 #include "appenv/ApplicationData.h"
+#include "appenv/HtmlHelp.h"
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
 #include "host/HostPaths.h"
@@ -67,6 +68,39 @@ inline QStringList& calls()
 struct ScriptedMainWindowServices : MainWindowServices {
     QStringList unscripted;
 
+    // The window's help viewer: shows in the one the test set in `helpViewer` at the time (none:
+    // nothing is shown).
+    class ScriptedHelp final : public HelpViewer {
+    public:
+        explicit ScriptedHelp(const MainWindowServices& services)
+            : mServices(services)
+        {
+        }
+        void showPage(const QString& path) override
+        {
+            if (mServices.helpViewer)
+                mServices.helpViewer->showPage(path);
+        }
+        void showSearch() override
+        {
+            if (mServices.helpViewer)
+                mServices.helpViewer->showSearch();
+        }
+        void showUsingHelp() override
+        {
+            if (mServices.helpViewer)
+                mServices.helpViewer->showUsingHelp();
+        }
+        QString activeFormCaption() const override
+        {
+            return mServices.helpViewer ? mServices.helpViewer->activeFormCaption() : QString();
+        }
+
+    private:
+        const MainWindowServices& mServices;
+    };
+    ScriptedHelp scriptedHelp { *this };
+
     // Bound entries that call this object's (which must outlive the window).
     MainWindowServices forWindow()
     {
@@ -79,6 +113,7 @@ struct ScriptedMainWindowServices : MainWindowServices {
             .wizardAnswers = call(&MainWindowServices::wizardAnswers, "wizardAnswers"),
             .helpInit = call(&MainWindowServices::helpInit, "helpInit"),
             .showHelpTopic = call(&MainWindowServices::showHelpTopic, "showHelpTopic"),
+            .helpViewer = &scriptedHelp,
             .showHomePage = call(&MainWindowServices::showHomePage, "showHomePage"),
             .paneWindow = call(&MainWindowServices::paneWindow, "paneWindow"),
             .findReplaceDialog = call(&MainWindowServices::findReplaceDialog, "findReplaceDialog"),

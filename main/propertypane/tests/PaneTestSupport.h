@@ -74,6 +74,7 @@ protected:
     {
         return PropertyPaneServices {
             .prompter = &prompts(),
+            .helpViewer = nullptr,
             .designerHost = [this] { return &host; },
             .mainBar = [] { return nullptr; },
             .options = [this](int tab) { events << QStringLiteral("options %1").arg(tab); },

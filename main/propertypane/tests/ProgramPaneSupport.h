@@ -51,6 +51,7 @@ private:
         const std::function<frmMain*()> main = mMain;
         return PropertyPaneServices {
             .prompter = &mPrompts,
+            .helpViewer = nullptr,
             .designerHost = [main]() -> IDesignerHost* {
                 frmMain* window = main();
                 return window ? dynamic_cast<IDesignerHost*>(window->activeChildWindow()) : nullptr;

@@ -47,7 +47,7 @@ CalculatorRun runCalculator(Prompter& prompts, RichText& tx, const QString& keys
         else
             buttonOf(w, button)->click();
     });
-    Calculator::Af_Open(prompts, tx);
+    Calculator::Af_Open(prompts, nullptr, tx);
     return run;
 }
 
@@ -148,7 +148,7 @@ TEST(Calculator, DivisionByZeroIsRefusedWithAMessage)
 TEST(Calculator, TheWindowSeesKeysBeforeItsButtons)
 {
     ScriptedPrompter prompter;
-    Calculator calculator(prompter);
+    Calculator calculator(prompter, nullptr);
     calculator.show();
     QPushButton* clear = buttonOf(&calculator, "Cancel");
     QTest::keyClicks(&calculator, QStringLiteral("58"));
@@ -179,7 +179,7 @@ TEST(Calculator, HoverTextsGoToTheStatusLine)
         statusLine.setStatusMessage = [&](const QString& text) { shown << text; };
         const AppUiInstall installed(std::move(statusLine));
         ScriptedPrompter prompter;
-        Calculator calculator(prompter);
+        Calculator calculator(prompter, nullptr);
         calculator.show();
         QTest::keyClicks(&calculator, QStringLiteral("60"));
         const auto hover = [&](QWidget* w) {

@@ -2,6 +2,7 @@
 // code under test waits in the dialog. QUORVEX_SCREENSHOT_DIR names a folder for their pictures.
 #include "answers/AnswerClasses.h"
 #include "answers/SurveyImage.h"
+#include "appenv/HtmlHelp.h"
 #include "host/ScriptedPrompter.h"
 #include "model/QuestionRegistry.h"
 #include "model/Questionnaire.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -99,7 +101,18 @@ TEST(TxHyperlinkDialogTest, InsertStartsAtHttpAndEditKeepsTheAddress)
 TEST(TxTableDialogTest, OpensOnTwoByTwoAndOffersAtMostTwelveColumnsAndFiftyRows)
 {
     ScriptedPrompter prompts;
-    TxTableDialog dialog;
+    const ScriptedPrompter installedLater;
+    TxTableDialog dialog(prompts, nullptr);
+    // F1 asks for the dialog's help through the prompter it was handed: without installed help
+    // pages the user is told so there, and nowhere else.
+    ASSERT_TRUE(HtmlHelp_File().isEmpty());
+    QShortcut* help = dialog.findChild<QShortcut*>();
+    ASSERT_NE(help, nullptr);
+    emit help->activated();
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages().at(0).title, "Help Error");
+    EXPECT_TRUE(installedLater.messages().isEmpty());
+    prompts.clear();
     EXPECT_EQ(dialog.cboColumns->count(), 12);
     EXPECT_EQ(dialog.cboRows->count(), 50);
     EXPECT_EQ(dialog.cboColumns->itemText(11), QStringLiteral("12"));

@@ -640,7 +640,7 @@ TEST_F(TxEditingTest, TheTableDialogInsertsATableOfItsSize)
         dialog->cboRows->setCurrentIndex(4);
         dialog->btnOK->click();
     });
-    TX9_TableInsertDialog(tx);
+    TX9_TableInsertDialog(prompts, nullptr, tx);
     const int id = tx.TableAtCaret();
     ASSERT_NE(id, 0);
     EXPECT_EQ(tx.TableRows(id), 5);
@@ -648,7 +648,7 @@ TEST_F(TxEditingTest, TheTableDialogInsertsATableOfItsSize)
     const QString before = tx.Text();
     whenModal([](QWidget* w) { qobject_cast<TxTableDialog*>(w)->btnCancel->click(); });
     tx.setSelStart(0);
-    TX9_TableInsertDialog(tx);
+    TX9_TableInsertDialog(prompts, nullptr, tx);
     EXPECT_EQ(tx.Text(), before);
 }
 
