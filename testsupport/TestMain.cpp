@@ -98,10 +98,6 @@ public:
             left << QStringLiteral("application environment (appEnv)");
             setAppEnv(nullptr);
         }
-        if (installed(&setDefaultPrintSurface)) {
-            left << QStringLiteral("default print surface");
-            setDefaultPrintSurface(nullptr);
-        }
         AppUi& ui = appUi();
         if (ui.setWaitCursor || ui.setStatusMessage || ui.openProgress || ui.setProgress || ui.setProgressMessage
             || ui.progressCancelled || ui.hideProgress || ui.mainWindow || ui.showHelpTopic) {

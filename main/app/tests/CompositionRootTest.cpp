@@ -193,7 +193,6 @@ QStringList walk(bool empty)
     w.note(QStringLiteral("recentFilesOpenDlg"), installedFunction(&setRecentFilesOpenDlg));
     w.note(QStringLiteral("recentFilesAdd"), installedFunction(&setRecentFilesAdd));
     w.note(QStringLiteral("prompter"), installed(&setPrompter));
-    w.note(QStringLiteral("defaultPrintSurface"), installed(&setDefaultPrintSurface));
     w.note(QStringLiteral("environmentSetupPage"), installed(&setEnvironmentSetupPage));
     w.note(QStringLiteral("spellingComponent"), installed(&setSpellingComponent));
     w.note(QStringLiteral("DocumentWindows::Questionnaire"), DocumentWindows::registered(DocumentKind::Questionnaire));
