@@ -1,7 +1,7 @@
 // The printer as the text procedures see it: a page measured in twips (1/1440 inch) with a
 // current position, text measurement in the current font, printing at the position, new pages
-// and the end of the document. The program installs a surface over the system printer; tests
-// use a recording one.
+// and the end of the document. The program makes one surface over the system printer and hands it
+// to what prints; tests hand a recording one.
 #pragma once
 
 #include <QString>
@@ -46,8 +46,3 @@ public:
     // Ends the document and sends it; the next print starts a new document on page 1.
     virtual void endDoc() = 0;
 };
-
-// The installed surface of the default printer, nullptr when there is none.
-PrintSurface* defaultPrintSurface();
-// Installs `surface` (not owned; nullptr removes it). Returns the previous one.
-PrintSurface* setDefaultPrintSurface(PrintSurface* surface);

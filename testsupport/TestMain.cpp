@@ -98,10 +98,6 @@ public:
             left << QStringLiteral("application environment (appEnv)");
             setAppEnv(nullptr);
         }
-        if (installed(&setDefaultPrintSurface)) {
-            left << QStringLiteral("default print surface");
-            setDefaultPrintSurface(nullptr);
-        }
         if (installed(&setAppUi)) {
             left << QStringLiteral("main-window services (installed AppUi)");
             setAppUi(nullptr);

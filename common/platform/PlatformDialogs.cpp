@@ -6,12 +6,13 @@
 #include "platform/MessagePrompterForm.h"
 #include "platform/TextPrompterForm.h"
 
-QtPromptForms platformPromptForms()
+QtPromptForms platformPromptForms(PrintSurface* printSurface)
 {
     return QtPromptForms {
         .input = &InputBoxExForm::ask,
         .choose = &ListDialogForm::choose,
-        .editText = &TextPrompterForm::edit,
+        .editText = [printSurface](const PromptText& text,
+                        QWidget* parent) { return TextPrompterForm::edit(text, parent, printSurface); },
         .messageNoShow =
             [](const PromptNoShow& m, QWidget* parent, std::function<void(const PromptNoShowResult&)> done) {
                 MessagePrompterForm::open(m, parent, std::move(done));

@@ -44,8 +44,9 @@ PrintFont printFontOf(const QFont& f)
 
 } // namespace
 
-TextPrompterForm::TextPrompterForm(QWidget* parent)
+TextPrompterForm::TextPrompterForm(PrintSurface* printSurface, QWidget* parent)
     : QDialog(parent)
+    , mPrintSurface(printSurface)
     , mField(new QPlainTextEdit(this))
     , mPrint(new QPushButton(QStringLiteral("&Print..."), this))
     , mOk(new QPushButton(QStringLiteral("&OK"), this))
@@ -101,9 +102,9 @@ QString TextPrompterForm::text() const
     return fromParagraphs(mField->toPlainText(), mLineBreak);
 }
 
-std::optional<QString> TextPrompterForm::edit(const PromptText& text, QWidget* parent)
+std::optional<QString> TextPrompterForm::edit(const PromptText& text, QWidget* parent, PrintSurface* printSurface)
 {
-    TextPrompterForm form(parent);
+    TextPrompterForm form(printSurface, parent);
     form.load(text);
     FormSupport_NormalPointer pointer;
     if (form.exec() != QDialog::Accepted)
@@ -135,7 +136,7 @@ void TextPrompterForm::printText()
 
         const QString selected = fromParagraphs(mField->textCursor().selectedText(), QStringLiteral("\n"));
         const QString whole = mField->toPlainText();
-        PrintSurface* surface = defaultPrintSurface();
+        PrintSurface* surface = mPrintSurface;
         std::unique_ptr<QtPrintSurface> own;
         if (!surface) {
             own = std::make_unique<QtPrintSurface>(cd.printer());

@@ -8,13 +8,16 @@
 
 #include <QDialog>
 
+class PrintSurface;
 class QPlainTextEdit;
 class QPushButton;
 
 class TextPrompterForm final : public QDialog {
     Q_OBJECT
 public:
-    explicit TextPrompterForm(QWidget* parent = nullptr);
+    // Print prints on `printSurface` (not owned; the program's surface over its printer); without
+    // one, on a surface made for the one print over the printer the print dialog set up.
+    explicit TextPrompterForm(PrintSurface* printSurface = nullptr, QWidget* parent = nullptr);
 
     // Title, text and size: `height` twips high when the screen is at least that high, else
     // down to 200 twips above the screen's bottom; 5/4 as wide as high. Height 0 keeps the
@@ -24,13 +27,15 @@ public:
     // unless that text used lone LFs).
     QString text() const;
 
-    // Shows the text modally; the edited text after OK, no value after Cancel.
-    static std::optional<QString> edit(const PromptText& text, QWidget* parent);
+    // Shows the text modally, printing on `printSurface`; the edited text after OK, no value after
+    // Cancel.
+    static std::optional<QString> edit(const PromptText& text, QWidget* parent, PrintSurface* printSurface);
 
     // The Print button.
     void printText();
 
 private:
+    PrintSurface* mPrintSurface;
     QPlainTextEdit* mField;
     QPushButton* mPrint;
     QPushButton* mOk;

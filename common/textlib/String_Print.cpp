@@ -37,14 +37,6 @@ void nextTabStop(PrintSurface& p)
 
 } // namespace
 
-void String_Print(const QString& text)
-{
-    PrintSurface* surface = defaultPrintSurface();
-    if (!surface)
-        throw AppError(Rt::ErrPrinter);
-    String_Print(text, *surface);
-}
-
 void String_Print(const QString& text, PrintSurface& p)
 {
     p.setCurrentX(kMargin);

@@ -6,7 +6,6 @@
 
 class PrintSurface;
 
-// Prints on the default printer. Printer failures (no printer installed, a job that cannot
-// start) raise AppError to the caller.
-void String_Print(const QString& text);
+// Prints on the surface. Printer failures (no printer installed, a job that cannot start) raise
+// AppError to the caller.
 void String_Print(const QString& text, PrintSurface& surface);

@@ -450,8 +450,11 @@ void QuorvexerServices::hostAndPlatform()
     // Every question to the user goes through the prompter, with the platform's dialogs as its
     // forms.
     keep([before = setPrompter(&mPrompts)] { setPrompter(before); });
+    // Text printing goes to the printer the print dialogs set up, made when first printed to: the
+    // text prompter's Print prints on it.
+    mPrintSurface = std::make_unique<QtPrintSurface>([]() -> QPrinter& { return CmnDlg().printer(); });
     keep([before = QtPrompter::forms()] { QtPrompter::setForms(before); });
-    QtPrompter::setForms(platformPromptForms());
+    QtPrompter::setForms(platformPromptForms(mPrintSurface.get()));
 
     // The main-window services of the lower layers: the platform's wait cursor and progress
     // window (made over the main window); the main window's own entries are its while it exists
@@ -468,10 +471,6 @@ void QuorvexerServices::hostAndPlatform()
         .mainWindow = {},
     });
     keep([before = setAppUi(mAppUi.get())] { setAppUi(before); });
-
-    // Text printing goes to the printer the print dialogs set up, made when first printed to.
-    mPrintSurface = std::make_unique<QtPrintSurface>([]() -> QPrinter& { return CmnDlg().printer(); });
-    keep([before = setDefaultPrintSurface(mPrintSurface.get())] { setDefaultPrintSurface(before); });
 }
 
 // --- appenv, richtext, appdialogs -------------------------------------------------------------

@@ -44,6 +44,6 @@ private:
     bool mPlaced = false;
 };
 
-// The program's help viewer (setHelpViewer): a help window made on the first request and kept
-// until the program ends. Topics reach it through HtmlHelp_Show (the main window's showHelpTopic).
+// The program's help viewer, which the root hands to every window that shows help: a help window made on the first
+// request and kept until the program ends. Topics reach it through HtmlHelp_Show (the main window's showHelpTopic).
 HelpViewer& HelpWindow_Viewer();

@@ -46,7 +46,9 @@ TEST(TextPrompter, OkKeepsTheEditsAndCancelTheOpeningText)
 
 class TextForm : public ::testing::Test {
 protected:
-    TextPrompterForm form;
+    // The printer the form is handed.
+    RecordingPrintSurface surface;
+    TextPrompterForm form { &surface };
     QPlainTextEdit* field = child<QPlainTextEdit>(&form, "TextField");
     QPushButton* print = child<QPushButton>(&form, "PrintButton");
     QPushButton* ok = child<QPushButton>(&form, "OkButton");
@@ -99,7 +101,6 @@ class TextPrint : public TextForm {
 protected:
     void SetUp() override
     {
-        setDefaultPrintSurface(&surface);
         AppUi statusBar;
         statusBar.setStatusMessage = [this](const QString& s) { statuses.append(s); };
         mStatusBar.emplace(std::move(statusBar));
@@ -109,16 +110,11 @@ protected:
         form.load(PromptText { QStringLiteral("Invitation"), QStringLiteral("Dear reader\r\nplease answer."), 0 });
         form.show();
     }
-    void TearDown() override
-    {
-        setDefaultPrintSurface(nullptr);
-        mStatusBar.reset();
-    }
+    void TearDown() override { mStatusBar.reset(); }
 
     std::optional<AppUiInstall> mStatusBar;
 
     ScriptedPrompter prompts;
-    RecordingPrintSurface surface;
     QStringList statuses;
 };
 
@@ -184,8 +180,7 @@ TEST_F(TextPrint, CancelPrintsNothingAndReportsNothing)
 
 TEST_F(TextPrint, APrinterFailureIsShownInTheErrorDialog)
 {
-    setDefaultPrintSurface(nullptr);
-    // A printer that cannot start the job.
+    // A printer that cannot start the job, handed to a form of its own.
     class Failing final : public PrintSurface {
     public:
         PrintFont font() const override { return {}; }
@@ -203,13 +198,16 @@ TEST_F(TextPrint, APrinterFailureIsShownInTheErrorDialog)
         int page() const override { return 1; }
         void endDoc() override { }
     } failing;
-    setDefaultPrintSurface(&failing);
+    TextPrompterForm failingForm(&failing);
+    failingForm.load(PromptText { QStringLiteral("Invitation"), QStringLiteral("Dear reader"), 0 });
+    failingForm.show();
     DialogTest::whenModal([](QWidget* w) { qobject_cast<QDialog*>(w)->accept(); });
-    print->click();
+    child<QPushButton>(&failingForm, "PrintButton")->click();
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_TRUE(prompts.messages().first().text.contains(QStringLiteral("Printing Invitation")))
         << prompts.messages().first().text.toStdString();
     EXPECT_TRUE(prompts.messages().first().text.contains(QStringLiteral("ERROR 482")));
+    EXPECT_TRUE(surface.entries().isEmpty()) << "the other form's printer printed";
 }
 
 TEST_F(TextForm, LayoutHoldsAndScreenshot)

@@ -193,7 +193,6 @@ QStringList walk(bool empty)
     // The single hooks and installed objects.
     w.note(QStringLiteral("prompter"), installed(&setPrompter));
     w.note(QStringLiteral("appUi installed"), installed(&setAppUi));
-    w.note(QStringLiteral("defaultPrintSurface"), installed(&setDefaultPrintSurface));
     w.note(QStringLiteral("spellingComponent"), installed(&setSpellingComponent));
     w.note(QStringLiteral("DocumentWindows::Questionnaire"), DocumentWindows::registered(DocumentKind::Questionnaire));
     w.note(QStringLiteral("DocumentWindows::ResponseData"), DocumentWindows::registered(DocumentKind::ResponseData));
