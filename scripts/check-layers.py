@@ -563,7 +563,7 @@ PROCESS_WIDE: dict[str, str] = {
     'main/appenv/EnterpriseFiles.cpp: enterpriseNotices':
         'the enterprise notices, read once',
     'main/appenv/HtmlHelp.cpp: state':
-        "the help file's map, read once; its viewer still filled by the composition root for the layers below it: to be handed in",
+        "the help file and its map, found and read once",
     'main/appenv/OdbcLibrary.cpp: odbcLibrary':
         'a library loaded once, on first use',
     'main/appenv/SpellingComponent.cpp: spellingComponent':
