@@ -647,7 +647,8 @@ protected:
     const WizardWindowServices mWizardWindow { .prompter = &prompter(),
         .showAbout = [] {},
         .autoCorrect = [](QWidget*, int, const QString&) {},
-        .chooseRecent = [](const QString&, const QString&, const QString&) { return QString(); } };
+        .chooseRecent = [](const QString&, const QString&, const QString&) { return QString(); },
+        .refreshActiveDocument = [] {} };
 };
 
 TEST_F(DesignerWizardsInTheWindow, TheSurveyWizardsChosenPartsBecomeQuestions)

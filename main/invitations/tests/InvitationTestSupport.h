@@ -85,7 +85,8 @@ inline bool runWizardWindow(const QString& script, const QString& answers)
     const WizardWindowServices window { .prompter = &prompter(),
         .showAbout = [] {},
         .autoCorrect = [](QWidget*, int, const QString&) {},
-        .chooseRecent = [](const QString&, const QString&, const QString&) { return QString(); } };
+        .chooseRecent = [](const QString&, const QString&, const QString&) { return QString(); },
+        .refreshActiveDocument = [] {} };
     Wizard_ShowWithAnswers(window, script, QString(), answers, finished);
     return finished;
 }

@@ -2,6 +2,7 @@
 // written as its preview page and shown by the browser control, with scripts off, and a link in
 // the page leads nowhere.
 #include "model/tests/FileTestSupport.h"
+#include "model/tests/QuestionnaireOpeningFake.h"
 
 #include "host/HostPaths.h"
 #include "host/web/WebBrowser.h"
@@ -42,7 +43,7 @@ QVariant evaluate(QWebEngineView& view, const QString& script)
 TEST_F(LibraryPreviewInBrowserTest, AQuestionOfTheShippedLibraryShowsAsAPage)
 {
     RichText target;
-    LibraryDialog dialog(prompts());
+    LibraryDialog dialog(prompts(), OpeningTest::idleOpening());
     ASSERT_TRUE(dialog.OpenLibrary(target));
     auto* browser = dialog.findChild<WebBrowser*>(QStringLiteral("HtmlPreview"));
     ASSERT_NE(browser, nullptr) << WebBrowser::moduleProblem().toStdString();
@@ -90,7 +91,7 @@ TEST_F(LibraryPreviewInBrowserTest, WithoutTheEngineModuleThePreviewSaysWhy)
         ~PutBack() { WebEngineModule::setLibraryPath(QString()); }
     } putBack;
     RichText target;
-    LibraryDialog dialog(prompts());
+    LibraryDialog dialog(prompts(), OpeningTest::idleOpening());
     ASSERT_TRUE(dialog.OpenLibrary(target));
     dialog.resize(900, 560);
     EXPECT_EQ(dialog.findChild<WebBrowser*>(), nullptr);
