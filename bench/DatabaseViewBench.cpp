@@ -131,7 +131,7 @@ void DatabaseViewOpensWideStore(benchmark::State& state)
         return;
     }
     DatabaseQuestionPane questionPane;
-    DatabaseStatPane statPane(quiet, nullptr);
+    DatabaseStatPane statPane(quiet, nullptr, nullptr);
     DatabaseViewServices services;
     services.prompter = &quiet;
     services.questionPane = [&] { return &questionPane; };

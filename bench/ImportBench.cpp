@@ -9,6 +9,7 @@
 // sqlite3 shell's ".import" of the answer rows that import writes (read back from a first import
 // before either is timed) into the answer table of a copy of the same new database, with its
 // index; counter "vs_shell" as above.
+#include "BenchOpening.h"
 #include "SpssBenchSurvey.h"
 
 #include "datastores/DBImport.h"
@@ -133,7 +134,7 @@ void ImportTsvIntoTheStore(benchmark::State& state)
             state.SkipWithError("the store did not open");
             return;
         }
-        VlmSurvey target(quiet);
+        VlmSurvey target(quiet, benchOpening());
         target.SetQuestionnaire(questionnaire);
         target.SetDataConnection(store);
         DBImport import(quiet);
@@ -161,7 +162,7 @@ int64_t importIntoAnswerStore(const QString& database)
     auto store = std::make_shared<DeepJetConnection>(quiet);
     if (!store->OpenConnection(database))
         return -1;
-    VlmSurvey target(quiet);
+    VlmSurvey target(quiet, benchOpening());
     target.SetQuestionnaire(questionnaire);
     target.SetDataConnection(store);
     DBImport import(quiet);

@@ -15,6 +15,7 @@
 //   eval "$(bash scripts/mariadb-server.sh start)"     # prints its folder on stderr
 //   build-bench/bin/quorvex_bench --benchmark_filter='MariaDb|LoadData'
 //   bash scripts/mariadb-server.sh stop <folder>
+#include "BenchOpening.h"
 #include "SpssBenchSurvey.h"
 
 #include "datastores/DBImport.h"
@@ -267,7 +268,7 @@ void ImportTsvIntoMariaDbStore(benchmark::State& state)
             state.SkipWithError("the store did not open");
             break;
         }
-        VlmSurvey target(quiet);
+        VlmSurvey target(quiet, benchOpening());
         target.SetQuestionnaire(questionnaire);
         target.SetDataConnection(store);
         DBImport import(quiet);

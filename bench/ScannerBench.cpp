@@ -55,7 +55,6 @@ std::shared_ptr<Questionnaire> scannerSurvey(int questions)
     if (out.open(QIODevice::WriteOnly))
         out.write(generatedQuestionnaire(questions, true));
     out.close();
-    ScriptedPrompter quiet; // no user: what the reading tells goes nowhere
     q = std::make_shared<Questionnaire>();
     if (!q->XmlLoad(quiet, file) || q->Questions()->Count() != questions)
         return nullptr;

@@ -154,7 +154,6 @@ const Setup& setup()
                    "type=\"single\">Coffee today?<ChoiceList><Choice value=\"1\">Yes</Choice><Choice "
                    "value=\"2\">No</Choice></ChoiceList></Question></Questionnaire>");
         file.close();
-        ScriptedPrompter quiet; // no user: what the reading tells goes nowhere
         s.survey = std::make_shared<Questionnaire>();
         if (!s.survey->XmlLoad(quiet, que)) {
             s.skip = QStringLiteral("the survey could not be read");

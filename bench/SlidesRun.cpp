@@ -10,6 +10,7 @@
 //       and 2 of its first question for the rest), recalculates every slide from the database (Update All
 //       Slides) and saves the presentation file.
 // Every folder the program writes is pointed at a temporary root.
+#include "BenchOpening.h"
 #include "SpssBenchSurvey.h"
 
 #include "appenv/ApplicationBranding.h"
@@ -21,7 +22,6 @@
 #include "host/ScriptedPrompter.h"
 #include "model/IQuestion.h"
 #include "model/Questionnaire.h"
-#include "model/QuestionnaireOpening.h"
 #include "reports/ChartOperations.h"
 #include "reports/PresentationContext.h"
 #include "reports/PresentationFileSave.h"
@@ -160,16 +160,8 @@ int update(ScriptedPrompter& prompter, const QString& database, const QString& p
         std::fprintf(stderr, "cannot open %s\n", qPrintable(database));
         return 1;
     }
-    // The benchmark's survey is handed its store and questionnaire: it opens nothing of its own,
-    // and would choose no file and convert none.
-    VlmSurvey survey(prompter,
-        std::make_shared<const QuestionnaireOpening>(QuestionnaireOpening {
-            .convertQueToQml = [](const QString&, const QString&) { return false; },
-            .backupOldVersionFiles = [](const QString&) { return false; },
-            .fileSave = [](const QString&, const QString&, const QString&, const QString&) { return QString(); },
-            .chooseRecent = [](const QString&, const QString&, const QString&) { return QString(); },
-            .addToRecent = [](const QString&) {},
-        }));
+    // The benchmark's survey is handed its store and questionnaire: it opens nothing of its own.
+    VlmSurvey survey(prompter, benchOpening());
     survey.SetQuestionnaire(std::shared_ptr<Questionnaire>(&bench.questionnaire(), [](Questionnaire*) {}));
     survey.SetDataConnection(store);
 
