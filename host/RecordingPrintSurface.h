@@ -3,6 +3,7 @@
 // every line lineHeight twips high.
 #pragma once
 
+#include "host/AppError.h"
 #include "host/PrintSurface.h"
 
 #include <QList>
@@ -59,4 +60,24 @@ private:
     double mY = 0;
     int mPage = 1;
     QList<Entry> mEntries;
+};
+
+// A printer that cannot start the job: every print fails with the error 482 a printer that is
+// missing or refuses gives, before anything is printed.
+class FailingPrintSurface final : public PrintSurface {
+public:
+    PrintFont font() const override { return {}; }
+    void setFont(const PrintFont&) override { }
+    double currentX() const override { return 0; }
+    void setCurrentX(double) override { }
+    double currentY() const override { return 0; }
+    void setCurrentY(double) override { }
+    double scaleWidth() const override { return 12240; }
+    double scaleHeight() const override { return 15840; }
+    double textWidth(const QString& t) const override { return 120.0 * t.size(); }
+    double textHeight() const override { return 240; }
+    void print(const QString&, bool) override { throw AppError(482); }
+    void newPage() override { }
+    int page() const override { return 1; }
+    void endDoc() override { }
 };

@@ -181,23 +181,7 @@ TEST_F(TextPrint, CancelPrintsNothingAndReportsNothing)
 TEST_F(TextPrint, APrinterFailureIsShownInTheErrorDialog)
 {
     // A printer that cannot start the job, handed to a form of its own.
-    class Failing final : public PrintSurface {
-    public:
-        PrintFont font() const override { return {}; }
-        void setFont(const PrintFont&) override { }
-        double currentX() const override { return 0; }
-        void setCurrentX(double) override { }
-        double currentY() const override { return 0; }
-        void setCurrentY(double) override { }
-        double scaleWidth() const override { return 12240; }
-        double scaleHeight() const override { return 15840; }
-        double textWidth(const QString& t) const override { return 120.0 * t.size(); }
-        double textHeight() const override { return 240; }
-        void print(const QString&, bool) override { throw AppError(482); }
-        void newPage() override { }
-        int page() const override { return 1; }
-        void endDoc() override { }
-    } failing;
+    FailingPrintSurface failing;
     TextPrompterForm failingForm(&failing);
     failingForm.load(PromptText { QStringLiteral("Invitation"), QStringLiteral("Dear reader"), 0 });
     failingForm.show();
