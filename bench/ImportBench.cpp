@@ -9,7 +9,6 @@
 // sqlite3 shell's ".import" of the answer rows that import writes (read back from a first import
 // before either is timed) into the answer table of a copy of the same new database, with its
 // index; counter "vs_shell" as above.
-#include "BenchOpening.h"
 #include "SpssBenchSurvey.h"
 
 #include "datastores/DBImport.h"

@@ -15,7 +15,6 @@
 //   eval "$(bash scripts/mariadb-server.sh start)"     # prints its folder on stderr
 //   build-bench/bin/quorvex_bench --benchmark_filter='MariaDb|LoadData'
 //   bash scripts/mariadb-server.sh stop <folder>
-#include "BenchOpening.h"
 #include "SpssBenchSurvey.h"
 
 #include "datastores/DBImport.h"

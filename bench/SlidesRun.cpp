@@ -10,7 +10,6 @@
 //       and 2 of its first question for the rest), recalculates every slide from the database (Update All
 //       Slides) and saves the presentation file.
 // Every folder the program writes is pointed at a temporary root.
-#include "BenchOpening.h"
 #include "SpssBenchSurvey.h"
 
 #include "appenv/ApplicationBranding.h"

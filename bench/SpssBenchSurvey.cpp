@@ -5,6 +5,7 @@
 #include "answers/TextResponse.h"
 #include "host/CoreCollection.h"
 #include "model/Questionnaire.h"
+#include "model/QuestionnaireOpening.h"
 #include "questions/QChooseMany.h"
 #include "questions/QChooseOne.h"
 #include "questions/QEssay.h"
@@ -253,4 +254,15 @@ void parseSpssBenchCsvLine(const QByteArray& line, QList<QString>& row)
         }
     }
     row << QString::fromUtf8(cell);
+}
+
+std::shared_ptr<const QuestionnaireOpening> benchOpening()
+{
+    return std::make_shared<const QuestionnaireOpening>(QuestionnaireOpening {
+        .convertQueToQml = [](const QString&, const QString&) { return false; },
+        .backupOldVersionFiles = [](const QString&) { return false; },
+        .fileSave = [](const QString&, const QString&, const QString&, const QString&) { return QString(); },
+        .chooseRecent = [](const QString&, const QString&, const QString&) { return QString(); },
+        .addToRecent = [](const QString&) {},
+    });
 }

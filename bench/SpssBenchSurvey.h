@@ -12,6 +12,7 @@
 class QByteArray;
 class QString;
 class Questionnaire;
+struct QuestionnaireOpening;
 template <typename T> class QList;
 
 class SpssBenchSurvey {
@@ -49,3 +50,7 @@ private:
 
 // Reads one record of such a CSV file from `line` (without its line end) into `row`.
 void parseSpssBenchCsvLine(const QByteArray& line, QList<QString>& row);
+
+// How a benchmark's surveys open questionnaire files: they are handed their store and
+// questionnaire, so the opening chooses no file, converts none and saves none.
+std::shared_ptr<const QuestionnaireOpening> benchOpening();
