@@ -6,16 +6,14 @@
 #include "host/Debug.h"
 #include "host/Prompter.h"
 #include "host/gui/CommandBar.h"
-#include "host/gui/CommandBarBand.h"
-#include "host/gui/CommandBarLayout.h"
 #include "host/gui/CommandBarTool.h"
+#include "host/gui/DialogToolbar.h"
 #include "host/gui/Grid.h"
 
 #include <QEvent>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QPushButton>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -90,48 +88,15 @@ ListBuilder::~ListBuilder() = default;
 
 void ListBuilder::buildBar()
 {
-    CommandBarLayout layout;
-    const struct {
-        const char* name;
-        const char* caption; // nullptr: a separator
-    } tools[] = {
-        { "miRInsert", "Insert Record" },
-        { "miRDelete", "Delete Record" },
-        { "miRSeparator", nullptr },
-        { "miRImport", "Import File" },
-        { "miRSeparator", nullptr },
-        { "miRSaveAs", "Save As" },
-    };
-    CommandBarBandDef band;
-    band.name = kToolbar;
-    band.kind = CommandBarBandKind::Toolbar;
-    band.caption = QStringLiteral("Main Toolbar");
-    int id = 1;
-    for (const auto& t : tools) {
-        const QString name = QString::fromLatin1(t.name);
-        band.tools.append(name);
-        if (layout.findTool(name))
-            continue;
-        CommandBarToolDef def;
-        def.id = id++;
-        def.name = name;
-        def.category = kCategory;
-        if (t.caption) {
-            def.caption = QString::fromLatin1(t.caption);
-            def.description = def.caption;
-        } else {
-            def.type = CommandBarToolType::Separator;
-        }
-        layout.tools.append(def);
-    }
-    layout.bands.append(band);
-    mBar = new CommandBar(mBarWindow);
-    mBar->load(layout);
-    if (QToolBar* toolbar = mBar->band(kToolbar).toolBar()) {
-        toolbar->setMovable(false);
-        toolbar->setFloatable(false);
-        toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    }
+    mBar = DialogToolbar_Make(mBarWindow, kToolbar, kCategory,
+        {
+            { "miRInsert", "Insert Record", true },
+            { "miRDelete", "Delete Record", true },
+            { "miRSeparator" },
+            { "miRImport", "Import File", true },
+            { "miRSeparator" },
+            { "miRSaveAs", "Save As", true },
+        });
     connect(mBar, &CommandBar::toolClick, this, [this](CommandBarTool* tool) { toolClick(tool->name()); });
 }
 

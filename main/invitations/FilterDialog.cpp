@@ -2,8 +2,8 @@
 
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarBand.h"
-#include "host/gui/CommandBarLayout.h"
 #include "host/gui/CommandBarTool.h"
+#include "host/gui/DialogToolbar.h"
 #include "host/gui/Grid.h"
 
 #include <QCheckBox>
@@ -132,39 +132,14 @@ std::optional<PanelSample> FilterDialog::Af_Open(Prompter& prompts, const CoreCo
 
 void FilterDialog::buildBar()
 {
-    CommandBarLayout layout;
-    const struct {
-        const char* name;
-        const char* caption;
-    } tools[] = {
-        { "miBAdd", "&Add" },
-        { "miBInsert", "&Insert" },
-        { "miBRemove", "&Remove" },
-        { "miBMoveUp", "Move &Up" },
-        { "miBMoveDown", "Move &Down" },
-    };
-    CommandBarBandDef band;
-    band.name = kToolbar;
-    band.kind = CommandBarBandKind::Toolbar;
-    band.caption = QStringLiteral("Main Toolbar");
-    int id = 1;
-    for (const auto& t : tools) {
-        CommandBarToolDef def;
-        def.id = id++;
-        def.name = QString::fromLatin1(t.name);
-        def.category = kCategory;
-        def.caption = QString::fromLatin1(t.caption);
-        layout.tools.append(def);
-        band.tools.append(def.name);
-    }
-    layout.bands.append(band);
-    mBar = new CommandBar(mBarWindow);
-    mBar->load(layout);
-    if (QToolBar* toolbar = mBar->band(kToolbar).toolBar()) {
-        toolbar->setMovable(false);
-        toolbar->setFloatable(false);
-        toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    }
+    mBar = DialogToolbar_Make(mBarWindow, kToolbar, kCategory,
+        {
+            { "miBAdd", "&Add" },
+            { "miBInsert", "&Insert" },
+            { "miBRemove", "&Remove" },
+            { "miBMoveUp", "Move &Up" },
+            { "miBMoveDown", "Move &Down" },
+        });
     connect(mBar, &CommandBar::toolClick, this, [this](CommandBarTool* tool) { toolClick(tool->name()); });
 }
 

@@ -3,6 +3,7 @@
 #include "host/gui/CommandBarBand.h"
 #include "host/gui/CommandBarLayout.h"
 #include "host/gui/CommandBarTool.h"
+#include "host/gui/DialogToolbar.h"
 #include "testsupport/TestEnvironment.h"
 
 #include <QAction>
@@ -961,3 +962,39 @@ TEST(CommandBarBuildTest, AnUnknownPictureBuildsNothing)
 }
 
 } // namespace
+
+TEST(DialogToolbar, AFixedBandOfTextButtonsWithSeparatorsUsedAgain)
+{
+    QMainWindow window;
+    CommandBar* bar = DialogToolbar_Make(&window, QStringLiteral("tbMain"), QStringLiteral("Records"),
+        {
+            { "miRInsert", "Insert Record", true },
+            { "miRSeparator" },
+            { "miRImport", "&Import File" },
+            { "miRSeparator" },
+        });
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->parent(), &window);
+    QToolBar* toolbar = bar->band(QStringLiteral("tbMain")).toolBar();
+    ASSERT_NE(toolbar, nullptr);
+    EXPECT_FALSE(toolbar->isMovable());
+    EXPECT_FALSE(toolbar->isFloatable());
+    EXPECT_EQ(toolbar->toolButtonStyle(), Qt::ToolButtonTextOnly);
+
+    // The separator used twice is one tool; the tools are numbered in order of first use.
+    ASSERT_EQ(bar->tools().size(), 3);
+    EXPECT_EQ(bar->tool(QStringLiteral("miRInsert")).id(), 1);
+    EXPECT_EQ(bar->tool(QStringLiteral("miRSeparator")).id(), 2);
+    EXPECT_EQ(bar->tool(QStringLiteral("miRImport")).id(), 3);
+    EXPECT_EQ(bar->tool(QStringLiteral("miRImport")).category(), QStringLiteral("Records"));
+
+    const QList<QAction*> shown = toolbar->actions();
+    ASSERT_EQ(shown.size(), 4);
+    EXPECT_EQ(shown[0]->text(), QStringLiteral("Insert Record"));
+    EXPECT_TRUE(shown[1]->isSeparator());
+    EXPECT_EQ(shown[2]->text(), QStringLiteral("&Import File"));
+    EXPECT_TRUE(shown[3]->isSeparator());
+    // Only a described tool tells the status bar its caption.
+    EXPECT_EQ(shown[0]->statusTip(), QStringLiteral("Insert Record"));
+    EXPECT_EQ(shown[2]->statusTip(), QString());
+}
