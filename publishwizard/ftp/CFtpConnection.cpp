@@ -35,7 +35,7 @@ CFtpConnection::CFtpConnection(WaitClock* clock, QObject* parent)
     , mClock(clock ? clock : mOwnClock.get())
     , wscControl(new SocketControl(this))
     , wscData(new SocketControl(this))
-    , mTimeoutWatch(std::make_unique<CTimeout>(*mClock))
+    , mTimeoutWatch(std::make_unique<CTimeout>(*mClock, mTimeoutMarks))
 {
     mTimeoutWatch->setWindowHandle(mWindowHandle);
     connect(wscControl, &SocketControl::DataArrival, this, &CFtpConnection::wscControl_DataArrival);

@@ -29,6 +29,7 @@
 #include "CTimeout.h"
 #include "FtpRaisedError.h"
 #include "FtpReply.h"
+#include "TimeoutMarks.h"
 
 #include "host/WaitClock.h"
 
@@ -316,5 +317,6 @@ private:
     WaitClock* mClock;
     SocketControl* wscControl;
     SocketControl* wscData;
+    TimeoutMarks mTimeoutMarks; // the marks of this connection's watch alone
     std::unique_ptr<CTimeout> mTimeoutWatch;
 };

@@ -1,10 +1,8 @@
-// What the FTP client's tests share: access to the client's inner procedures, the program-wide
-// time-out marks put back after every test, a listener on a loopback port the client can name
-// (below 32768: the client keeps ports in 16 bits), and a recorder of the client's signals.
+// What the FTP client's tests share: access to the client's inner procedures, a listener on a loopback port the client
+// can name (below 32768: the client keeps ports in 16 bits), and a recorder of the client's signals.
 #pragma once
 
 #include "publishwizard/ftp/CFtpConnection.h"
-#include "publishwizard/ftp/MFtpSupport.h"
 
 #include "testsupport/TestEnvironment.h"
 
@@ -47,10 +45,6 @@ private:
 };
 
 namespace FtpTest {
-
-// The marks are process-wide: a test that leaves one would make a later wait with that id end.
-inline const bool kMarksRestored
-    = TestEnv::restoredAfterEveryTest([] { return [] { MFtpSupport::TimedOutTimers().clear(); }; });
 
 // Listens on 127.0.0.1 at a free port below 32768; false when none was found.
 bool listenBelow32768(QTcpServer& server);
