@@ -37,7 +37,7 @@ public:
     void stop()
     {
         if (mId != 0)
-            mConnection.mTimeoutWatch->StopTimer(mId);
+            mConnection.mTimeouts.watch().StopTimer(mId);
         mId = 0;
     }
     void restart()
@@ -59,9 +59,9 @@ public:
     DeadlineScope(CFtpConnection& connection, qint64 ms)
         : mConnection(connection)
     {
-        mConnection.mDeadlines.push_back(mConnection.mClock->nowMs() + std::max<qint64>(ms, 0));
+        mConnection.mTimeouts.pushDeadline(ms);
     }
-    ~DeadlineScope() { mConnection.mDeadlines.pop_back(); }
+    ~DeadlineScope() { mConnection.mTimeouts.popDeadline(); }
     DeadlineScope(const DeadlineScope&) = delete;
     DeadlineScope& operator=(const DeadlineScope&) = delete;
 
@@ -76,10 +76,9 @@ public:
     TransferScope(CFtpConnection& connection, qint64 bytes)
         : mConnection(connection)
     {
-        mConnection.mTransferStart = mConnection.mClock->nowMs();
-        mConnection.mTransferBytes = bytes;
+        mConnection.mTimeouts.beginTransfer(bytes);
     }
-    ~TransferScope() { mConnection.mTransferStart = -1; }
+    ~TransferScope() { mConnection.mTimeouts.endTransfer(); }
     TransferScope(const TransferScope&) = delete;
     TransferScope& operator=(const TransferScope&) = delete;
 

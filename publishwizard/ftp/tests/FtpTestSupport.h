@@ -21,11 +21,11 @@ public:
     }
     int32_t processUser() { return mC.ProcessUSERCommand(); }
     bool processDele(const QString& name) { return mC.ProcessDELECommand(name); }
-    int16_t nextDataPort() { return mC.NextDataPort(); }
-    void setLastDataPort(int16_t port) { mC.mLastDataPort = port; }
+    int16_t nextDataPort() { return mC.mData->NextDataPort(); }
+    void setLastDataPort(int16_t port) { mC.mData->mLastDataPort = port; }
     static QString portArgument(const QString& address, int16_t port)
     {
-        return CFtpConnection::PortCommandArgument(address, port);
+        return FtpDataConnection::PortCommandArgument(address, port);
     }
     // The code of the first reply the bytes hold (0: none), as the connection reads it.
     int16_t readReplyCode(const QByteArray& bytes)
@@ -34,7 +34,7 @@ public:
         reader.append(bytes);
         return reader.hasReply() ? mC.ReadReplyCode(reader.take()) : 0;
     }
-    CTimeout& watch() { return *mC.mTimeoutWatch; }
+    CTimeout& watch() { return mC.mTimeouts.watch(); }
     int16_t controlState() const;
     // Opens the control connection to a loopback port without logging in; true once connected.
     bool openControl(int16_t port);
