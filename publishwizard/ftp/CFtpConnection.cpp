@@ -8,22 +8,9 @@
 #include "SocketControl.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QRegularExpression>
 
 const QString CFtpConnection::kAnonymousPassword = QStringLiteral("guest@example.com");
-
-namespace {
-
-int32_t tickCount()
-{
-    static QElapsedTimer clock;
-    if (!clock.isValid())
-        clock.start();
-    return int32_t(clock.elapsed() & 0x7fffffff);
-}
-
-} // namespace
 
 CFtpConnection::CFtpConnection(WaitClock* clock, QObject* parent)
     : QObject(parent)
@@ -105,8 +92,7 @@ void CFtpConnection::yieldOnce()
 
 int32_t CFtpConnection::startWait()
 {
-    int32_t id = tickCount();
-    mTimeouts.watch().StartTimer(id);
+    const int32_t id = mTimeouts.startTimer();
     mCancelRequested = false;
     return id;
 }
@@ -176,7 +162,7 @@ void CFtpConnection::sendCommand(const QString& verb, const QString& argument, b
 std::optional<FtpReply> CFtpConnection::exchange(const QString& verb, const QString& argument, bool withArgument)
 {
     sendCommand(verb, argument, withArgument);
-    DeadlineScope deadline(*this, mTimeouts.timeoutMs());
+    FtpTimeouts::Deadline deadline(mTimeouts, mTimeouts.timeoutMs());
     WaitTimer timer(*this);
     if (waitUntil(
             timer.id(), [this] { return hasReply(); }, true)
@@ -399,7 +385,7 @@ bool CFtpConnection::encrypt(SocketControl* socket)
 {
     mRefusedCertificate.clear();
     socket->startClientEncryption(mFtpServer, mAcceptedCertificate, mExtraAuthorities);
-    DeadlineScope deadline(*this, mTimeouts.timeoutMs());
+    FtpTimeouts::Deadline deadline(mTimeouts, mTimeouts.timeoutMs());
     WaitTimer timer(*this);
     const auto done = [socket] {
         const int16_t state = socket->state();

@@ -170,8 +170,6 @@ private:
     enum class WaitEnd { Complete, TimedOut, Cancelled, ControlLost };
     class BusyScope;
     class WaitTimer;
-    class DeadlineScope;
-    class TransferScope;
 
     // The engine.
     void yieldOnce();

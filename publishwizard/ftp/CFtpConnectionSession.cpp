@@ -39,7 +39,7 @@ bool CFtpConnection::Connect()
         int16_t code = 0;
         {
             // Reaching the server and its greeting: one deadline for both.
-            DeadlineScope deadline(*this, mTimeouts.timeoutMs());
+            FtpTimeouts::Deadline deadline(mTimeouts, mTimeouts.timeoutMs());
             WaitTimer timer(*this);
             // The states of the connection in progress are reported once each as they come.
             int32_t reported = -1;

@@ -293,7 +293,7 @@ bool FtpDataConnection::UploadFile(
     CFtpConnection::BusyScope busy(mConnection);
     mUploadCompleted = false;
     // The whole transfer has a limit from its start that grows with the file's size.
-    CFtpConnection::TransferScope transfer(mConnection, fileLength(strLocalFileName));
+    FtpTimeouts::Transfer transfer(mConnection.mTimeouts, fileLength(strLocalFileName));
     // An upload that ends before its client-side completion forgets what it had sent, so that a
     // repeated UploadFile starts again from the first block; its data connection is closed, so
     // that the server ends the transfer as well.
@@ -481,7 +481,7 @@ bool FtpDataConnection::DownloadFile(
         return false;
     CFtpConnection::BusyScope busy(mConnection);
     // The limit grows with what arrives.
-    CFtpConnection::TransferScope transfer(mConnection, 0);
+    FtpTimeouts::Transfer transfer(mConnection.mTimeouts, 0);
     struct Release {
         FtpDataConnection& c;
         ~Release()
@@ -590,7 +590,7 @@ bool FtpDataConnection::EnumFiles(std::unique_ptr<CFtpFiles>& oFiles)
         return false;
     mConnection.raiseState(7);
     // The listing's limit grows with what arrives.
-    CFtpConnection::TransferScope transfer(mConnection, 0);
+    FtpTimeouts::Transfer transfer(mConnection.mTimeouts, 0);
     if (!ProcessLISTCommand())
         return false;
     // The listing is whole once the server has closed the data connection after its last byte.

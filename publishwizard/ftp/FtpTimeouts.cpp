@@ -20,6 +20,13 @@ qint64 FtpTimeouts::timeoutMs() const
     return qint64(std::max<int16_t>(seconds(), 0)) * 1000;
 }
 
+int32_t FtpTimeouts::startTimer()
+{
+    int32_t id = 0; // the watch hands out the id
+    mWatch.StartTimer(id);
+    return id;
+}
+
 void FtpTimeouts::pushDeadline(qint64 ms)
 {
     mDeadlines.push_back(mClock.nowMs() + std::max<qint64>(ms, 0));

@@ -30,15 +30,46 @@ public:
     qint64 timeoutMs() const;
     CTimeout& watch() { return mWatch; }
 
-    // The deadline of one operation, ms from now. Operations nest (a transfer's commands inside
-    // the transfer); the earliest deadline counts.
-    void pushDeadline(qint64 ms);
-    void popDeadline();
-    // The overall limit of a transfer, from now: the time-out and a second for every KiB it moves
-    // (bytes now, and what addTransferBytes adds as it arrives).
-    void beginTransfer(qint64 bytes);
-    void endTransfer();
+    // The deadline of one operation, from its start: every wait inside ends by time-out once it
+    // has passed, however much the server trickles meanwhile. Operations nest (a transfer's
+    // commands inside the transfer); the earliest deadline counts.
+    class Deadline {
+    public:
+        Deadline(FtpTimeouts& timeouts, qint64 ms)
+            : mTimeouts(timeouts)
+        {
+            mTimeouts.pushDeadline(ms);
+        }
+        ~Deadline() { mTimeouts.popDeadline(); }
+        Deadline(const Deadline&) = delete;
+        Deadline& operator=(const Deadline&) = delete;
+
+    private:
+        FtpTimeouts& mTimeouts;
+    };
+    // The overall limit of a transfer, from its start: the time-out and a second for every KiB it
+    // moves (an upload's file size; what a download or listing has received so far, as
+    // addTransferBytes adds it).
+    class Transfer {
+    public:
+        Transfer(FtpTimeouts& timeouts, qint64 bytes)
+            : mTimeouts(timeouts)
+        {
+            mTimeouts.beginTransfer(bytes);
+        }
+        ~Transfer() { mTimeouts.endTransfer(); }
+        Transfer(const Transfer&) = delete;
+        Transfer& operator=(const Transfer&) = delete;
+
+    private:
+        FtpTimeouts& mTimeouts;
+    };
     void addTransferBytes(qint64 bytes) { mTransferBytes += bytes; }
+
+    // Arms a timer of the watch for one wait and gives its id; stopTimer stops it and forgets its
+    // marks.
+    int32_t startTimer();
+    void stopTimer(int32_t id) { mWatch.StopTimer(id); }
     // The earliest deadline of the operations running (INT64_MAX: none).
     qint64 deadline() const;
     // The wait of the timer is over: the timer fired, or the deadline due has passed.
@@ -47,6 +78,11 @@ public:
     void wakeAt(qint64 due, const std::function<void()>& wake);
 
 private:
+    void pushDeadline(qint64 ms);
+    void popDeadline();
+    void beginTransfer(qint64 bytes);
+    void endTransfer();
+
     WaitClock& mClock;
     TimeoutMarks mMarks; // the marks of this connection's watch alone
     CTimeout mWatch;
