@@ -4,7 +4,7 @@
 // whether the bytes come whole or in pieces.
 #include "FuzzSupport.h"
 
-#include "publishwizard/ftp/CFtpConnection.h"
+#include "publishwizard/ftp/FtpListingReader.h"
 #include "publishwizard/ftp/FtpReply.h"
 
 #include <cstdlib>
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             fprintf(stderr, "fuzz property failed: reply code %d\n", reply.code);
             std::abort();
         }
-    const auto files = CFtpConnection::ParseDirectoryListing(fuzz::textOf(data, size), QDate(2024, 7, 1));
+    const auto files = FtpListing::ParseDirectoryListing(fuzz::textOf(data, size), QDate(2024, 7, 1));
     for (const CFtpFile& f : *files)
         (void)f.LastWriteTime.isValid();
     return 0;

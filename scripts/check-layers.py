@@ -596,8 +596,6 @@ PROCESS_WIDE: dict[str, str] = {
         "the wizard engine's one run",
     'main/wizard/WizardQuestion.cpp: wizardTable':
         "the wizard engine's question table of its one run",
-    'publishwizard/ftp/MFtpSupport.cpp: TimedOutTimers':
-        "the FTP client's timed-out list; to become each connection's own",
 }
 
 _RETURNS_REFERENCE = re.compile(

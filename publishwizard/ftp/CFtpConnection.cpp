@@ -8,60 +8,30 @@
 #include "SocketControl.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QRegularExpression>
 
 const QString CFtpConnection::kAnonymousPassword = QStringLiteral("guest@example.com");
 
-namespace {
-
-// The pace a transfer may not fall below for long: its overall limit grows by a second per KiB.
-constexpr qint64 kMinimumBytesPerSecond = 1024;
-
-int32_t tickCount()
-{
-    static QElapsedTimer clock;
-    if (!clock.isValid())
-        clock.start();
-    return int32_t(clock.elapsed() & 0x7fffffff);
-}
-
-} // namespace
-
 CFtpConnection::CFtpConnection(WaitClock* clock, QObject* parent)
     : QObject(parent)
-    , mListingDecoder(QStringDecoder::Utf8)
     , mOwnClock(clock ? nullptr : std::make_unique<SteadyWaitClock>())
-    , mClock(clock ? clock : mOwnClock.get())
     , wscControl(new SocketControl(this))
-    , wscData(new SocketControl(this))
-    , mTimeoutWatch(std::make_unique<CTimeout>(*mClock))
+    , mTimeouts(clock ? *clock : *mOwnClock)
+    , mData(std::make_unique<FtpDataConnection>(*this))
 {
-    mTimeoutWatch->setWindowHandle(mWindowHandle);
     connect(wscControl, &SocketControl::DataArrival, this, &CFtpConnection::wscControl_DataArrival);
     connect(wscControl, &SocketControl::Error, this, &CFtpConnection::wscControl_Error);
     connect(wscControl, &SocketControl::TlsRefused, this, &CFtpConnection::onTlsRefused);
     connect(wscControl, &SocketControl::activity, this, &CFtpConnection::wakeWaits);
-    connect(wscData, &SocketControl::Close, this, &CFtpConnection::wscData_Close);
-    connect(wscData, &SocketControl::ConnectionRequest, this, &CFtpConnection::wscData_ConnectionRequest);
-    connect(wscData, &SocketControl::DataArrival, this, &CFtpConnection::wscData_DataArrival);
-    connect(wscData, &SocketControl::Error, this, &CFtpConnection::wscData_Error);
-    connect(wscData, &SocketControl::SendComplete, this, &CFtpConnection::wscData_SendComplete);
-    connect(wscData, &SocketControl::SendProgress, this, &CFtpConnection::wscData_SendProgress);
-    connect(wscData, &SocketControl::TlsRefused, this, &CFtpConnection::onTlsRefused);
-    connect(wscData, &SocketControl::activity, this, &CFtpConnection::wakeWaits);
     connect(this, &CFtpConnection::wakeWaits, this, [this] { mWoken = true; });
 }
 
 CFtpConnection::~CFtpConnection()
 {
     BreakeConnection();
-    wscData->disconnect(this);
+    mData.reset();
     wscControl->disconnect(this);
-    delete wscData;
     delete wscControl;
-    mDeadlineAlarm.reset();
-    mTimeoutWatch.reset();
 }
 
 // ---- Members ------------------------------------------------------------------------------------
@@ -81,8 +51,7 @@ bool CFtpConnection::Encrypted() const
 
 void CFtpConnection::setTimeout(int16_t seconds)
 {
-    mTimeout = seconds;
-    mTimeoutWatch->setTimeoutValue(seconds);
+    mTimeouts.setSeconds(seconds);
 }
 
 QString CFtpConnection::WelcomeMessage()
@@ -123,27 +92,9 @@ void CFtpConnection::yieldOnce()
 
 int32_t CFtpConnection::startWait()
 {
-    int32_t id = tickCount();
-    mTimeoutWatch->StartTimer(id);
+    const int32_t id = mTimeouts.startTimer();
     mCancelRequested = false;
     return id;
-}
-
-qint64 CFtpConnection::deadline() const
-{
-    qint64 earliest = INT64_MAX;
-    for (qint64 d : mDeadlines)
-        earliest = std::min(earliest, d);
-    if (mTransferStart >= 0)
-        earliest = std::min(earliest,
-            mTransferStart + qint64(std::max<int16_t>(mTimeout, 0)) * 1000
-                + mTransferBytes * 1000 / kMinimumBytesPerSecond);
-    return earliest;
-}
-
-qint64 CFtpConnection::timeoutMs() const
-{
-    return qint64(std::max<int16_t>(mTimeout, 0)) * 1000;
 }
 
 CFtpConnection::WaitEnd CFtpConnection::waitUntil(
@@ -151,8 +102,8 @@ CFtpConnection::WaitEnd CFtpConnection::waitUntil(
 {
     for (;;) {
         mWoken = false;
-        const qint64 due = deadline();
-        if (mTimeoutWatch->Timeout(timerId) || mClock->nowMs() >= due) {
+        const qint64 due = mTimeouts.deadline();
+        if (mTimeouts.expired(timerId, due)) {
             mLastError = FtpErrors::kTimedOut;
             return WaitEnd::TimedOut;
         }
@@ -183,10 +134,7 @@ CFtpConnection::WaitEnd CFtpConnection::waitUntil(
             return WaitEnd::ControlLost;
         }
         // The deadline wakes the wait when nothing else does.
-        if (due != INT64_MAX && (!mDeadlineAlarm || mArmedDeadline != due)) {
-            mArmedDeadline = due;
-            mDeadlineAlarm = mClock->alarmAt(due, [this] { mWoken = true; });
-        }
+        mTimeouts.wakeAt(due, [this] { mWoken = true; });
         yieldOnce();
     }
 }
@@ -214,7 +162,7 @@ void CFtpConnection::sendCommand(const QString& verb, const QString& argument, b
 std::optional<FtpReply> CFtpConnection::exchange(const QString& verb, const QString& argument, bool withArgument)
 {
     sendCommand(verb, argument, withArgument);
-    DeadlineScope deadline(*this, timeoutMs());
+    FtpTimeouts::Deadline deadline(mTimeouts, mTimeouts.timeoutMs());
     WaitTimer timer(*this);
     if (waitUntil(
             timer.id(), [this] { return hasReply(); }, true)
@@ -426,23 +374,6 @@ bool CFtpConnection::ProcessCDUPCommand()
     return simpleCommand("ProcessCDUPCommand", QStringLiteral("CDUP"), QString(), false, 250);
 }
 
-bool CFtpConnection::ProcessABORCommand()
-{
-    try {
-        const std::optional<FtpReply> reply = exchange(QStringLiteral("ABOR"), QString(), false);
-        if (!reply)
-            return false;
-        // A transfer's wait that still runs ends as cancelled (CancelTransfer).
-        const int16_t code = ReadReplyCode(*reply);
-        if (code == 426)
-            return true;
-        MapReplyCode(code);
-        return false;
-    } catch (const AppError& e) {
-        return mappedTail(e, "ProcessABORCommand");
-    }
-}
-
 bool CFtpConnection::ProcessCWDCommand(const QString& strNewDirectory)
 {
     // A reply of several lines is whole only at its final line (FtpReplyReader): there is no
@@ -454,7 +385,7 @@ bool CFtpConnection::encrypt(SocketControl* socket)
 {
     mRefusedCertificate.clear();
     socket->startClientEncryption(mFtpServer, mAcceptedCertificate, mExtraAuthorities);
-    DeadlineScope deadline(*this, timeoutMs());
+    FtpTimeouts::Deadline deadline(mTimeouts, mTimeouts.timeoutMs());
     WaitTimer timer(*this);
     const auto done = [socket] {
         const int16_t state = socket->state();
@@ -473,7 +404,7 @@ bool CFtpConnection::encrypt(SocketControl* socket)
 bool CFtpConnection::NegotiateEncryption()
 {
     try {
-        mDataProtected = false;
+        mData->setProtected(false);
         const std::optional<FtpReply> features = exchange(QStringLiteral("FEAT"), QString(), false);
         if (!features)
             return false;
@@ -507,7 +438,7 @@ bool CFtpConnection::NegotiateEncryption()
             const std::optional<FtpReply> prot = exchange(QStringLiteral("PROT"), QStringLiteral("P"), true);
             if (!prot)
                 return false;
-            mDataProtected = ReadReplyCode(*prot) == 200;
+            mData->setProtected(ReadReplyCode(*prot) == 200);
         }
         return true;
     } catch (const AppError& e) {
@@ -538,7 +469,7 @@ void CFtpConnection::wscControl_DataArrival(qint64)
     }
     if (arrival.isEmpty())
         return;
-    mTimeoutWatch->Reset();
+    mTimeouts.watch().Reset();
     if (!mReplies.append(arrival)) {
         // A server that never ends its line (or floods replies) is refused: what it sent is
         // dropped and the connection closed.
@@ -559,16 +490,7 @@ void CFtpConnection::wscControl_DataArrival(qint64)
         if (code == 426) {
             // The server ended the transfer: the data connection, the local file and the control
             // connection close.
-            if (mDownloadInProgress || mUploadInProgress) {
-                wscData->close();
-                mLocalFile.close();
-                mListingBuffer.clear();
-                mBytesDownloaded = 0;
-                mBytesUploaded = 0;
-                mDownloadInProgress = false;
-                mUploadInProgress = false;
-                mDataFileOpen = false;
-            }
+            mData->serverEndedTransfer();
             wscControl->close();
             mBusy = false;
         }

@@ -23,22 +23,25 @@
 // connection from another address is refused.
 //
 // Text on the control connection is UTF-8 both ways; data connections carry bytes as they are.
+//
+// The connection holds its parts: the time-outs (FtpTimeouts: the watch of the server's silence,
+// with marks of this connection's own, and the operations' deadlines) and the data side
+// (FtpDataConnection: the data connection and the running transfer, whose public operations are
+// forwarded from here). The listing reader is FtpListingReader.h.
 #pragma once
 
 #include "CFtpFiles.h"
-#include "CTimeout.h"
+#include "FtpDataConnection.h"
 #include "FtpRaisedError.h"
 #include "FtpReply.h"
+#include "FtpTimeouts.h"
 
 #include "host/WaitClock.h"
 
-#include <QDate>
-#include <QFile>
 #include <QObject>
 #include <QPair>
 #include <QSslCertificate>
 #include <QString>
-#include <QStringDecoder>
 #include <QStringList>
 #include <cstdint>
 #include <functional>
@@ -66,7 +69,7 @@ public:
 
     // Ends the running wait with 61 at its next pass; leaves 61 as the last error.
     void CancelAnyCall();
-    void setWindowHandle(quintptr handle) { mWindowHandle = handle; }
+    void setWindowHandle(quintptr handle) { mTimeouts.watch().setWindowHandle(handle); }
     int32_t FtpGetLastError() const { return mLastError; }
     // The socket layer's number (Winsock numbering: 10061 refused, 11001 host not found, ...) of
     // the control connection's last failure since Connect began; 0 for none. The wait it ends
@@ -91,7 +94,7 @@ public:
     QString UserName() const { return mUserName; }
     void setUserName(const QString& name) { mUserName = name; }
     // Seconds of silence after which every wait gives up (58).
-    int16_t Timeout() const { return mTimeout; }
+    int16_t Timeout() const { return mTimeouts.seconds(); }
     void setTimeout(int16_t seconds);
     bool Busy() const { return mBusy; }
     // The control connection is open (the server may still have closed it unseen).
@@ -109,7 +112,7 @@ public:
     void setExtraAuthorities(const QList<QSslCertificate>& authorities) { mExtraAuthorities = authorities; }
     // The control connection is encrypted; DataProtected: the data connections are too.
     bool Encrypted() const;
-    bool DataProtected() const { return mDataProtected; }
+    bool DataProtected() const { return mData->isProtected(); }
 
     // Opens the control connection, waits for the greeting and logs in; true when logged in.
     // Raises an error when no server is set.
@@ -144,13 +147,6 @@ public:
     // for a 61 that a socket error caused: its text is the socket's own).
     QString GetFtpErrorDescription(int32_t lngErrorCode);
 
-    // The listing reader: Unix long-listing lines and MS-DOS lines into entries. Linear in the text.
-    static std::unique_ptr<CFtpFiles> ParseDirectoryListing(const QString& text, QDate today = QDate::currentDate());
-    // The nine (Unix) or four (MS-DOS) fields of one listing line.
-    static QStringList SplitListingLine(const QString& line);
-    // The date of a Unix listing line; null when a field cannot be read.
-    static QDateTime ListingDate(const QString& day, const QString& month, const QString& yearOrTime, QDate today);
-
 signals:
     // 0 resolving, 1 resolved, 2 connected, 3 authenticating, 4 logged in, 5 opening the data
     // connection, 6 data connection open, 7 listing, 8 listing done, 9 transferring, 10 transferred.
@@ -169,22 +165,16 @@ signals:
 
 private:
     friend class FtpConnectionTestAccess;
+    friend class FtpDataConnection;
 
     enum class WaitEnd { Complete, TimedOut, Cancelled, ControlLost };
     class BusyScope;
     class WaitTimer;
-    class DeadlineScope;
-    class TransferScope;
 
     // The engine.
     void yieldOnce();
     WaitEnd waitUntil(int32_t timerId, const std::function<bool()>& complete, bool needsControl);
     int32_t startWait();
-    // The earliest deadline of the operations running (INT64_MAX: none).
-    qint64 deadline() const;
-    // Milliseconds an operation may take: the time-out, and for a transfer a second more for
-    // every KiB.
-    qint64 timeoutMs() const;
     void sendCommand(const QString& verb, const QString& argument, bool withArgument);
     // Sends the command and waits for its reply within the time-out; none when the wait ended
     // otherwise (LastError tells why).
@@ -194,7 +184,6 @@ private:
     FtpReply takeReply();
     // A failure that ends every wait (the connection refused a server's reply or certificate).
     void failConnection(int32_t number, const QString& text);
-    [[noreturn]] void errorTail(const AppError& e, const char* procedure);
     bool mappedTail(const AppError& e, const char* procedure);
     void setErrorMessage(const QString& text, bool fromSocket = false);
     int16_t ReadReplyCode(const FtpReply& reply);
@@ -203,7 +192,6 @@ private:
     bool simpleCommand(const char* procedure, const QString& verb, const QString& argument, bool withArgument,
         int32_t accepted, bool resetLastError = false);
     void raiseState(int32_t state);
-    void releaseTransfer();
     void storePendingError(const AppError& e, const char* procedure);
 
     // The control connection's commands.
@@ -217,7 +205,6 @@ private:
     bool ProcessRNFRCommand(const QString& strOldFileName);
     bool ProcessRNTOCommand(const QString& strNewFileName);
     bool ProcessQUITCommand();
-    bool ProcessABORCommand();
     bool ProcessCDUPCommand();
     bool ProcessCWDCommand(const QString& strNewDirectory);
     // FEAT, and when it lists AUTH TLS: AUTH TLS, the encryption, PBSZ 0 and PROT P. False when the
@@ -226,33 +213,9 @@ private:
     // Encrypts the socket and waits until it is; false (64 or the socket's error) otherwise.
     bool encrypt(SocketControl* socket);
 
-    // Data connections and transfers.
-    bool ProcessPORTCommand();
-    int16_t NextDataPort();
-    // The argument of PORT: the IPv4 address with "," for every ".", then the port's two bytes.
-    static QString PortCommandArgument(const QString& address, int16_t port);
-    bool ProcessPASVCommand();
-    bool MakePassiveDataConnection(const QString& reply);
-    bool ProcessRESTCommand(int32_t lStartPoint);
-    bool ProcessRETRCommand(const QString& strFileName);
-    bool ProcessSTORCommand(const QString& strLocalFileName, const QString& strRemoteFileName, int32_t lStartPoint);
-    void UploadData(int32_t lStartPoint);
-    static bool IsLocalFile(const QString& path);
-    bool ProcessLISTCommand();
-    // The server said the transfer starts (150, 125): the protected data connection is encrypted
-    // now, or as soon as it is there.
-    void dataTransferStarts();
-    void encryptDataWhenDue();
-
-    // Socket events.
+    // Events of the control connection.
     void wscControl_DataArrival(qint64 bytesTotal);
     void wscControl_Error(int32_t number, const QString& description);
-    void wscData_Close();
-    void wscData_ConnectionRequest(int requestID);
-    void wscData_DataArrival(qint64 bytesTotal);
-    void wscData_Error(int32_t number, const QString& description);
-    void wscData_SendComplete();
-    void wscData_SendProgress(qint64 bytesSent, qint64 bytesRemaining);
     void onTlsRefused(const QString& reasons, const QByteArray& fingerprint);
 
     // Session settings.
@@ -263,7 +226,6 @@ private:
     QString mCurrentDirectory;
     bool mPassiveMode = false;
     bool mBusy = false;
-    int16_t mTimeout = 0;
     QString mWelcomeMessage;
     int32_t mTransferMode = 0;
     int32_t mLastError = 0;
@@ -271,36 +233,13 @@ private:
     bool mMessageFromSocket = false; // the last text is a socket's description of a failure
     FtpReplyReader mReplies; // what arrived on the control connection and no wait has taken yet
     qsizetype mAnnounced = 0; // replies at the front of mReplies already logged
-    QString mListingBuffer;
     QString mLastServerResponse;
-    quintptr mWindowHandle = 0;
     RenameFailure mRenameFailure = RenameFailure::None;
     int32_t mControlSocketError = 0;
 
-    // The running transfer.
-    QString mLocalFileName;
-    QFile mLocalFile;
-    bool mDownloadInProgress = false;
-    qint64 mBytesDownloaded = 0;
-    bool mUploadInProgress = false;
-    qint64 mBytesUploaded = 0;
-    bool mDataFileOpen = false;
+    // The waits.
     bool mCancelRequested = false;
-    int16_t mLastDataPort = 0;
-    bool mDataPortWrapped = false;
-    int32_t mUploadBlockCount = 0;
-    int32_t mUploadBlockIndex = 0;
-    int16_t mUploadRemainder = 0;
-    qint64 mUploadLength = -1; // the length of the running upload's file when it was opened
-    bool mUploadCompleted = false; // the client-side completion of the running upload ran
     std::optional<FtpRaisedError> mPendingError; // raised inside an event, passed on by the wait
-
-    // The operations' deadlines and the transfer's share in them.
-    std::vector<qint64> mDeadlines;
-    qint64 mTransferStart = -1; // when the running transfer began; -1: none runs
-    qint64 mTransferBytes = 0; // the bytes it will move (an upload) or has moved so far
-    std::unique_ptr<WaitAlarm> mDeadlineAlarm;
-    qint64 mArmedDeadline = 0;
     bool mWoken = false; // something happened since the running wait last looked
     std::optional<QPair<int32_t, QString>> mFailure; // ends every wait (failConnection)
 
@@ -308,13 +247,9 @@ private:
     QByteArray mAcceptedCertificate;
     QByteArray mRefusedCertificate;
     QList<QSslCertificate> mExtraAuthorities;
-    bool mDataProtected = false;
-    bool mDataTransferStarted = false; // the running transfer's preliminary reply came
 
-    QStringDecoder mListingDecoder;
     std::unique_ptr<WaitClock> mOwnClock;
-    WaitClock* mClock;
     SocketControl* wscControl;
-    SocketControl* wscData;
-    std::unique_ptr<CTimeout> mTimeoutWatch;
+    FtpTimeouts mTimeouts; // the watch of the server's silence and the operations' deadlines
+    std::unique_ptr<FtpDataConnection> mData; // the data connection and the running transfer
 };

@@ -1,5 +1,5 @@
-// Helpers of the FTP client's sources: the Busy flag held for the length of an operation, one
-// armed timer of the time-out watch, stopped when it goes, and the deadline of an operation.
+// Helpers of the FTP client's sources: the Busy flag held for the length of an operation, and one
+// armed timer of the time-out watch, stopped when it goes.
 #pragma once
 
 #include "CFtpConnection.h"
@@ -37,7 +37,7 @@ public:
     void stop()
     {
         if (mId != 0)
-            mConnection.mTimeoutWatch->StopTimer(mId);
+            mConnection.mTimeouts.stopTimer(mId);
         mId = 0;
     }
     void restart()
@@ -49,40 +49,4 @@ public:
 private:
     CFtpConnection& mConnection;
     int32_t mId;
-};
-
-// The deadline of one operation, from its start: every wait inside ends by time-out (58) once it
-// has passed, however much the server trickles meanwhile. Operations nest (a transfer's commands
-// inside the transfer); the earliest deadline counts.
-class CFtpConnection::DeadlineScope {
-public:
-    DeadlineScope(CFtpConnection& connection, qint64 ms)
-        : mConnection(connection)
-    {
-        mConnection.mDeadlines.push_back(mConnection.mClock->nowMs() + std::max<qint64>(ms, 0));
-    }
-    ~DeadlineScope() { mConnection.mDeadlines.pop_back(); }
-    DeadlineScope(const DeadlineScope&) = delete;
-    DeadlineScope& operator=(const DeadlineScope&) = delete;
-
-private:
-    CFtpConnection& mConnection;
-};
-
-// The overall limit of a transfer, from its start: the time-out and a second for every KiB it
-// moves (an upload's file size; what a download or listing has received so far).
-class CFtpConnection::TransferScope {
-public:
-    TransferScope(CFtpConnection& connection, qint64 bytes)
-        : mConnection(connection)
-    {
-        mConnection.mTransferStart = mConnection.mClock->nowMs();
-        mConnection.mTransferBytes = bytes;
-    }
-    ~TransferScope() { mConnection.mTransferStart = -1; }
-    TransferScope(const TransferScope&) = delete;
-    TransferScope& operator=(const TransferScope&) = delete;
-
-private:
-    CFtpConnection& mConnection;
 };

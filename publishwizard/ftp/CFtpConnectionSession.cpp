@@ -1,5 +1,6 @@
 // The FTP client's session operations: connecting and logging in, the directory and file
-// commands, the transfer type, closing and breaking the connection.
+// commands, the transfer type, closing and breaking the connection; the listing and the transfers
+// are the data side's (FtpDataConnection).
 #include "CFtpConnection.h"
 #include "CFtpConnectionPrivate.h"
 #include "FtpErrorTables.h"
@@ -30,7 +31,7 @@ bool CFtpConnection::Connect()
 
     bool loggedIn = false;
     try {
-        mDataProtected = false;
+        mData->setProtected(false);
         mRefusedCertificate.clear();
         wscControl->close();
         wscControl->setLocalPort(0);
@@ -38,7 +39,7 @@ bool CFtpConnection::Connect()
         int16_t code = 0;
         {
             // Reaching the server and its greeting: one deadline for both.
-            DeadlineScope deadline(*this, timeoutMs());
+            FtpTimeouts::Deadline deadline(mTimeouts, mTimeouts.timeoutMs());
             WaitTimer timer(*this);
             // The states of the connection in progress are reported once each as they come.
             int32_t reported = -1;
@@ -197,32 +198,47 @@ void CFtpConnection::setTransferMode(int32_t mode)
 bool CFtpConnection::CloseConnection()
 {
     BusyScope busy(*this);
-    if (mDownloadInProgress || mUploadInProgress) {
+    if (mData->transferring()) {
         mLastError = FtpErrors::kTransferInProgress;
         return false;
     }
     const bool result = wscControl->state() == SocketControl::Connected && ProcessQUITCommand();
     CancelAnyCall();
-    wscData->close();
+    mData->close();
     wscControl->close();
     return result;
 }
 
 void CFtpConnection::BreakeConnection()
 {
-    if (wscData->state() != SocketControl::Closed)
-        wscData->close();
+    if (mData->isOpen())
+        mData->close();
     else
         wscControl->close();
-    if (mDownloadInProgress || mUploadInProgress) {
-        mLocalFile.close();
-        mListingBuffer.clear();
-        mListingDecoder.resetState();
-        mBytesDownloaded = 0;
-        mBytesUploaded = 0;
-        mDownloadInProgress = false;
-        mUploadInProgress = false;
-    }
-    mDataFileOpen = false;
+    mData->forgetTransfer();
     mBusy = false;
+}
+
+// ---- The data side's operations -----------------------------------------------------------------
+
+bool CFtpConnection::EnumFiles(std::unique_ptr<CFtpFiles>& oFiles)
+{
+    return mData->EnumFiles(oFiles);
+}
+
+bool CFtpConnection::UploadFile(
+    const QString& strLocalFileName, const QString& strRemoteFileName, int32_t vTransferMode, int32_t lStartPoint)
+{
+    return mData->UploadFile(strLocalFileName, strRemoteFileName, vTransferMode, lStartPoint);
+}
+
+bool CFtpConnection::DownloadFile(
+    const QString& strFileName, const QString& strLocalFileName, int32_t vTransferMode, int32_t lStartPoint)
+{
+    return mData->DownloadFile(strFileName, strLocalFileName, vTransferMode, lStartPoint);
+}
+
+bool CFtpConnection::CancelTransfer()
+{
+    return mData->CancelTransfer();
 }

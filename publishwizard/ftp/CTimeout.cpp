@@ -1,21 +1,10 @@
 #include "CTimeout.h"
-#include "MFtpSupport.h"
 
 #include <algorithm>
 
-namespace {
-
-int32_t nextTimerId()
-{
-    static int32_t last = 0;
-    last = last == INT32_MAX ? 1 : last + 1;
-    return last;
-}
-
-} // namespace
-
-CTimeout::CTimeout(WaitClock& clock)
+CTimeout::CTimeout(WaitClock& clock, TimeoutMarks& marks)
     : mClock(clock)
+    , mMarks(marks)
 {
 }
 
@@ -35,7 +24,7 @@ void CTimeout::arm(Running& running)
     const int32_t id = running.id;
     // A periodic timer: it marks its id once per period until it is stopped or reset.
     running.alarm = mClock.alarmAt(mClock.nowMs() + periodMs(), [this, id] {
-        MFtpSupport::TimeoutTimerProc(id);
+        mMarks.mark(id);
         for (Running& r : mRunning)
             if (r.id == id) {
                 arm(r);
@@ -46,7 +35,7 @@ void CTimeout::arm(Running& running)
 
 void CTimeout::StartTimer(int32_t& lngIDEvent)
 {
-    const int32_t id = nextTimerId();
+    const int32_t id = mMarks.nextId();
     mRunning.push_back(Running { id, nullptr });
     arm(mRunning.back());
     lngIDEvent = id;
@@ -57,19 +46,19 @@ void CTimeout::StopTimer(int32_t lngIDEvent)
     mRunning.erase(
         std::remove_if(mRunning.begin(), mRunning.end(), [lngIDEvent](const Running& r) { return r.id == lngIDEvent; }),
         mRunning.end());
-    MFtpSupport::TimedOutTimers().removeAll(lngIDEvent);
+    mMarks.forget(lngIDEvent);
 }
 
 bool CTimeout::Timeout(int32_t lngIDEvent) const
 {
-    return MFtpSupport::TimedOutTimers().contains(lngIDEvent);
+    return mMarks.contains(lngIDEvent);
 }
 
 void CTimeout::Reset()
 {
     for (Running& r : mRunning)
         arm(r);
-    MFtpSupport::TimedOutTimers().clear();
+    mMarks.clear();
 }
 
 std::vector<int32_t> CTimeout::RunningTimers() const

@@ -3,8 +3,11 @@
 // the watch, which re-arms its timers with a full period and forgets every mark, so the time-out
 // measures how long the server has been silent, not how long the whole operation takes (each
 // operation's deadline, which arrivals do not move, is the connection's own). The timers run on
-// the wait clock the connection hands in.
+// the wait clock the connection hands in; the marks of fired timers are the connection's own
+// (TimeoutMarks), handed in as well.
 #pragma once
+
+#include "TimeoutMarks.h"
 
 #include "host/WaitClock.h"
 
@@ -15,13 +18,13 @@
 
 class CTimeout {
 public:
-    explicit CTimeout(WaitClock& clock);
+    CTimeout(WaitClock& clock, TimeoutMarks& marks);
     ~CTimeout();
     CTimeout(const CTimeout&) = delete;
     CTimeout& operator=(const CTimeout&) = delete;
 
     // Arms a timer and writes its id into lngIDEvent. The proposed id that the caller passes in
-    // plays no part: ids are handed out by the watches, unique in the program.
+    // plays no part: ids are handed out by the marks, unique within the connection.
     void StartTimer(int32_t& lngIDEvent);
     // Stops the timer with that id and forgets its marks (every entry of it).
     void StopTimer(int32_t lngIDEvent);
@@ -29,10 +32,11 @@ public:
     int16_t TimeoutValue() const { return mTimeoutValue; }
     void setTimeoutValue(int16_t seconds) { mTimeoutValue = seconds; }
 
-    // True when the timer fired and no Reset (of any watch) or StopTimer cleared the mark since.
+    // True when the timer fired and no Reset (of a watch with these marks) or StopTimer cleared the
+    // mark since.
     bool Timeout(int32_t lngIDEvent) const;
-    // Re-arms every running timer of this watch with a full period, then forgets every mark of
-    // every watch.
+    // Re-arms every running timer of this watch with a full period, then forgets every mark of the
+    // connection.
     void Reset();
 
     // Kept for the connection's interface; the timers belong to no window.
@@ -52,6 +56,7 @@ private:
     void arm(Running& running);
 
     WaitClock& mClock;
+    TimeoutMarks& mMarks;
     int16_t mTimeoutValue = 0;
     quintptr mWindowHandle = 0;
     std::vector<Running> mRunning;

@@ -1,6 +1,8 @@
 // The reader of remote directory listings: Unix long-listing lines (files, folders, links, "."
 // and "..", "total"), MS-DOS lines, blanks, line ends and values that cannot be read.
-#include "publishwizard/ftp/CFtpConnection.h"
+#include "publishwizard/ftp/FtpListingReader.h"
+
+#include "host/AppError.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +12,7 @@ const QDate kToday(2024, 7, 1);
 
 std::unique_ptr<CFtpFiles> parse(const QString& text)
 {
-    return CFtpConnection::ParseDirectoryListing(text, kToday);
+    return FtpListing::ParseDirectoryListing(text, kToday);
 }
 
 QDateTime day(int y, int m, int d)
@@ -134,12 +136,12 @@ TEST(FtpListingTest, EntriesByPosition)
 
 TEST(FtpListingTest, FieldsOfALine)
 {
-    EXPECT_EQ(CFtpConnection::SplitListingLine(QStringLiteral("-rw 1 a b 5 Mar 5 2020 x y")),
+    EXPECT_EQ(FtpListing::SplitListingLine(QStringLiteral("-rw 1 a b 5 Mar 5 2020 x y")),
         (QStringList { "-rw", "1", "a", "b", "5", "Mar", "5", "2020", "x y" }));
     // A short line: the fields the split did not reach stay empty; the last is the rest.
-    EXPECT_EQ(CFtpConnection::SplitListingLine(QStringLiteral("d x")),
-        (QStringList { "d", "", "", "", "", "", "", "", "x" }));
-    EXPECT_EQ(CFtpConnection::SplitListingLine(QStringLiteral("single")), (QStringList { "", "", "", "single" }));
+    EXPECT_EQ(
+        FtpListing::SplitListingLine(QStringLiteral("d x")), (QStringList { "d", "", "", "", "", "", "", "", "x" }));
+    EXPECT_EQ(FtpListing::SplitListingLine(QStringLiteral("single")), (QStringList { "", "", "", "single" }));
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "publishwizard/ftp/CTimeout.h"
 #include "publishwizard/ftp/FtpErrorTables.h"
 #include "publishwizard/ftp/FtpReply.h"
-#include "publishwizard/ftp/MFtpSupport.h"
+#include "publishwizard/ftp/TimeoutMarks.h"
 
 #include "testsupport/ManualWaitClock.h"
 
@@ -165,14 +165,15 @@ TEST(FtpErrorTablesTest, RepliesSocketErrorsAndOwnConditions)
 TEST(FtpTimeoutTest, MarksAreWholeEntries)
 {
     ManualWaitClock clock;
-    CTimeout watch(clock);
-    MFtpSupport::TimeoutTimerProc(15);
+    TimeoutMarks marks;
+    CTimeout watch(clock, marks);
+    marks.mark(15);
     EXPECT_FALSE(watch.Timeout(5));
     EXPECT_TRUE(watch.Timeout(15));
     watch.StopTimer(5);
-    EXPECT_EQ(MFtpSupport::TimedOutTimersText(), QStringLiteral("15;"));
+    EXPECT_EQ(marks.text(), QStringLiteral("15;"));
     watch.StopTimer(15);
-    EXPECT_EQ(MFtpSupport::TimedOutTimersText(), QString());
+    EXPECT_EQ(marks.text(), QString());
     // Never armed, or stopped: false.
     EXPECT_FALSE(watch.Timeout(15));
 }
@@ -180,7 +181,8 @@ TEST(FtpTimeoutTest, MarksAreWholeEntries)
 TEST(FtpTimeoutTest, ATimerThatFiredTwiceIsMarkedTwiceAndStoppedWhole)
 {
     ManualWaitClock clock;
-    CTimeout watch(clock);
+    TimeoutMarks marks;
+    CTimeout watch(clock, marks);
     watch.setTimeoutValue(1);
     int32_t id = 12345;
     watch.StartTimer(id);
@@ -190,23 +192,26 @@ TEST(FtpTimeoutTest, ATimerThatFiredTwiceIsMarkedTwiceAndStoppedWhole)
     clock.advanceSeconds(1);
     QCoreApplication::processEvents();
     EXPECT_TRUE(watch.Timeout(id));
-    EXPECT_EQ(MFtpSupport::TimedOutTimers().count(id), 2);
+    EXPECT_EQ(marks.count(id), 2);
     watch.StopTimer(id);
-    EXPECT_FALSE(MFtpSupport::TimedOutTimers().contains(id));
+    EXPECT_FALSE(marks.contains(id));
     EXPECT_TRUE(watch.RunningTimers().empty());
 }
 
-TEST(FtpTimeoutTest, AResetOfOneWatchForgetsTheMarksOfEveryWatchAndRestartsItsTimers)
+// The watches of one connection share its marks.
+TEST(FtpTimeoutTest, AResetOfOneWatchForgetsTheMarksOfEveryWatchOfItsConnectionAndRestartsItsTimers)
 {
     ManualWaitClock clock;
-    CTimeout first(clock);
-    CTimeout second(clock);
+    TimeoutMarks marks;
+    CTimeout first(clock, marks);
+    CTimeout second(clock, marks);
     first.setTimeoutValue(1);
     second.setTimeoutValue(1);
     int32_t a = 0;
     int32_t b = 0;
     first.StartTimer(a);
     second.StartTimer(b);
+    EXPECT_NE(a, b);
     clock.advanceSeconds(1);
     QCoreApplication::processEvents();
     ASSERT_TRUE(first.Timeout(a) && second.Timeout(b));
@@ -223,23 +228,63 @@ TEST(FtpTimeoutTest, AResetOfOneWatchForgetsTheMarksOfEveryWatchAndRestartsItsTi
     QCoreApplication::processEvents();
     EXPECT_TRUE(first.Timeout(a));
     // A reset of a watch that runs nothing still forgets the marks.
-    CTimeout idle(clock);
+    CTimeout idle(clock, marks);
     idle.Reset();
-    EXPECT_TRUE(MFtpSupport::TimedOutTimers().isEmpty());
+    EXPECT_TRUE(marks.isEmpty());
+}
+
+// Two connections on one clock: each one's marks are its own. A reset of one (data arrived on it)
+// keeps the other's, and an id that fired on one is not seen as fired on the other.
+TEST(FtpTimeoutTest, EachConnectionKeepsTheMarksOfItsOwnWatch)
+{
+    ManualWaitClock clock;
+    CFtpConnection firstConnection(&clock);
+    CFtpConnection secondConnection(&clock);
+    FtpConnectionTestAccess first(firstConnection);
+    FtpConnectionTestAccess second(secondConnection);
+    firstConnection.setTimeout(1);
+    secondConnection.setTimeout(2);
+    int32_t a = 0;
+    int32_t b = 0;
+    first.watch().StartTimer(a);
+    second.watch().StartTimer(b);
+    clock.advanceSeconds(1);
+    QCoreApplication::processEvents();
+    // Only the first connection's timer has fired.
+    EXPECT_TRUE(first.watch().Timeout(a));
+    EXPECT_FALSE(second.watch().Timeout(a));
+    EXPECT_FALSE(second.watch().Timeout(b));
+    clock.advanceSeconds(1);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(first.watch().Timeout(a));
+    ASSERT_TRUE(second.watch().Timeout(b));
+    second.watch().Reset();
+    EXPECT_FALSE(second.watch().Timeout(b));
+    EXPECT_TRUE(first.watch().Timeout(a));
+    first.watch().Reset();
+    EXPECT_FALSE(first.watch().Timeout(a));
+    // The second connection's timer, restarted by its reset, fires on its own period.
+    clock.advanceSeconds(2);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(second.watch().Timeout(b));
+    // Stopping a timer of one connection forgets no mark of the other.
+    first.watch().StopTimer(b);
+    EXPECT_TRUE(second.watch().Timeout(b));
 }
 
 TEST(FtpTimeoutTest, DestroyingAWatchStopsItsTimers)
 {
     ManualWaitClock clock;
     int32_t id = 0;
+    TimeoutMarks marks;
     {
-        CTimeout watch(clock);
+        CTimeout watch(clock, marks);
         watch.setTimeoutValue(1);
         watch.StartTimer(id);
     }
     clock.advanceSeconds(5);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(MFtpSupport::TimedOutTimers().contains(id));
+    EXPECT_FALSE(marks.contains(id));
     EXPECT_EQ(clock.pendingAlarms(), 0);
 }
 

@@ -18,7 +18,7 @@ bool FtpConnectionTestAccess::openControl(int16_t port)
 
 int16_t FtpConnectionTestAccess::dataState() const
 {
-    return mC.wscData->state();
+    return mC.mData->wscData->state();
 }
 
 namespace FtpTest {

@@ -1,10 +1,8 @@
-// What the FTP client's tests share: access to the client's inner procedures, the program-wide
-// time-out marks put back after every test, a listener on a loopback port the client can name
-// (below 32768: the client keeps ports in 16 bits), and a recorder of the client's signals.
+// What the FTP client's tests share: access to the client's inner procedures, a listener on a loopback port the client
+// can name (below 32768: the client keeps ports in 16 bits), and a recorder of the client's signals.
 #pragma once
 
 #include "publishwizard/ftp/CFtpConnection.h"
-#include "publishwizard/ftp/MFtpSupport.h"
 
 #include "testsupport/TestEnvironment.h"
 
@@ -23,11 +21,11 @@ public:
     }
     int32_t processUser() { return mC.ProcessUSERCommand(); }
     bool processDele(const QString& name) { return mC.ProcessDELECommand(name); }
-    int16_t nextDataPort() { return mC.NextDataPort(); }
-    void setLastDataPort(int16_t port) { mC.mLastDataPort = port; }
+    int16_t nextDataPort() { return mC.mData->NextDataPort(); }
+    void setLastDataPort(int16_t port) { mC.mData->mLastDataPort = port; }
     static QString portArgument(const QString& address, int16_t port)
     {
-        return CFtpConnection::PortCommandArgument(address, port);
+        return FtpDataConnection::PortCommandArgument(address, port);
     }
     // The code of the first reply the bytes hold (0: none), as the connection reads it.
     int16_t readReplyCode(const QByteArray& bytes)
@@ -36,7 +34,7 @@ public:
         reader.append(bytes);
         return reader.hasReply() ? mC.ReadReplyCode(reader.take()) : 0;
     }
-    CTimeout& watch() { return *mC.mTimeoutWatch; }
+    CTimeout& watch() { return mC.mTimeouts.watch(); }
     int16_t controlState() const;
     // Opens the control connection to a loopback port without logging in; true once connected.
     bool openControl(int16_t port);
@@ -47,10 +45,6 @@ private:
 };
 
 namespace FtpTest {
-
-// The marks are process-wide: a test that leaves one would make a later wait with that id end.
-inline const bool kMarksRestored
-    = TestEnv::restoredAfterEveryTest([] { return [] { MFtpSupport::TimedOutTimers().clear(); }; });
 
 // Listens on 127.0.0.1 at a free port below 32768; false when none was found.
 bool listenBelow32768(QTcpServer& server);

@@ -1,11 +1,12 @@
-// The FTP client's data side: active (PORT) and passive (PASV) data connections, uploads in
+// The data side of the FTP client: active (PORT) and passive (PASV) data connections, uploads in
 // blocks of 4096 bytes with one block in flight, downloads written chunk by chunk as they arrive,
-// the cancel of a running transfer, and the data connection's events. Data connections go only
-// to and come only from the server of the control connection, and are encrypted when the
-// server agreed to protect them (PROT P).
+// the listing over a data connection, the cancel of a running transfer, and the data connection's
+// events.
+#include "FtpDataConnection.h"
 #include "CFtpConnection.h"
 #include "CFtpConnectionPrivate.h"
 #include "FtpErrorTables.h"
+#include "FtpListingReader.h"
 #include "FtpReply.h"
 #include "SocketControl.h"
 
@@ -47,9 +48,72 @@ std::optional<int> addressByte(const QString& field)
 
 } // namespace
 
+FtpDataConnection::FtpDataConnection(CFtpConnection& connection)
+    : mConnection(connection)
+    , wscData(new SocketControl(&connection))
+    , mListingDecoder(QStringDecoder::Utf8)
+{
+    CFtpConnection* const c = &connection;
+    QObject::connect(wscData, &SocketControl::Close, c, [this] { wscData_Close(); });
+    QObject::connect(
+        wscData, &SocketControl::ConnectionRequest, c, [this](int requestID) { wscData_ConnectionRequest(requestID); });
+    QObject::connect(wscData, &SocketControl::DataArrival, c, [this](qint64 bytes) { wscData_DataArrival(bytes); });
+    QObject::connect(wscData, &SocketControl::Error, c,
+        [this](int32_t number, const QString& description) { wscData_Error(number, description); });
+    QObject::connect(wscData, &SocketControl::SendComplete, c, [this] { wscData_SendComplete(); });
+    QObject::connect(wscData, &SocketControl::SendProgress, c,
+        [this](qint64 sent, qint64 remaining) { wscData_SendProgress(sent, remaining); });
+    QObject::connect(wscData, &SocketControl::TlsRefused, c, &CFtpConnection::onTlsRefused);
+    QObject::connect(wscData, &SocketControl::activity, c, &CFtpConnection::wakeWaits);
+}
+
+FtpDataConnection::~FtpDataConnection()
+{
+    wscData->disconnect(&mConnection);
+    delete wscData;
+}
+
+bool FtpDataConnection::isOpen() const
+{
+    return wscData->state() != SocketControl::Closed;
+}
+
+void FtpDataConnection::close()
+{
+    wscData->close();
+}
+
+void FtpDataConnection::serverEndedTransfer()
+{
+    if (mDownloadInProgress || mUploadInProgress) {
+        wscData->close();
+        mLocalFile.close();
+        mListingBuffer.clear();
+        mBytesDownloaded = 0;
+        mBytesUploaded = 0;
+        mDownloadInProgress = false;
+        mUploadInProgress = false;
+        mDataFileOpen = false;
+    }
+}
+
+void FtpDataConnection::forgetTransfer()
+{
+    if (mDownloadInProgress || mUploadInProgress) {
+        mLocalFile.close();
+        mListingBuffer.clear();
+        mListingDecoder.resetState();
+        mBytesDownloaded = 0;
+        mBytesUploaded = 0;
+        mDownloadInProgress = false;
+        mUploadInProgress = false;
+    }
+    mDataFileOpen = false;
+}
+
 // ---- Data connections ---------------------------------------------------------------------------
 
-int16_t CFtpConnection::NextDataPort()
+int16_t FtpDataConnection::NextDataPort()
 {
     // Ports count up from 11000 for the whole life of the connection; after the last 16-bit port
     // they start again once, and a second time round there is no port left (0).
@@ -66,20 +130,20 @@ int16_t CFtpConnection::NextDataPort()
     return mLastDataPort;
 }
 
-QString CFtpConnection::PortCommandArgument(const QString& address, int16_t port)
+QString FtpDataConnection::PortCommandArgument(const QString& address, int16_t port)
 {
     return QString(address).replace(u'.', u',') + u',' + QString::number(port / 256) + u','
         + QString::number(port % 256);
 }
 
-bool CFtpConnection::ProcessPORTCommand()
+bool FtpDataConnection::ProcessPORTCommand()
 {
     try {
         mDataTransferStarted = false;
-        raiseState(5);
+        mConnection.raiseState(5);
         // The data connection listens on the address the control connection uses, which is the
         // address PORT names.
-        const QString address = wscControl->localIP();
+        const QString address = mConnection.wscControl->localIP();
         if (address.isEmpty())
             throw AppError(40006, QStringLiteral("The connection is not open."));
         int16_t port = 0;
@@ -87,8 +151,8 @@ bool CFtpConnection::ProcessPORTCommand()
             QCoreApplication::processEvents();
             port = NextDataPort();
             if (port == 0) {
-                mLastError = 0;
-                setErrorMessage(QStringLiteral("No local port is left for a data connection."));
+                mConnection.mLastError = 0;
+                mConnection.setErrorMessage(QStringLiteral("No local port is left for a data connection."));
                 return false;
             }
             try {
@@ -102,40 +166,40 @@ bool CFtpConnection::ProcessPORTCommand()
             }
         }
         const std::optional<FtpReply> reply
-            = exchange(QStringLiteral("PORT"), PortCommandArgument(address, port), true);
+            = mConnection.exchange(QStringLiteral("PORT"), PortCommandArgument(address, port), true);
         if (!reply)
             return false;
-        const int16_t code = ReadReplyCode(*reply);
+        const int16_t code = mConnection.ReadReplyCode(*reply);
         if (code != 200) {
-            MapReplyCode(code);
+            mConnection.MapReplyCode(code);
             return false;
         }
-        raiseState(6);
+        mConnection.raiseState(6);
         return true;
     } catch (const AppError& e) {
-        return mappedTail(e, "ProcessPORTCommand");
+        return mConnection.mappedTail(e, "ProcessPORTCommand");
     }
 }
 
-bool CFtpConnection::ProcessPASVCommand()
+bool FtpDataConnection::ProcessPASVCommand()
 {
     try {
         mDataTransferStarted = false;
-        raiseState(5);
-        const std::optional<FtpReply> reply = exchange(QStringLiteral("PASV"), QString(), false);
+        mConnection.raiseState(5);
+        const std::optional<FtpReply> reply = mConnection.exchange(QStringLiteral("PASV"), QString(), false);
         if (!reply)
             return false;
-        const int16_t code = ReadReplyCode(*reply);
+        const int16_t code = mConnection.ReadReplyCode(*reply);
         if (code == 227)
             return MakePassiveDataConnection(reply->text);
-        MapReplyCode(code);
+        mConnection.MapReplyCode(code);
         return false;
     } catch (const AppError& e) {
-        return mappedTail(e, "ProcessPASVCommand");
+        return mConnection.mappedTail(e, "ProcessPASVCommand");
     }
 }
 
-bool CFtpConnection::MakePassiveDataConnection(const QString& reply)
+bool FtpDataConnection::MakePassiveDataConnection(const QString& reply)
 {
     try {
         const qsizetype open = reply.indexOf(u'(');
@@ -159,9 +223,9 @@ bool CFtpConnection::MakePassiveDataConnection(const QString& reply)
         const int port = numbers[4] * 256 + numbers[5];
         // The data goes to the server the user named, whatever address the reply names (a server
         // behind a router names its inner address; a hostile one, a third machine).
-        const QString peer = wscControl->peerIP();
+        const QString peer = mConnection.wscControl->peerIP();
         if (!peer.isEmpty() && host != peer) {
-            emit Notice(QLatin1String("The server's reply to PASV names the address ") + host
+            emit mConnection.Notice(QLatin1String("The server's reply to PASV names the address ") + host
                 + QLatin1String("; the data connection goes to the server's own address ") + peer
                 + QLatin1String(" instead."));
             host = peer;
@@ -169,43 +233,46 @@ bool CFtpConnection::MakePassiveDataConnection(const QString& reply)
         wscData->close();
         wscData->setLocalPort(0);
         wscData->connectTo(host, quint16(port));
-        WaitTimer timer(*this);
+        CFtpConnection::WaitTimer timer(mConnection);
         const auto connected = [this] {
             const int16_t state = wscData->state();
             return state == SocketControl::Connected || state == SocketControl::Negotiating;
         };
-        if (waitUntil(timer.id(), connected, false) != WaitEnd::Complete)
+        if (mConnection.waitUntil(timer.id(), connected, false) != CFtpConnection::WaitEnd::Complete)
             return false;
-        raiseState(6);
-        emit SessionProtocolMessage(QLatin1String("Connected to: ") + host + u':' + QString::number(port), 3);
+        mConnection.raiseState(6);
+        emit mConnection.SessionProtocolMessage(
+            QLatin1String("Connected to: ") + host + u':' + QString::number(port), 3);
         return true;
     } catch (const AppError& e) {
-        return mappedTail(e, "MakePassiveDataConnection");
+        return mConnection.mappedTail(e, "MakePassiveDataConnection");
     }
 }
 
-void CFtpConnection::dataTransferStarts()
+void FtpDataConnection::dataTransferStarts()
 {
     mDataTransferStarted = true;
     encryptDataWhenDue();
 }
 
-void CFtpConnection::encryptDataWhenDue()
+void FtpDataConnection::encryptDataWhenDue()
 {
     // A protected data connection is encrypted once the server has said the transfer starts and
     // the connection is there, whichever comes last: a server may take the connection only then,
     // and one that answers at once may not yet be ready to read before.
     if (mDataProtected && mDataTransferStarted && wscData->state() == SocketControl::Connected
         && !wscData->encryptionStarted())
-        wscData->startClientEncryption(mFtpServer, mAcceptedCertificate, mExtraAuthorities);
+        wscData->startClientEncryption(
+            mConnection.mFtpServer, mConnection.mAcceptedCertificate, mConnection.mExtraAuthorities);
 }
 
-bool CFtpConnection::ProcessRESTCommand(int32_t lStartPoint)
+bool FtpDataConnection::ProcessRESTCommand(int32_t lStartPoint)
 {
-    return simpleCommand("ProcessRESTCommand", QStringLiteral("REST"), QString::number(lStartPoint), true, 350);
+    return mConnection.simpleCommand(
+        "ProcessRESTCommand", QStringLiteral("REST"), QString::number(lStartPoint), true, 350);
 }
 
-bool CFtpConnection::IsLocalFile(const QString& path)
+bool FtpDataConnection::IsLocalFile(const QString& path)
 {
     const QFileInfo info(path);
     return info.exists() && !info.isDir();
@@ -213,25 +280,25 @@ bool CFtpConnection::IsLocalFile(const QString& path)
 
 // ---- Upload -------------------------------------------------------------------------------------
 
-bool CFtpConnection::UploadFile(
+bool FtpDataConnection::UploadFile(
     const QString& strLocalFileName, const QString& strRemoteFileName, int32_t vTransferMode, int32_t lStartPoint)
 {
-    if (mBusy) {
-        mLastError = FtpErrors::kBusy;
+    if (mConnection.mBusy) {
+        mConnection.mLastError = FtpErrors::kBusy;
         return false;
     }
     // A name that cannot be sent fails the upload before anything is sent.
-    if (refusesArgument(strRemoteFileName))
+    if (mConnection.refusesArgument(strRemoteFileName))
         return false;
-    BusyScope busy(*this);
+    CFtpConnection::BusyScope busy(mConnection);
     mUploadCompleted = false;
     // The whole transfer has a limit from its start that grows with the file's size.
-    TransferScope transfer(*this, fileLength(strLocalFileName));
+    FtpTimeouts::Transfer transfer(mConnection.mTimeouts, fileLength(strLocalFileName));
     // An upload that ends before its client-side completion forgets what it had sent, so that a
     // repeated UploadFile starts again from the first block; its data connection is closed, so
     // that the server ends the transfer as well.
     struct Release {
-        CFtpConnection& c;
+        FtpDataConnection& c;
         ~Release()
         {
             if (c.mUploadCompleted)
@@ -245,10 +312,10 @@ bool CFtpConnection::UploadFile(
         }
     } release { *this };
 
-    if (!ProcessTYPECommand(vTransferMode))
+    if (!mConnection.ProcessTYPECommand(vTransferMode))
         return false;
-    mTransferMode = vTransferMode;
-    if (!(mPassiveMode ? ProcessPASVCommand() : ProcessPORTCommand()))
+    mConnection.mTransferMode = vTransferMode;
+    if (!(mConnection.mPassiveMode ? ProcessPASVCommand() : ProcessPORTCommand()))
         return false;
     if (lStartPoint != 0 && !ProcessRESTCommand(lStartPoint))
         return false;
@@ -256,26 +323,26 @@ bool CFtpConnection::UploadFile(
     mUploadInProgress = true;
     if (!ProcessSTORCommand(strLocalFileName, strRemoteFileName, lStartPoint))
         return false;
-    WaitTimer timer(*this);
+    CFtpConnection::WaitTimer timer(mConnection);
     const auto dataClosed = [this] {
         const int16_t state = wscData->state();
         return state == SocketControl::Closed || state == SocketControl::Closing;
     };
-    if (waitUntil(timer.id(), dataClosed, false) == WaitEnd::Complete)
-        raiseState(10);
+    if (mConnection.waitUntil(timer.id(), dataClosed, false) == CFtpConnection::WaitEnd::Complete)
+        mConnection.raiseState(10);
     return true;
 }
 
-bool CFtpConnection::ProcessSTORCommand(
+bool FtpDataConnection::ProcessSTORCommand(
     const QString& strLocalFileName, const QString& strRemoteFileName, int32_t lStartPoint)
 {
     try {
-        if (refusesArgument(strRemoteFileName))
+        if (mConnection.refusesArgument(strRemoteFileName))
             return false;
         mListingBuffer.clear();
         mListingDecoder.resetState();
-        sendCommand(QStringLiteral("STOR"), strRemoteFileName, true);
-        WaitTimer timer(*this);
+        mConnection.sendCommand(QStringLiteral("STOR"), strRemoteFileName, true);
+        CFtpConnection::WaitTimer timer(mConnection);
         FtpReply reply;
         const auto turn = [&] {
             // The client's side is complete when every byte of the file has been handed to the
@@ -287,43 +354,43 @@ bool CFtpConnection::ProcessSTORCommand(
                 && mUploadLength == mBytesUploaded) {
                 wscData->close();
                 while (wscData->state() != SocketControl::Closed) {
-                    yieldOnce();
+                    mConnection.yieldOnce();
                     wscData->close();
                 }
                 mLocalFile.close();
-                raiseState(10);
+                mConnection.raiseState(10);
                 mBytesUploaded = 0;
                 mDataFileOpen = false;
                 mUploadInProgress = false;
                 mUploadCompleted = true;
             }
-            if (!hasReply())
+            if (!mConnection.hasReply())
                 return false;
-            reply = takeReply();
+            reply = mConnection.takeReply();
             if (!isTransferStart(reply.code))
                 return true;
-            raiseState(9);
+            mConnection.raiseState(9);
             dataTransferStarts();
             mLocalFileName = strLocalFileName;
             UploadData(lStartPoint);
             // What it did (an empty file sends nothing), and a reply that came with the first,
             // are looked at without waiting for another event.
-            mWoken = true;
+            mConnection.mWoken = true;
             return false;
         };
-        if (waitUntil(timer.id(), turn, true) != WaitEnd::Complete)
+        if (mConnection.waitUntil(timer.id(), turn, true) != CFtpConnection::WaitEnd::Complete)
             return false;
-        const int16_t code = ReadReplyCode(reply);
+        const int16_t code = mConnection.ReadReplyCode(reply);
         if (code == 226 || code == 250)
             return true;
-        MapReplyCode(code);
+        mConnection.MapReplyCode(code);
         return false;
     } catch (const AppError& e) {
-        return mappedTail(e, "ProcessSTORCommand");
+        return mConnection.mappedTail(e, "ProcessSTORCommand");
     }
 }
 
-void CFtpConnection::UploadData(int32_t lStartPoint)
+void FtpDataConnection::UploadData(int32_t lStartPoint)
 {
     try {
         // A block goes out once the data connection is open; when the connection is gone or the
@@ -361,8 +428,8 @@ void CFtpConnection::UploadData(int32_t lStartPoint)
             }
             // The first block waits for the data connection, bounded by the watch and the cancel
             // like every wait.
-            WaitTimer timer(*this);
-            if (waitUntil(timer.id(), dataReady, false) == WaitEnd::Complete && sendable)
+            CFtpConnection::WaitTimer timer(mConnection);
+            if (mConnection.waitUntil(timer.id(), dataReady, false) == CFtpConnection::WaitEnd::Complete && sendable)
                 wscData->sendData(block);
             return;
         }
@@ -373,50 +440,50 @@ void CFtpConnection::UploadData(int32_t lStartPoint)
         } else if (mUploadBlockIndex != 0) {
             block = mLocalFile.read(mUploadRemainder);
             mUploadBlockIndex = 0;
-            WaitTimer timer(*this);
-            if (waitUntil(timer.id(), dataReady, false) == WaitEnd::Complete && sendable)
+            CFtpConnection::WaitTimer timer(mConnection);
+            if (mConnection.waitUntil(timer.id(), dataReady, false) == CFtpConnection::WaitEnd::Complete && sendable)
                 wscData->sendData(block);
         }
     } catch (const AppError& e) {
-        mappedTail(e, "UploadData");
+        mConnection.mappedTail(e, "UploadData");
         mLocalFile.close();
     }
 }
 
-void CFtpConnection::wscData_SendComplete()
+void FtpDataConnection::wscData_SendComplete()
 {
     if (mUploadInProgress) {
         try {
             UploadData(0);
         } catch (const AppError& e) {
-            storePendingError(e, "UploadData");
+            mConnection.storePendingError(e, "UploadData");
         }
     }
-    mTimeoutWatch->Reset();
+    mConnection.mTimeouts.watch().Reset();
 }
 
-void CFtpConnection::wscData_SendProgress(qint64 bytesSent, qint64)
+void FtpDataConnection::wscData_SendProgress(qint64 bytesSent, qint64)
 {
     mBytesUploaded += bytesSent;
-    emit UploadProgress(mBytesUploaded);
+    emit mConnection.UploadProgress(mBytesUploaded);
 }
 
 // ---- Download -----------------------------------------------------------------------------------
 
-bool CFtpConnection::DownloadFile(
+bool FtpDataConnection::DownloadFile(
     const QString& strFileName, const QString& strLocalFileName, int32_t vTransferMode, int32_t lStartPoint)
 {
-    if (mBusy) {
-        mLastError = FtpErrors::kBusy;
+    if (mConnection.mBusy) {
+        mConnection.mLastError = FtpErrors::kBusy;
         return false;
     }
-    if (refusesArgument(strFileName))
+    if (mConnection.refusesArgument(strFileName))
         return false;
-    BusyScope busy(*this);
+    CFtpConnection::BusyScope busy(mConnection);
     // The limit grows with what arrives.
-    TransferScope transfer(*this, 0);
+    FtpTimeouts::Transfer transfer(mConnection.mTimeouts, 0);
     struct Release {
-        CFtpConnection& c;
+        FtpDataConnection& c;
         ~Release()
         {
             c.mLocalFile.close();
@@ -426,10 +493,10 @@ bool CFtpConnection::DownloadFile(
         }
     } release { *this };
 
-    if (!ProcessTYPECommand(vTransferMode))
+    if (!mConnection.ProcessTYPECommand(vTransferMode))
         return false;
-    mTransferMode = vTransferMode;
-    if (!(mPassiveMode ? ProcessPASVCommand() : ProcessPORTCommand()))
+    mConnection.mTransferMode = vTransferMode;
+    if (!(mConnection.mPassiveMode ? ProcessPASVCommand() : ProcessPORTCommand()))
         return false;
     if (lStartPoint > 0) {
         mBytesDownloaded = lStartPoint;
@@ -451,108 +518,182 @@ bool CFtpConnection::DownloadFile(
     if (!ProcessRETRCommand(strFileName))
         return false;
     {
-        WaitTimer timer(*this);
+        CFtpConnection::WaitTimer timer(mConnection);
         const auto dataClosed = [this] {
             const int16_t state = wscData->state();
             return state == SocketControl::Closed || state == SocketControl::Closing;
         };
-        if (waitUntil(timer.id(), dataClosed, false) != WaitEnd::Complete)
+        if (mConnection.waitUntil(timer.id(), dataClosed, false) != CFtpConnection::WaitEnd::Complete)
             return false;
     }
-    raiseState(10);
+    mConnection.raiseState(10);
     mDataFileOpen = false;
     mDownloadInProgress = false;
     mBytesDownloaded = 0;
-    if (mLastServerResponse.startsWith(QLatin1String("426"))) {
-        mLastError = 426;
-        MapReplyCode(426);
+    if (mConnection.mLastServerResponse.startsWith(QLatin1String("426"))) {
+        mConnection.mLastError = 426;
+        mConnection.MapReplyCode(426);
         return false;
     }
     return true;
 }
 
-bool CFtpConnection::ProcessRETRCommand(const QString& strFileName)
+bool FtpDataConnection::ProcessRETRCommand(const QString& strFileName)
 {
     try {
-        if (refusesArgument(strFileName))
+        if (mConnection.refusesArgument(strFileName))
             return false;
         mListingBuffer.clear();
         mListingDecoder.resetState();
-        sendCommand(QStringLiteral("RETR"), strFileName, true);
-        WaitTimer timer(*this);
+        mConnection.sendCommand(QStringLiteral("RETR"), strFileName, true);
+        CFtpConnection::WaitTimer timer(mConnection);
         FtpReply reply;
         const auto turn = [&] {
             if (!mDownloadInProgress) {
                 // The transfer was ended meanwhile (a cancel or the server's 426).
-                if (hasReply())
-                    reply = takeReply();
+                if (mConnection.hasReply())
+                    reply = mConnection.takeReply();
                 return true;
             }
             // The final reply may have come with the preliminary one.
-            while (hasReply()) {
-                reply = takeReply();
+            while (mConnection.hasReply()) {
+                reply = mConnection.takeReply();
                 if (!isTransferStart(reply.code))
                     return true;
-                raiseState(9);
+                mConnection.raiseState(9);
                 dataTransferStarts();
             }
             return false;
         };
-        if (waitUntil(timer.id(), turn, true) != WaitEnd::Complete)
+        if (mConnection.waitUntil(timer.id(), turn, true) != CFtpConnection::WaitEnd::Complete)
             return false;
-        const int16_t code = ReadReplyCode(reply);
+        const int16_t code = mConnection.ReadReplyCode(reply);
         if (code == 226 || code == 250)
             return true;
-        MapReplyCode(code);
+        mConnection.MapReplyCode(code);
         return false;
     } catch (const AppError& e) {
-        return mappedTail(e, "ProcessRETRCommand");
+        return mConnection.mappedTail(e, "ProcessRETRCommand");
+    }
+}
+
+// ---- Listing ------------------------------------------------------------------------------------
+
+bool FtpDataConnection::EnumFiles(std::unique_ptr<CFtpFiles>& oFiles)
+{
+    if (mConnection.mBusy) {
+        mConnection.mLastError = FtpErrors::kBusy;
+        return false;
+    }
+    CFtpConnection::BusyScope busy(mConnection);
+    if (!(mConnection.mPassiveMode ? ProcessPASVCommand() : ProcessPORTCommand()))
+        return false;
+    mConnection.raiseState(7);
+    // The listing's limit grows with what arrives.
+    FtpTimeouts::Transfer transfer(mConnection.mTimeouts, 0);
+    if (!ProcessLISTCommand())
+        return false;
+    // The listing is whole once the server has closed the data connection after its last byte.
+    CFtpConnection::WaitTimer timer(mConnection);
+    const auto dataClosed = [this] {
+        const int16_t state = wscData->state();
+        return state == SocketControl::Closed || state == SocketControl::Closing;
+    };
+    if (mConnection.waitUntil(timer.id(), dataClosed, false) != CFtpConnection::WaitEnd::Complete) {
+        mListingBuffer.clear();
+        mListingDecoder.resetState();
+        return false;
+    }
+    oFiles = FtpListing::ParseDirectoryListing(mListingBuffer);
+    mConnection.raiseState(8);
+    mListingBuffer.clear();
+    mListingDecoder.resetState();
+    return true;
+}
+
+bool FtpDataConnection::ProcessLISTCommand()
+{
+    try {
+        mConnection.mLastError = 0;
+        mConnection.mReplies.clear();
+        mConnection.mAnnounced = 0;
+        mConnection.sendCommand(QStringLiteral("LIST"), QString(), false);
+        CFtpConnection::WaitTimer timer(mConnection);
+        FtpReply reply;
+        const auto turn = [&] {
+            // A preliminary reply (the listing starts) is passed over; the next one is final,
+            // and may have come with it.
+            while (mConnection.hasReply()) {
+                reply = mConnection.takeReply();
+                if (!(reply.code == 150 || reply.code == 125))
+                    return true;
+                dataTransferStarts();
+            }
+            return false;
+        };
+        if (mConnection.waitUntil(timer.id(), turn, true) != CFtpConnection::WaitEnd::Complete)
+            return false;
+        const int16_t code = mConnection.ReadReplyCode(reply);
+        if (code == 226 || code == 250)
+            return true;
+        mConnection.MapReplyCode(code);
+        return false;
+    } catch (const AppError& e) {
+        return mConnection.mappedTail(e, "ProcessLISTCommand");
     }
 }
 
 // ---- Cancel -------------------------------------------------------------------------------------
 
-bool CFtpConnection::CancelTransfer()
+bool FtpDataConnection::ProcessABORCommand()
 {
-    BusyScope busy(*this);
+    try {
+        const std::optional<FtpReply> reply = mConnection.exchange(QStringLiteral("ABOR"), QString(), false);
+        if (!reply)
+            return false;
+        // A transfer's wait that still runs ends as cancelled (CancelTransfer).
+        const int16_t code = mConnection.ReadReplyCode(*reply);
+        if (code == 426)
+            return true;
+        mConnection.MapReplyCode(code);
+        return false;
+    } catch (const AppError& e) {
+        return mConnection.mappedTail(e, "ProcessABORCommand");
+    }
+}
+
+bool FtpDataConnection::CancelTransfer()
+{
+    CFtpConnection::BusyScope busy(mConnection);
     const bool transferring = mDownloadInProgress || mUploadInProgress;
     const bool result = ProcessABORCommand();
-    if (mDownloadInProgress || mUploadInProgress) {
-        mLocalFile.close();
-        mListingBuffer.clear();
-        mListingDecoder.resetState();
-        mBytesDownloaded = 0;
-        mBytesUploaded = 0;
-        mDownloadInProgress = false;
-        mUploadInProgress = false;
-    }
-    mDataFileOpen = false;
+    forgetTransfer();
     // The transfer that was running fails as cancelled: its wait ends at its next pass.
     if (transferring) {
-        mCancelRequested = true;
-        mLastError = FtpErrors::kCancelled;
-        mMessageFromSocket = false;
+        mConnection.mCancelRequested = true;
+        mConnection.mLastError = FtpErrors::kCancelled;
+        mConnection.mMessageFromSocket = false;
     }
     return result;
 }
 
 // ---- Events of the data connection --------------------------------------------------------------
 
-void CFtpConnection::wscData_Close()
+void FtpDataConnection::wscData_Close()
 {
     while (wscData->state() == SocketControl::Closing)
         wscData->close();
 }
 
-void CFtpConnection::wscData_ConnectionRequest(int requestID)
+void FtpDataConnection::wscData_ConnectionRequest(int requestID)
 {
     try {
         // Only the server may connect: a connection from another address would take the file.
         const QString from = wscData->requestPeerIP(requestID);
-        const QString server = wscControl->peerIP();
+        const QString server = mConnection.wscControl->peerIP();
         if (!server.isEmpty() && from != server) {
             wscData->refuse(requestID);
-            emit Notice(QLatin1String("A data connection from ") + from
+            emit mConnection.Notice(QLatin1String("A data connection from ") + from
                 + QLatin1String(", which is not the server's address, was refused."));
             return;
         }
@@ -561,45 +702,45 @@ void CFtpConnection::wscData_ConnectionRequest(int requestID)
         wscData->accept(requestID);
         encryptDataWhenDue();
     } catch (const AppError& e) {
-        storePendingError(e, "wscData_ConnectionRequest");
+        mConnection.storePendingError(e, "wscData_ConnectionRequest");
     }
 }
 
-void CFtpConnection::wscData_DataArrival(qint64 bytesTotal)
+void FtpDataConnection::wscData_DataArrival(qint64 bytesTotal)
 {
     if (bytesTotal == 0)
         return;
     const QByteArray bytes = wscData->getData();
     if (bytes.isEmpty())
         return;
-    mTransferBytes += mUploadInProgress ? 0 : bytes.size();
+    mConnection.mTimeouts.addTransferBytes(mUploadInProgress ? 0 : bytes.size());
     if (!mDownloadInProgress) {
         if (mListingBuffer.size() + bytes.size() > kMaxListing) {
             // A listing no directory of a survey needs: refused before it fills the memory.
             wscData->close();
             mListingBuffer.clear();
-            failConnection(FtpErrors::kReplyTooLong,
+            mConnection.failConnection(FtpErrors::kReplyTooLong,
                 QStringLiteral("The server sent a directory listing of more than %1 MiB; it was refused.")
                     .arg(kMaxListing / (1024 * 1024)));
             return;
         }
         mListingBuffer += QString(mListingDecoder.decode(bytes));
-        emit ListingDataArrived(mListingBuffer.size());
+        emit mConnection.ListingDataArrived(mListingBuffer.size());
     } else if (mDataFileOpen) {
         try {
             FileErrors::writeAll(mLocalFile, bytes);
             mBytesDownloaded += bytes.size();
-            emit DownloadProgress(mBytesDownloaded);
+            emit mConnection.DownloadProgress(mBytesDownloaded);
         } catch (const AppError& e) {
-            storePendingError(e, "wscData_DataArrival");
+            mConnection.storePendingError(e, "wscData_DataArrival");
         }
     }
-    mTimeoutWatch->Reset();
+    mConnection.mTimeouts.watch().Reset();
 }
 
-void CFtpConnection::wscData_Error(int32_t number, const QString& description)
+void FtpDataConnection::wscData_Error(int32_t number, const QString& description)
 {
-    CancelAnyCall();
-    mLastError = number;
-    setErrorMessage(description, true);
+    mConnection.CancelAnyCall();
+    mConnection.mLastError = number;
+    mConnection.setErrorMessage(description, true);
 }

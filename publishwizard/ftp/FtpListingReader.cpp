@@ -1,12 +1,7 @@
-// The FTP client's remote directory listing: LIST over a data connection, and the reader of the
-// listing text, which knows the long listing of Unix servers (permissions, link count, owner,
-// group, size, month, day, year or time, name) and the MS-DOS form of Windows servers (date, time,
-// "<DIR>" or size, name).
-#include "CFtpConnection.h"
-#include "CFtpConnectionPrivate.h"
-#include "FtpErrorTables.h"
-#include "FtpReply.h"
-#include "SocketControl.h"
+// The reader of remote directory listings, which knows the long listing of Unix servers
+// (permissions, link count, owner, group, size, month, day, year or time, name) and the MS-DOS form
+// of Windows servers (date, time, "<DIR>" or size, name).
+#include "FtpListingReader.h"
 
 #include "host/Runtime.h"
 
@@ -85,71 +80,9 @@ const char* const kMonths[] = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul",
 
 } // namespace
 
-bool CFtpConnection::EnumFiles(std::unique_ptr<CFtpFiles>& oFiles)
-{
-    if (mBusy) {
-        mLastError = FtpErrors::kBusy;
-        return false;
-    }
-    BusyScope busy(*this);
-    if (!(mPassiveMode ? ProcessPASVCommand() : ProcessPORTCommand()))
-        return false;
-    raiseState(7);
-    // The listing's limit grows with what arrives.
-    TransferScope transfer(*this, 0);
-    if (!ProcessLISTCommand())
-        return false;
-    // The listing is whole once the server has closed the data connection after its last byte.
-    WaitTimer timer(*this);
-    const auto dataClosed = [this] {
-        const int16_t state = wscData->state();
-        return state == SocketControl::Closed || state == SocketControl::Closing;
-    };
-    if (waitUntil(timer.id(), dataClosed, false) != WaitEnd::Complete) {
-        mListingBuffer.clear();
-        mListingDecoder.resetState();
-        return false;
-    }
-    oFiles = ParseDirectoryListing(mListingBuffer);
-    raiseState(8);
-    mListingBuffer.clear();
-    mListingDecoder.resetState();
-    return true;
-}
+namespace FtpListing {
 
-bool CFtpConnection::ProcessLISTCommand()
-{
-    try {
-        mLastError = 0;
-        mReplies.clear();
-        mAnnounced = 0;
-        sendCommand(QStringLiteral("LIST"), QString(), false);
-        WaitTimer timer(*this);
-        FtpReply reply;
-        const auto turn = [&] {
-            // A preliminary reply (the listing starts) is passed over; the next one is final,
-            // and may have come with it.
-            while (hasReply()) {
-                reply = takeReply();
-                if (!(reply.code == 150 || reply.code == 125))
-                    return true;
-                dataTransferStarts();
-            }
-            return false;
-        };
-        if (waitUntil(timer.id(), turn, true) != WaitEnd::Complete)
-            return false;
-        const int16_t code = ReadReplyCode(reply);
-        if (code == 226 || code == 250)
-            return true;
-        MapReplyCode(code);
-        return false;
-    } catch (const AppError& e) {
-        return mappedTail(e, "ProcessLISTCommand");
-    }
-}
-
-QStringList CFtpConnection::SplitListingLine(const QString& line)
+QStringList SplitListingLine(const QString& line)
 {
     const QChar first = line.isEmpty() ? QChar() : line[0];
     const int count = (first == u'l' || first == u'-' || first == u'd') ? 9 : 4;
@@ -166,7 +99,7 @@ QStringList CFtpConnection::SplitListingLine(const QString& line)
     return fields;
 }
 
-QDateTime CFtpConnection::ListingDate(const QString& day, const QString& month, const QString& yearOrTime, QDate today)
+QDateTime ListingDate(const QString& day, const QString& month, const QString& yearOrTime, QDate today)
 {
     // A time of day stands for a date within the last months: the year is this year's.
     std::optional<int32_t> year;
@@ -187,7 +120,7 @@ QDateTime CFtpConnection::ListingDate(const QString& day, const QString& month, 
     return date.isValid() ? QDateTime(date, QTime(0, 0)) : QDateTime();
 }
 
-std::unique_ptr<CFtpFiles> CFtpConnection::ParseDirectoryListing(const QString& text, QDate today)
+std::unique_ptr<CFtpFiles> ParseDirectoryListing(const QString& text, QDate today)
 {
     auto files = std::make_unique<CFtpFiles>();
     qsizetype start = 0;
@@ -241,3 +174,5 @@ std::unique_ptr<CFtpFiles> CFtpConnection::ParseDirectoryListing(const QString& 
     }
     return files;
 }
+
+} // namespace FtpListing
