@@ -137,6 +137,14 @@ public:
     // Adds a record table as it stands (the interviewers' answers); false when the store refused.
     bool AddRecordTable(FieldDictionary& RecordTable) { return addRecord(RecordTable); }
 
+    // Whether a tab-separated file may reach a store that takes records by position the quick way
+    // (addTsvByPosition); off, every file takes the general way. Both give the same records.
+    bool ByPosition = true;
+
+    // The steps that make a delimited file's records, the general way and the quick way alike
+    // (DBImportRecords.h).
+    class RecordBuilder;
+
     // True once the user cancelled the run.
     bool Cancelled() const { return mCancelled; }
     // The records the store accepted in this run.
@@ -165,14 +173,13 @@ private:
     void addConverted(FieldDictionary& RecordTable, FieldTarget& target, const QString& value);
     // The value as the target's question stores it (the target has a question).
     QString convertedValue(FieldTarget& target, const QString& value);
-    // AddFileSeperated's way for a tab-separated file into a wide store (the file store or the SQL
-    // store) or the one-row-per-answer file store: the file's bytes read a piece at a time and split in place, each
-    // column's distinct texts converted once (up to kCachedValues of them), the records given to the store by position,
-    // a group at a time. The same records, reports and progress as the general way; false, having done nothing, where
-    // the file, its columns or the survey need that way.
+    // AddFileSeperated's quick way for a tab-separated file into a wide store (the file store or
+    // the SQL store) or the one-row-per-answer file store (DBImportByPosition.cpp): the file's bytes
+    // read a piece at a time and split in place, each column's distinct texts converted once (up to
+    // kCachedValues of them), the records given to the store by position, a group at a time; the
+    // general way's steps for everything else. False, having done nothing, where the file, its
+    // columns or the survey need the general way.
     bool addTsvByPosition(const QString& FileName, IDataConnection& dataStore, IRecordsByPosition& store);
-    // Reports the text left at the end of a delimited file that never made a whole record.
-    void reportCarry(const QString& FileName, const QString& carry);
     // The target of a delimited file's column, found once for the file: null where each value
     // takes AddToRecord's whole way (time_submitted kept as it is, or a name that fails).
     FieldTarget* columnTarget(const QString& name);

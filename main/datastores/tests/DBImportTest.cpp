@@ -268,6 +268,70 @@ TEST_F(Import, TabSeparatedValuesReachTheStoreAsItsColumnsTakeThem)
     }
 }
 
+// A tab-separated file gives the same records and tells the same whether it reaches the store
+// by position (the quick way) or record table by record table (the general way), in both file
+// stores. Q1, Q2, Q3 are essays (text columns), Q5 a choice (a number column).
+TEST_F(Import, TheQuickWayAndTheGeneralWayGiveTheSameRecords)
+{
+    const QByteArray longText(300000, 'L');
+    // clang-format off
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QStringList records;
+        QStringList messages; // "@" stands for the file's path
+    } cases[] = {
+        { "plain.tsv", "Q1\tQ5\tQ2\r\nfirst\t2\tx\r\nsecond\t 4 'Never \t\r\n",
+          { "Q1=first|Q2=x|Q5=2", "Q1=second|Q5=4" }, {} },
+        { "quoting.tsv", "Q1\tQ2\tQ3\nsay ''hi''\tIt was \"great\"\t''\nx''\t \t y\" \n",
+          { "Q1=say \"hi\"|Q2=It was \"great\"|Q3=\"", "Q1=x\"|Q3=y\"" }, {} },  // '' a double quote
+        { "empty.tsv", "Q1\tQ2\tQ3\n\t\t\na\t\tc\n \t \t \n", { "", "Q1=a|Q3=c", "" }, {} },
+        { "not-numbers.tsv", "Q1\tQ5\na\tx\nb\t9\nc\tthree 'Maybe\nd\t3\n",
+          { "Q1=a", "Q1=b|Q5=9", "Q1=c", "Q1=d|Q5=3" }, {} },      // a choice keeps numbers only
+        { "joined.tsv", "Q1\tQ5\tQ2\nfirst \n\n  second\t2\tz\nthird\t\n3\tw\n",
+          { "Q1=first    second|Q2=z|Q5=2", "Q1=third|Q2=w|Q5=3" }, {} },
+        { "left-over.tsv", "Q1\tQ5\na\t1\nleft\nover \n",
+          { "Q1=a|Q5=1" },
+          { "The end of @ has fewer fields than its header, so it was not added as a record:\r\nleft    over" } },
+        { "too-many.tsv", "Q1\tQ5\na\t1\nb\t2\textra\nc\t3\n",
+          { "Q1=a|Q5=1" }, { "Mismatched Headers in @" } },
+        { "joined-too-many.tsv", "Q1\tQ5\na\t1\nab\n\tc\td\ne\t2\n",
+          { "Q1=a|Q5=1" }, { "Mismatched Headers in @" } },
+        { "names.tsv", "Q1\t\tQ9\tq2\t Q3 \na\tb\tc\td\te\n", { "Q1=a|Q3=e" }, {} },  // "Qq2" is no question
+        { "cp1252.tsv", "Q1\tQ2\r\nCaf\xe9\t\x80 5\r\n", { "Q1=Caf\u00e9|Q2=\u20ac 5" }, {} },
+        { "utf8.tsv", "Q1\tQ2\r\nCaf\xc3\xa9\t\xe2\x82\xac 5\r\n", { "Q1=Caf\u00e9|Q2=\u20ac 5" }, {} },
+        { "long.tsv", "Q2\tQ1\nshort\t" + longText + "\n",
+          { "Q1=" + QString::fromLatin1(longText) + "|Q2=short" }, {} },
+    };
+    // clang-format on
+    for (const bool deep : { false, true }) {
+        for (const auto& c : cases) {
+            const QString file = QString::fromLatin1(c.name);
+            TestEnv::writeBytes(path(file), c.bytes);
+            QStringList expected;
+            for (const QString& m : c.messages)
+                expected.append(QString(m).replace(u'@', path(file)));
+            for (const bool byPosition : { true, false }) {
+                const QString name = (deep ? QStringLiteral("deep-") : QString())
+                    + (byPosition ? QStringLiteral("quick-") : QString()) + file;
+                SCOPED_TRACE(name.toStdString());
+                openSurvey(name, deep);
+                prompts().clear();
+                DBImport import(prompts(), importHooks);
+                import.ByPosition = byPosition;
+                import.Survey = &*survey;
+                import.AddFileSeperated(path(file), true);
+                EXPECT_EQ(records(), c.records);
+                EXPECT_EQ(import.RecordsAdded(), c.records.size());
+                QStringList shown;
+                for (const PromptMessage& m : prompts().messages())
+                    shown.append(m.text);
+                EXPECT_EQ(shown, expected);
+            }
+        }
+    }
+}
+
 TEST_F(Import, AnUnknownKindAnsweredNoEndsTheRunAndCancelEndsItToo)
 {
     openSurvey(QStringLiteral("stop"));

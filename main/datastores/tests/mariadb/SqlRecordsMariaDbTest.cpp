@@ -835,6 +835,44 @@ TEST_F(SqlRecords, AnImportGoesInByGroupsAndARefusedRecordStopsItAlone)
     EXPECT_TRUE(prompter.messages().isEmpty());
 }
 
+// A tab-separated file stores the same rows and tells the same whether it reaches the server by
+// position, a group at a time, or record table by record table: a value that is no number left
+// out of a number column, a line that goes on in the next, and a record the server refuses
+// ending the file after the records before it.
+TEST_F(SqlRecords, TheQuickWayAndTheGeneralWayStoreTheSameRows)
+{
+    addQuestions();
+    createTables();
+    ScriptedPrompter prompter;
+    SQLDataConnection store(prompter);
+    ASSERT_TRUE(store.OpenConnection(descriptor()));
+    ASSERT_TRUE(store.SetTableName(doc()));
+    const QString file = TestEnv::freshDir(QStringLiteral("two-ways")) + QLatin1String("/records.tsv");
+    TestEnv::writeBytes(file,
+        (fields.join(u'\t') + QLatin1String("\n1\t1.5\tone\tfirst\nx\t2.5\t  two \n\n  more\tsecond\n3\t3.5\t")
+            + QString(300, u'x') + QLatin1String("\tthird\n4\t4.5\tfour\tfourth\n"))
+            .toUtf8());
+    for (const bool byPosition : { true, false }) {
+        SCOPED_TRACE(byPosition ? "by position" : "record by record");
+        VlmSurvey survey(prompter, OpeningTest::idleOpening());
+        survey.SetQuestionnaire(std::shared_ptr<Questionnaire>(&doc(), [](Questionnaire*) {}));
+        survey.SetDataConnection(std::shared_ptr<SQLDataConnection>(&store, [](SQLDataConnection*) {}));
+        ScriptedProgress progress;
+        Debug_ReportCounter reports;
+        DBImport import(prompter);
+        import.Survey = &survey;
+        import.ByPosition = byPosition;
+        import.AddFileSeperated(file, true);
+        EXPECT_EQ(import.RecordsAdded(), 2);
+        EXPECT_EQ(reports.count(), 1) << "the refusal, once";
+        EXPECT_EQ(dataRows(fields.join(QLatin1String(", "))),
+            (QList<QStringList> { { "1", "1.5", "one", "first" }, { "<null>", "2.5", "two    more", "second" } }));
+        EXPECT_TRUE(prompter.messages().isEmpty());
+        admin.execute(QLatin1String("DELETE FROM ") + database + QLatin1String(".Survey1"));
+        admin.execute(QLatin1String("DELETE FROM ") + database + QLatin1String(".Survey1_RSP"));
+    }
+}
+
 // Groups of records given by position, with the connection killed between them and before the
 // commit: the batch's groups are written again after the reconnection, every record once.
 TEST_F(SqlRecords, GroupsOfRecordsSurviveAKilledConnectionOnce)
