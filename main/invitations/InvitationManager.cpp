@@ -203,6 +203,16 @@ InvitationManager::InvitationManager(InvitationServices services, QWidget* paren
     buildMessageTab();
     buildPreviewTab();
     buildListTab();
+    mPanelSide = std::make_unique<InvitationPanelSide>(
+        InvitationPanelSide::Services { mPrompts, mServices.sqlAsk, mServices.promptPanelLocation,
+            mServices.choosePanelists, mServices.createTablesOnWeb, mServices.makeMailSession },
+        InvitationPanelSide::Window { Invitation, *mInvitePanel, ListSource, StatusColumn, IdColumn, EmailColumn,
+            PasswordColumn, CompletedColumn, [this] { return SourceQuestionnaire; }, [this] { UpdateFileMenu(); },
+            [this] {
+                fitColumns();
+                RefreshFieldList();
+            },
+            [this] { SetStatusList(); } });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(mTabView);
@@ -506,7 +516,7 @@ bool InvitationManager::INV_FileOpen(const QString& FilePath)
         // file still holds them until it is saved again.
         const bool hadPending = !Invitation.PendingStatuses.empty();
         if (ListSource == SurveyInvite::MasterPanel) {
-            if (!OpenPanelDocument())
+            if (!mPanelSide->OpenPanelDocument())
                 return false;
         } else if (Invitation.Version == SurveyInvite::kOlderVersion) {
             convertOlderList();
@@ -640,10 +650,11 @@ bool InvitationManager::GetDataSource()
             const std::shared_ptr<WebProperties>& web = SourceQuestionnaire->Properties();
             if (!web->TableName().isEmpty() && web->SurveyType == WebProperties::SurveyMasterPanel
                 && web->StoreToTable) {
-                if (!OpenPanelConnection())
+                if (!mPanelSide->OpenPanelConnection())
                     return false;
-                if (!Panel().DoesTableExist(db_RespondentTableName(Invitation.TableName)) && !MakeSurveyTables()) {
-                    Panel().CloseConnection();
+                if (!mPanelSide->Panel().DoesTableExist(db_RespondentTableName(Invitation.TableName))
+                    && !mPanelSide->MakeSurveyTables()) {
+                    mPanelSide->Panel().CloseConnection();
                     return false;
                 }
                 ListSource = SurveyInvite::MasterPanel;
@@ -721,8 +732,8 @@ void InvitationManager::InvitePanel_AfterEdit(int row, int col)
             throw AppError(Rt::ErrTypeMismatch,
                 QLatin1String("The status \"") + text
                     + QLatin1String("\" is not a status code; it was not written to the panel database."));
-        if (!WritePanelStatus({ mInvitePanel->TextMatrix(row, IdColumn) }, int16_t(code), TimeSinceEpoch()))
-            TellStatusesPending(QStringLiteral("The status was changed in the list."));
+        if (!mPanelSide->WritePanelStatus({ mInvitePanel->TextMatrix(row, IdColumn) }, int16_t(code), TimeSinceEpoch()))
+            mPanelSide->TellStatusesPending(QStringLiteral("The status was changed in the list."));
     } catch (const AppError& e) {
         Debug_Log(e.number(), e.text(), procedure("InvitePanel_AfterEdit"));
     }
@@ -992,9 +1003,10 @@ void InvitationManager::Form_Unload(bool& Cancel)
         }
         // Statuses waiting for the panel database are written now; those that still cannot be
         // are kept by saving the invitation, which the question then offers.
-        if (ListSource == SurveyInvite::MasterPanel && !Invitation.PendingStatuses.empty() && !WritePendingStatuses()) {
+        if (ListSource == SurveyInvite::MasterPanel && !Invitation.PendingStatuses.empty()
+            && !mPanelSide->WritePendingStatuses()) {
             Invitation.IsDirty = true;
-            TellStatusesPending(QStringLiteral("The invitation is being closed."));
+            mPanelSide->TellStatusesPending(QStringLiteral("The invitation is being closed."));
         }
         if (Invitation.IsDirty || MessageChanged) {
             switch (mPrompts.message(
@@ -1013,8 +1025,7 @@ void InvitationManager::Form_Unload(bool& Cancel)
         UnloadCancelled = Cancel;
         if (Cancel)
             return;
-        if (mPanel)
-            mPanel->CloseConnection();
+        mPanelSide->closeConnection();
         mUnloading = true;
         mSpellCheck = false;
     } catch (const AppError& e) {

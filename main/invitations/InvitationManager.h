@@ -11,6 +11,7 @@
 // not written.
 #pragma once
 
+#include "invitations/InvitationPanelSide.h"
 #include "invitations/InvitationServices.h"
 #include "invitations/core/SurveyInvite.h"
 #include "mainwindow/IWindow.h"
@@ -27,7 +28,6 @@ class CommandBar;
 class CommandBarBand;
 class CommandBarTool;
 class Grid;
-class PanelConnection;
 class MailingListImport;
 class QFrame;
 class QLabel;
@@ -187,28 +187,16 @@ public:
     // Back"; the invitation counts as changed.
     void CmdProcessBounceBanks();
 
-    // --- The master panel (InvitationPanel.cpp) ----------------------------------------------------
-    // The window's panel store, made on first use and closed when the window unloads.
-    PanelConnection& Panel();
-    // Asks for the panel database and connects; the list gets the master panel's columns (the
-    // password column when the questionnaire asks for a password). False after Cancel or a
-    // connection that failed (told).
-    bool OpenPanelConnection();
+    // --- The master panel (InvitationPanelSide.cpp) ------------------------------------------------
+    // The connection to the panel database, the panelists and their statuses.
+    InvitationPanelSide& panelSide() { return *mPanelSide; }
     // Adds the panelists chosen in the panel filter dialog and reads their statuses for the survey.
-    void CmdAddFromMasterPanel();
+    void CmdAddFromMasterPanel() { mPanelSide->CmdAddFromMasterPanel(); }
     // Gives the panelists who have no status yet a password: a random one each, or one for all.
-    void CmdGeneratePasswords();
+    void CmdGeneratePasswords() { mPanelSide->CmdGeneratePasswords(); }
     // Refresh: writes the statuses still waiting for the panel database, then reads the statuses
     // of the listed panelists again from it.
-    void ViewStatus();
-    // Writes the status of the panelists (panel id texts) to the panel database after the
-    // statuses still waiting; what cannot be written waits (it is saved with the invitation) and
-    // the reason is kept for the message. True when nothing waits any more.
-    bool WritePanelStatus(const QStringList& ids, int16_t status, int32_t date);
-    // Writes the statuses still waiting, in order; true when none waits any more.
-    bool WritePendingStatuses();
-    // Why the last write to the panel database failed (the database's own text).
-    QString panelFailure() const { return mPanelFailure; }
+    void ViewStatus() { mPanelSide->ViewStatus(); }
 
     // --- Find and replace in the message ---------------------------------------------------------
     // One more modeless find dialog proposing the message's selection.
@@ -323,19 +311,6 @@ private:
     bool mUnloading = false;
     bool mFollowingActivation = false;
 
-    // --- The master panel (InvitationPanel.cpp) ---
-    // The master-panel mailing from its selection pass on (SendEmail with ListSource 2).
-    bool SendToPanel(bool DoSend, int Kind, const QString& subject, const QString& body);
-    // Tells the user that statuses of panelists are in the list but not yet in the panel database.
-    void TellStatusesPending(const QString& what);
-    // The statuses waiting for the panel database shown in the list over what it read.
-    void ShowPendingStatuses();
-    // A master-panel document's panelists read from the panel with their statuses.
-    bool OpenPanelDocument();
-    // The bounced panelists' status (51) written through WritePanelStatus.
-    void WriteBouncedPanelists(const QStringList& ids);
-    // The missing respondent table made (asked how); false when not made.
-    bool MakeSurveyTables();
-    std::unique_ptr<PanelConnection> mPanel;
-    QString mPanelFailure;
+    // --- The master panel (InvitationPanelSide.cpp) ---
+    std::unique_ptr<InvitationPanelSide> mPanelSide;
 };

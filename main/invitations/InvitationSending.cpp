@@ -67,11 +67,11 @@ bool InvitationManager::SendEmail(bool DoSend, int Kind)
     try {
         // Statuses of an earlier mailing that the panel database does not have yet go first: a
         // mailing without them would reach their panelists again.
-        if (ListSource == SurveyInvite::MasterPanel && !WritePendingStatuses()) {
+        if (ListSource == SurveyInvite::MasterPanel && !mPanelSide->WritePendingStatuses()) {
             mPrompts.message(
                 { QStringLiteral("The mailing was not started: the statuses of an earlier mailing are not yet "
                                  "in the panel database, and they still cannot be written:")
-                        + QLatin1String("\r\n") + panelFailure(),
+                        + QLatin1String("\r\n") + mPanelSide->panelFailure(),
                     kInvitations, PromptIcon::Warning });
             return false;
         }
@@ -100,7 +100,7 @@ bool InvitationManager::SendEmail(bool DoSend, int Kind)
         switchToTab(MessageTab);
         QCoreApplication::processEvents();
         if (ListSource == SurveyInvite::MasterPanel)
-            return SendToPanel(
+            return mPanelSide->SendToPanel(
                 DoSend, Kind, mTxtSubject->text(), mTXNormal.Text().replace(u'\n', QLatin1String("\r\n")));
         if (!DoSend) {
             // The list was mailed by another program: the rows the caller left shown rise as
