@@ -1,5 +1,7 @@
 #include "InvitationManager.h"
 
+#include "InvitationLayout.h"
+
 #include "appenv/App_Spelling.h"
 #include "appenv/ApplicationBranding.h"
 #include "appenv/MailComponent.h"
@@ -48,6 +50,8 @@
 #include <QVBoxLayout>
 #include <optional>
 
+using namespace InvitationLayout;
+
 namespace {
 
 const QLatin1String kCrLf("\r\n");
@@ -56,29 +60,6 @@ const QLatin1String kInvitations("Survey Invitations");
 QString procedure(const char* name)
 {
     return QLatin1String("Invites.") + QLatin1String(name);
-}
-
-// --- The layout, in twips ------------------------------------------------------------------------
-constexpr int kMargin = 60;
-constexpr int kLabelLeft = 120;
-constexpr int kLabelWidth = 840;
-constexpr int kBoxLeft = 1000;
-constexpr int kBoxHeight = 375;
-constexpr int kRowStep = 435;
-constexpr int kHeaderHeight = 3 * kRowStep + 120;
-constexpr int kRecordBarHeight = 555;
-constexpr int kRecordBarFromBottom = 655;
-constexpr int kBoxRightGap = 320;
-constexpr int kFrameGap = 120;
-
-int px(int twips)
-{
-    return qRound(RichTextUnits::fromTwips(twips));
-}
-
-int twips(int pixels)
-{
-    return RichTextUnits::toTwips(pixels);
 }
 
 // The formats a message is read from, by extension.
@@ -171,17 +152,6 @@ private:
     AskingTabBar::Ask mAsk;
 };
 
-QLineEdit* headerBox(QWidget* header, const char* name, int row, const QString& label)
-{
-    auto* caption = new QLabel(label, header);
-    caption->setGeometry(px(kLabelLeft), px(kMargin + row * kRowStep), px(kLabelWidth), px(kBoxHeight));
-    auto* box = new QLineEdit(header);
-    box->setObjectName(QLatin1String(name));
-    box->setGeometry(px(kBoxLeft), px(kMargin + row * kRowStep), px(4000), px(kBoxHeight));
-    caption->setBuddy(box);
-    return box;
-}
-
 } // namespace
 
 const QLatin1String InvitationManager::kCaption("Survey Invitation Manager");
@@ -201,7 +171,10 @@ InvitationManager::InvitationManager(InvitationServices services, QWidget* paren
         this);
     mTabView->setObjectName(QStringLiteral("TabView"));
     buildMessageTab();
-    buildPreviewTab();
+    mPreview = std::make_unique<InvitationPreview>(InvitationPreview::Window { Invitation,
+        [this]() -> Grid& { return *mInvitePanel; }, EmailColumn, [this] { return mTxtFrom->text(); },
+        [this] { return mTxtSubject->text(); }, [this] { return mTXNormal.Text(); } });
+    mTabView->addTab(mPreview->page(), QStringLiteral("Preview"));
     buildListTab();
     mPanelSide = std::make_unique<InvitationPanelSide>(
         InvitationPanelSide::Services { mPrompts, mServices.sqlAsk, mServices.promptPanelLocation,
@@ -225,9 +198,6 @@ InvitationManager::InvitationManager(InvitationServices services, QWidget* paren
     DocumentWindows::setKind(this, kKind);
     mTXNormal.setFontName(RichText::defaultFamily());
     mTXNormal.setPageSize(0, mTXNormal.PageHeight());
-    mTXPreview.setFontName(RichText::defaultFamily());
-    mTXPreview.setPageSize(0, mTXPreview.PageHeight());
-    mTXPreview.setReadOnly(true);
     connect(mTXNormalView, &RichTextView::textChanged, this, &InvitationManager::onMessageChanged);
     connect(mTXNormalView, &RichTextView::selectionMoved, this, [this] {
         try {
@@ -241,7 +211,7 @@ InvitationManager::InvitationManager(InvitationServices services, QWidget* paren
         [this](int button, int shift, int x, int y) { TXNormal_MouseUp(button, shift, x, y); });
     mTxtSubject->installEventFilter(this);
     mFrmInvitation->installEventFilter(this);
-    mFrmPreview->installEventFilter(this);
+    mPreview->page()->installEventFilter(this);
     mTXNormalView->installEventFilter(this);
     mSpelling = new SpellAsYouType(mPrompts, mTXNormalView);
     connect(mSpelling, &SpellAsYouType::typingError, this,
@@ -272,54 +242,6 @@ void InvitationManager::buildMessageTab()
     mTXNormalView->setObjectName(QStringLiteral("TXNormal"));
     mTXNormalView->setScrollBars(2);
     mTabView->addTab(mFrmInvitation, QStringLiteral("Invitation Message"));
-}
-
-void InvitationManager::buildPreviewTab()
-{
-    mFrmPreview = new QFrame;
-    mFrmPreview->setObjectName(QStringLiteral("FrmPreview"));
-    mFrmPreviewHeader = new QFrame(mFrmPreview);
-    mFrmPreviewHeader->setObjectName(QStringLiteral("FrmPreviewHeader"));
-    mFrmPreviewHeader->setFrameShape(QFrame::StyledPanel);
-    mFrmPreviewHeader->setGeometry(px(kMargin), px(kMargin), px(6000), px(kHeaderHeight));
-    mTxtPreviewFrom = headerBox(mFrmPreviewHeader, "TxtPreviewFrom", 0, QStringLiteral("From:"));
-    mTxtPreviewFrom->setEnabled(false);
-    mTxtPreviewRecipient = headerBox(mFrmPreviewHeader, "txtPreviewRecipient", 1, QStringLiteral("To:"));
-    mTxtPreviewRecipient->setReadOnly(true);
-    mTxtPreviewSubject = headerBox(mFrmPreviewHeader, "txtPreviewSubject", 2, QStringLiteral("Subject:"));
-    mTxtPreviewSubject->setReadOnly(true);
-    mTXPreviewView = new RichTextView(&mTXPreview, mFrmPreview);
-    mTXPreviewView->setObjectName(QStringLiteral("TXPreview"));
-    mTXPreviewView->setScrollBars(2);
-
-    mFrmRecord = new QFrame(mFrmPreview);
-    mFrmRecord->setObjectName(QStringLiteral("FrmRecord"));
-    auto* bar = new QHBoxLayout(mFrmRecord);
-    bar->setContentsMargins(px(kMargin), 0, px(kMargin), 0);
-    bar->addWidget(new QLabel(QStringLiteral("Record:"), mFrmRecord));
-    auto button = [this, bar](const char* name, const char* text) {
-        auto* b = new QPushButton(QLatin1String(text), mFrmRecord);
-        b->setObjectName(QLatin1String(name));
-        b->setFixedWidth(px(450));
-        b->setEnabled(false);
-        bar->addWidget(b);
-        return b;
-    };
-    connect(button("CmdFirstRec", "<<"), &QPushButton::clicked, this, &InvitationManager::CmdFirstRec_Click);
-    connect(button("CmdPrevRec", "<"), &QPushButton::clicked, this, &InvitationManager::CmdPrevRec_Click);
-    mTxtRecNum = new QLineEdit(mFrmRecord);
-    mTxtRecNum->setObjectName(QStringLiteral("TxtRecNum"));
-    mTxtRecNum->setReadOnly(true);
-    mTxtRecNum->setFixedWidth(px(900));
-    bar->addWidget(mTxtRecNum);
-    connect(button("CmdNextRec", ">"), &QPushButton::clicked, this, &InvitationManager::CmdNextRec_Click);
-    connect(button("CmdLastRec", ">>"), &QPushButton::clicked, this, &InvitationManager::CmdLastRec_Click);
-    bar->addWidget(new QLabel(QStringLiteral("of"), mFrmRecord));
-    mLblNumRecords = new QLabel(mFrmRecord);
-    mLblNumRecords->setObjectName(QStringLiteral("LblNumRecords"));
-    bar->addWidget(mLblNumRecords);
-    bar->addStretch(1);
-    mTabView->addTab(mFrmPreview, QStringLiteral("Preview"));
 }
 
 void InvitationManager::buildListTab()
@@ -637,7 +559,7 @@ void InvitationManager::SetFromField()
             ? settings->SMTPDisplayName() + QLatin1String(" <") + settings->SMTPEmailAddress() + QLatin1String(">")
             : QStringLiteral("MAPI SENDER");
         mTxtFrom->setText(from);
-        mTxtPreviewFrom->setText(from);
+        mPreview->setFrom(from);
     } catch (const AppError& e) {
         Debug_Log(e.number(), e.text(), procedure("SetFromField"));
     }
@@ -788,9 +710,7 @@ void InvitationManager::TabView_Click()
         if (mTabView->currentIndex() == MessageTab) {
             mTXNormalView->setFocus();
         } else if (mTabView->currentIndex() == PreviewTab) {
-            if (auto* next = mFrmRecord->findChild<QPushButton*>(QStringLiteral("CmdNextRec"));
-                next && next->isEnabled())
-                next->setFocus();
+            mPreview->focusRecordBar();
         }
         UpdateMenus();
     } catch (const AppError& e) {
@@ -815,7 +735,7 @@ bool InvitationManager::switchToTab(int tab)
 bool InvitationManager::eventFilter(QObject* watched, QEvent* event)
 {
     // The pages are laid out by the tab control after the window: they follow their own size.
-    if (event->type() == QEvent::Resize && (watched == mFrmInvitation || watched == mFrmPreview))
+    if (event->type() == QEvent::Resize && (watched == mFrmInvitation || watched == mPreview->page()))
         Form_Resize();
     if (event->type() == QEvent::FocusIn) {
         if (watched == mTxtSubject)
@@ -963,12 +883,8 @@ void InvitationManager::Form_Resize()
     if (mUnloading)
         return;
     // Each step goes on when one fails.
-    const int window = twips(width());
-    for (QLineEdit* box :
-        { mTxtFrom, mTxtRecipient, mTxtSubject, mTxtPreviewFrom, mTxtPreviewRecipient, mTxtPreviewSubject }) {
-        const int left = twips(box->mapTo(this, QPoint(0, 0)).x());
-        box->resize(std::max(px(window - left - kBoxRightGap), 1), box->height());
-    }
+    for (QLineEdit* box : { mTxtFrom, mTxtRecipient, mTxtSubject })
+        widenBox(box, this);
     // The message frame and the preview frame are the pages of the tab control, of one size.
     const int header = kMargin + kHeaderHeight;
     const int messageWidth = twips(mFrmInvitation->width());
@@ -976,14 +892,7 @@ void InvitationManager::Form_Resize()
     mFrmInvitationHeader->resize(std::max(px(messageWidth - kFrameGap), 1), px(kHeaderHeight));
     mTXNormalView->setGeometry(px(kMargin), px(header + kMargin), std::max(px(messageWidth - kFrameGap), 1),
         std::max(px(messageHeight - (header + kFrameGap)), 1));
-    const int previewWidth = twips(mFrmPreview->width());
-    const int previewHeight = twips(mFrmPreview->height());
-    mFrmPreviewHeader->resize(std::max(px(previewWidth - kFrameGap), 1), px(kHeaderHeight));
-    const int recordTop = previewHeight - kRecordBarFromBottom;
-    mFrmRecord->setGeometry(
-        px(kMargin), px(recordTop), std::max(px(previewWidth - kFrameGap), 1), px(kRecordBarHeight));
-    mTXPreviewView->setGeometry(px(kMargin), px(header + kMargin), std::max(px(previewWidth - kFrameGap), 1),
-        std::max(px(recordTop - header - kMargin), 1));
+    mPreview->layOut(this);
 }
 
 // --- Closing -------------------------------------------------------------------------------------

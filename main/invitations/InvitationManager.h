@@ -12,6 +12,7 @@
 #pragma once
 
 #include "invitations/InvitationPanelSide.h"
+#include "invitations/InvitationPreview.h"
 #include "invitations/InvitationServices.h"
 #include "invitations/core/SurveyInvite.h"
 #include "mainwindow/IWindow.h"
@@ -148,13 +149,11 @@ public:
 
     // --- The respondent list's records and the preview (InvitationRecords.cpp) -------------------
     // The Preview tab afresh: the count of respondents and the first one's message.
-    void SetPreviewTab();
+    void SetPreviewTab() { mPreview->SetPreviewTab(); }
     // The message of the row as its respondent receives it, with the record bar set for it.
-    void PreviewMessage(int Row);
-    void CmdFirstRec_Click();
-    void CmdPrevRec_Click();
-    void CmdNextRec_Click();
-    void CmdLastRec_Click();
+    void PreviewMessage(int Row) { mPreview->PreviewMessage(Row); }
+    // The Preview tab with its record bar.
+    InvitationPreview& preview() { return *mPreview; }
     void CmdSortAscending();
     void CmdSortDescending();
     // A new column named by the user (a name in use is refused); the invitation counts as changed
@@ -227,7 +226,7 @@ public:
     QLineEdit* txtSubject() const { return mTxtSubject; }
     RichTextView* TXNormalView() const { return mTXNormalView; }
     RichText& TXNormal() { return mTXNormal; }
-    RichText& TXPreview() { return mTXPreview; }
+    RichText& TXPreview() { return mPreview->TXPreview(); }
     Grid* InvitePanel() const { return mInvitePanel; }
     // The caption without the unsaved-changes mark.
     QString caption() const;
@@ -258,7 +257,6 @@ private:
     // handlers stay quiet, and a change made counts as the user's for saving.
     void changeMessage(const std::function<void()>& change);
     void buildMessageTab();
-    void buildPreviewTab();
     void buildListTab();
     void Form_Unload(bool& Cancel);
     // Closes the window without asking (a failed opening).
@@ -287,7 +285,6 @@ private:
     InvitationServices mServices;
     Prompter& mPrompts;
     RichText mTXNormal;
-    RichText mTXPreview;
     QTabWidget* mTabView = nullptr;
     QFrame* mFrmInvitation = nullptr;
     QFrame* mFrmInvitationHeader = nullptr;
@@ -295,15 +292,6 @@ private:
     QLineEdit* mTxtRecipient = nullptr;
     QLineEdit* mTxtSubject = nullptr;
     RichTextView* mTXNormalView = nullptr;
-    QFrame* mFrmPreview = nullptr;
-    QFrame* mFrmPreviewHeader = nullptr;
-    QLineEdit* mTxtPreviewFrom = nullptr;
-    QLineEdit* mTxtPreviewRecipient = nullptr;
-    QLineEdit* mTxtPreviewSubject = nullptr;
-    RichTextView* mTXPreviewView = nullptr;
-    QFrame* mFrmRecord = nullptr;
-    QLineEdit* mTxtRecNum = nullptr;
-    QLabel* mLblNumRecords = nullptr;
     Grid* mInvitePanel = nullptr;
     SpellAsYouType* mSpelling = nullptr;
     int mShownTab = MessageTab;
@@ -311,6 +299,8 @@ private:
     bool mUnloading = false;
     bool mFollowingActivation = false;
 
+    // --- The Preview tab (InvitationPreview.cpp) ---
+    std::unique_ptr<InvitationPreview> mPreview;
     // --- The master panel (InvitationPanelSide.cpp) ---
     std::unique_ptr<InvitationPanelSide> mPanelSide;
 };
