@@ -186,6 +186,16 @@ InvitationManager::InvitationManager(InvitationServices services, QWidget* paren
                 RefreshFieldList();
             },
             [this] { SetStatusList(); } });
+    mMailing = std::make_unique<InvitationMailingRun>(mPrompts, mServices.makeMailSession,
+        InvitationMailingRun::Window { Invitation, [this]() -> Grid& { return *mInvitePanel; }, pSending, ListSource,
+            StatusColumn, EmailColumn, [this]() -> InvitationPanelSide& { return *mPanelSide; },
+            [this] { return mTxtSubject->text(); }, [this] { return mTXNormal.Text(); },
+            [this] { switchToTab(MessageTab); },
+            [this](const QString& address) {
+                pane().ShowURL(address);
+                UpdateFileMenu();
+            },
+            [this] { UpdateFileMenu(); } });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(mTabView);

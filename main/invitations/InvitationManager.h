@@ -11,6 +11,7 @@
 // not written.
 #pragma once
 
+#include "invitations/InvitationMailingRun.h"
 #include "invitations/InvitationPanelSide.h"
 #include "invitations/InvitationPreview.h"
 #include "invitations/InvitationServices.h"
@@ -140,12 +141,12 @@ public:
     // Save enabled while the message or the document has unsaved changes.
     void UpdateFileMenu();
 
-    // --- The mailing (InvitationSending.cpp) ------------------------------------------------------
+    // --- The mailing (InvitationMailingRun.cpp) ---------------------------------------------------
     // Sends one merged message per due row of the invitation's own list through the mail library
     // (DoSend True: the survey address and the kind of mailing are asked for) and records the
     // statuses; true when it ran to its end. Refused while a mailing is under way, without
     // recipients, or without a survey address.
-    bool SendEmail(bool DoSend, int Kind);
+    bool SendEmail(bool DoSend, int Kind) { return mMailing->SendEmail(DoSend, Kind); }
 
     // --- The respondent list's records and the preview (InvitationRecords.cpp) -------------------
     // The Preview tab afresh: the count of respondents and the first one's message.
@@ -299,6 +300,8 @@ private:
     bool mUnloading = false;
     bool mFollowingActivation = false;
 
+    // --- The mailing (InvitationMailingRun.cpp) ---
+    std::unique_ptr<InvitationMailingRun> mMailing;
     // --- The Preview tab (InvitationPreview.cpp) ---
     std::unique_ptr<InvitationPreview> mPreview;
     // --- The master panel (InvitationPanelSide.cpp) ---
