@@ -133,7 +133,7 @@ void InvitationManager::CmdProcessBounceBanks()
         Invitation.IsDirty = true;
         if (ListSource == SurveyInvite::MasterPanel && !panelIds.isEmpty()) {
             panelIds.removeDuplicates();
-            WriteBouncedPanelists(panelIds);
+            mPanelSide->WriteBouncedPanelists(panelIds);
         }
         UpdateFileMenu();
     });

@@ -1,5 +1,7 @@
 #include "InvitationManager.h"
 
+#include "InvitationLayout.h"
+
 #include "appenv/App_Spelling.h"
 #include "appenv/ApplicationBranding.h"
 #include "appenv/MailComponent.h"
@@ -48,6 +50,8 @@
 #include <QVBoxLayout>
 #include <optional>
 
+using namespace InvitationLayout;
+
 namespace {
 
 const QLatin1String kCrLf("\r\n");
@@ -56,29 +60,6 @@ const QLatin1String kInvitations("Survey Invitations");
 QString procedure(const char* name)
 {
     return QLatin1String("Invites.") + QLatin1String(name);
-}
-
-// --- The layout, in twips ------------------------------------------------------------------------
-constexpr int kMargin = 60;
-constexpr int kLabelLeft = 120;
-constexpr int kLabelWidth = 840;
-constexpr int kBoxLeft = 1000;
-constexpr int kBoxHeight = 375;
-constexpr int kRowStep = 435;
-constexpr int kHeaderHeight = 3 * kRowStep + 120;
-constexpr int kRecordBarHeight = 555;
-constexpr int kRecordBarFromBottom = 655;
-constexpr int kBoxRightGap = 320;
-constexpr int kFrameGap = 120;
-
-int px(int twips)
-{
-    return qRound(RichTextUnits::fromTwips(twips));
-}
-
-int twips(int pixels)
-{
-    return RichTextUnits::toTwips(pixels);
 }
 
 // The formats a message is read from, by extension.
@@ -171,17 +152,6 @@ private:
     AskingTabBar::Ask mAsk;
 };
 
-QLineEdit* headerBox(QWidget* header, const char* name, int row, const QString& label)
-{
-    auto* caption = new QLabel(label, header);
-    caption->setGeometry(px(kLabelLeft), px(kMargin + row * kRowStep), px(kLabelWidth), px(kBoxHeight));
-    auto* box = new QLineEdit(header);
-    box->setObjectName(QLatin1String(name));
-    box->setGeometry(px(kBoxLeft), px(kMargin + row * kRowStep), px(4000), px(kBoxHeight));
-    caption->setBuddy(box);
-    return box;
-}
-
 } // namespace
 
 const QLatin1String InvitationManager::kCaption("Survey Invitation Manager");
@@ -201,8 +171,31 @@ InvitationManager::InvitationManager(InvitationServices services, QWidget* paren
         this);
     mTabView->setObjectName(QStringLiteral("TabView"));
     buildMessageTab();
-    buildPreviewTab();
+    mPreview = std::make_unique<InvitationPreview>(InvitationPreview::Window { Invitation,
+        [this]() -> Grid& { return *mInvitePanel; }, EmailColumn, [this] { return mTxtFrom->text(); },
+        [this] { return mTxtSubject->text(); }, [this] { return mTXNormal.Text(); } });
+    mTabView->addTab(mPreview->page(), QStringLiteral("Preview"));
     buildListTab();
+    mPanelSide = std::make_unique<InvitationPanelSide>(
+        InvitationPanelSide::Services { mPrompts, mServices.sqlAsk, mServices.promptPanelLocation,
+            mServices.choosePanelists, mServices.createTablesOnWeb, mServices.makeMailSession },
+        InvitationPanelSide::Window { Invitation, *mInvitePanel, ListSource, StatusColumn, IdColumn, EmailColumn,
+            PasswordColumn, CompletedColumn, [this] { return SourceQuestionnaire; }, [this] { UpdateFileMenu(); },
+            [this] {
+                fitColumns();
+                RefreshFieldList();
+            },
+            [this] { SetStatusList(); } });
+    mMailing = std::make_unique<InvitationMailingRun>(mPrompts, mServices.makeMailSession,
+        InvitationMailingRun::Window { Invitation, [this]() -> Grid& { return *mInvitePanel; }, pSending, ListSource,
+            StatusColumn, EmailColumn, [this]() -> InvitationPanelSide& { return *mPanelSide; },
+            [this] { return mTxtSubject->text(); }, [this] { return mTXNormal.Text(); },
+            [this] { switchToTab(MessageTab); },
+            [this](const QString& address) {
+                pane().ShowURL(address);
+                UpdateFileMenu();
+            },
+            [this] { UpdateFileMenu(); } });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(mTabView);
@@ -215,9 +208,6 @@ InvitationManager::InvitationManager(InvitationServices services, QWidget* paren
     DocumentWindows::setKind(this, kKind);
     mTXNormal.setFontName(RichText::defaultFamily());
     mTXNormal.setPageSize(0, mTXNormal.PageHeight());
-    mTXPreview.setFontName(RichText::defaultFamily());
-    mTXPreview.setPageSize(0, mTXPreview.PageHeight());
-    mTXPreview.setReadOnly(true);
     connect(mTXNormalView, &RichTextView::textChanged, this, &InvitationManager::onMessageChanged);
     connect(mTXNormalView, &RichTextView::selectionMoved, this, [this] {
         try {
@@ -231,7 +221,7 @@ InvitationManager::InvitationManager(InvitationServices services, QWidget* paren
         [this](int button, int shift, int x, int y) { TXNormal_MouseUp(button, shift, x, y); });
     mTxtSubject->installEventFilter(this);
     mFrmInvitation->installEventFilter(this);
-    mFrmPreview->installEventFilter(this);
+    mPreview->page()->installEventFilter(this);
     mTXNormalView->installEventFilter(this);
     mSpelling = new SpellAsYouType(mPrompts, mTXNormalView);
     connect(mSpelling, &SpellAsYouType::typingError, this,
@@ -262,54 +252,6 @@ void InvitationManager::buildMessageTab()
     mTXNormalView->setObjectName(QStringLiteral("TXNormal"));
     mTXNormalView->setScrollBars(2);
     mTabView->addTab(mFrmInvitation, QStringLiteral("Invitation Message"));
-}
-
-void InvitationManager::buildPreviewTab()
-{
-    mFrmPreview = new QFrame;
-    mFrmPreview->setObjectName(QStringLiteral("FrmPreview"));
-    mFrmPreviewHeader = new QFrame(mFrmPreview);
-    mFrmPreviewHeader->setObjectName(QStringLiteral("FrmPreviewHeader"));
-    mFrmPreviewHeader->setFrameShape(QFrame::StyledPanel);
-    mFrmPreviewHeader->setGeometry(px(kMargin), px(kMargin), px(6000), px(kHeaderHeight));
-    mTxtPreviewFrom = headerBox(mFrmPreviewHeader, "TxtPreviewFrom", 0, QStringLiteral("From:"));
-    mTxtPreviewFrom->setEnabled(false);
-    mTxtPreviewRecipient = headerBox(mFrmPreviewHeader, "txtPreviewRecipient", 1, QStringLiteral("To:"));
-    mTxtPreviewRecipient->setReadOnly(true);
-    mTxtPreviewSubject = headerBox(mFrmPreviewHeader, "txtPreviewSubject", 2, QStringLiteral("Subject:"));
-    mTxtPreviewSubject->setReadOnly(true);
-    mTXPreviewView = new RichTextView(&mTXPreview, mFrmPreview);
-    mTXPreviewView->setObjectName(QStringLiteral("TXPreview"));
-    mTXPreviewView->setScrollBars(2);
-
-    mFrmRecord = new QFrame(mFrmPreview);
-    mFrmRecord->setObjectName(QStringLiteral("FrmRecord"));
-    auto* bar = new QHBoxLayout(mFrmRecord);
-    bar->setContentsMargins(px(kMargin), 0, px(kMargin), 0);
-    bar->addWidget(new QLabel(QStringLiteral("Record:"), mFrmRecord));
-    auto button = [this, bar](const char* name, const char* text) {
-        auto* b = new QPushButton(QLatin1String(text), mFrmRecord);
-        b->setObjectName(QLatin1String(name));
-        b->setFixedWidth(px(450));
-        b->setEnabled(false);
-        bar->addWidget(b);
-        return b;
-    };
-    connect(button("CmdFirstRec", "<<"), &QPushButton::clicked, this, &InvitationManager::CmdFirstRec_Click);
-    connect(button("CmdPrevRec", "<"), &QPushButton::clicked, this, &InvitationManager::CmdPrevRec_Click);
-    mTxtRecNum = new QLineEdit(mFrmRecord);
-    mTxtRecNum->setObjectName(QStringLiteral("TxtRecNum"));
-    mTxtRecNum->setReadOnly(true);
-    mTxtRecNum->setFixedWidth(px(900));
-    bar->addWidget(mTxtRecNum);
-    connect(button("CmdNextRec", ">"), &QPushButton::clicked, this, &InvitationManager::CmdNextRec_Click);
-    connect(button("CmdLastRec", ">>"), &QPushButton::clicked, this, &InvitationManager::CmdLastRec_Click);
-    bar->addWidget(new QLabel(QStringLiteral("of"), mFrmRecord));
-    mLblNumRecords = new QLabel(mFrmRecord);
-    mLblNumRecords->setObjectName(QStringLiteral("LblNumRecords"));
-    bar->addWidget(mLblNumRecords);
-    bar->addStretch(1);
-    mTabView->addTab(mFrmPreview, QStringLiteral("Preview"));
 }
 
 void InvitationManager::buildListTab()
@@ -506,7 +448,7 @@ bool InvitationManager::INV_FileOpen(const QString& FilePath)
         // file still holds them until it is saved again.
         const bool hadPending = !Invitation.PendingStatuses.empty();
         if (ListSource == SurveyInvite::MasterPanel) {
-            if (!OpenPanelDocument())
+            if (!mPanelSide->OpenPanelDocument())
                 return false;
         } else if (Invitation.Version == SurveyInvite::kOlderVersion) {
             convertOlderList();
@@ -627,7 +569,7 @@ void InvitationManager::SetFromField()
             ? settings->SMTPDisplayName() + QLatin1String(" <") + settings->SMTPEmailAddress() + QLatin1String(">")
             : QStringLiteral("MAPI SENDER");
         mTxtFrom->setText(from);
-        mTxtPreviewFrom->setText(from);
+        mPreview->setFrom(from);
     } catch (const AppError& e) {
         Debug_Log(e.number(), e.text(), procedure("SetFromField"));
     }
@@ -640,10 +582,11 @@ bool InvitationManager::GetDataSource()
             const std::shared_ptr<WebProperties>& web = SourceQuestionnaire->Properties();
             if (!web->TableName().isEmpty() && web->SurveyType == WebProperties::SurveyMasterPanel
                 && web->StoreToTable) {
-                if (!OpenPanelConnection())
+                if (!mPanelSide->OpenPanelConnection())
                     return false;
-                if (!Panel().DoesTableExist(db_RespondentTableName(Invitation.TableName)) && !MakeSurveyTables()) {
-                    Panel().CloseConnection();
+                if (!mPanelSide->Panel().DoesTableExist(db_RespondentTableName(Invitation.TableName))
+                    && !mPanelSide->MakeSurveyTables()) {
+                    mPanelSide->Panel().CloseConnection();
                     return false;
                 }
                 ListSource = SurveyInvite::MasterPanel;
@@ -721,8 +664,8 @@ void InvitationManager::InvitePanel_AfterEdit(int row, int col)
             throw AppError(Rt::ErrTypeMismatch,
                 QLatin1String("The status \"") + text
                     + QLatin1String("\" is not a status code; it was not written to the panel database."));
-        if (!WritePanelStatus({ mInvitePanel->TextMatrix(row, IdColumn) }, int16_t(code), TimeSinceEpoch()))
-            TellStatusesPending(QStringLiteral("The status was changed in the list."));
+        if (!mPanelSide->WritePanelStatus({ mInvitePanel->TextMatrix(row, IdColumn) }, int16_t(code), TimeSinceEpoch()))
+            mPanelSide->TellStatusesPending(QStringLiteral("The status was changed in the list."));
     } catch (const AppError& e) {
         Debug_Log(e.number(), e.text(), procedure("InvitePanel_AfterEdit"));
     }
@@ -777,9 +720,7 @@ void InvitationManager::TabView_Click()
         if (mTabView->currentIndex() == MessageTab) {
             mTXNormalView->setFocus();
         } else if (mTabView->currentIndex() == PreviewTab) {
-            if (auto* next = mFrmRecord->findChild<QPushButton*>(QStringLiteral("CmdNextRec"));
-                next && next->isEnabled())
-                next->setFocus();
+            mPreview->focusRecordBar();
         }
         UpdateMenus();
     } catch (const AppError& e) {
@@ -804,7 +745,7 @@ bool InvitationManager::switchToTab(int tab)
 bool InvitationManager::eventFilter(QObject* watched, QEvent* event)
 {
     // The pages are laid out by the tab control after the window: they follow their own size.
-    if (event->type() == QEvent::Resize && (watched == mFrmInvitation || watched == mFrmPreview))
+    if (event->type() == QEvent::Resize && (watched == mFrmInvitation || watched == mPreview->page()))
         Form_Resize();
     if (event->type() == QEvent::FocusIn) {
         if (watched == mTxtSubject)
@@ -952,12 +893,8 @@ void InvitationManager::Form_Resize()
     if (mUnloading)
         return;
     // Each step goes on when one fails.
-    const int window = twips(width());
-    for (QLineEdit* box :
-        { mTxtFrom, mTxtRecipient, mTxtSubject, mTxtPreviewFrom, mTxtPreviewRecipient, mTxtPreviewSubject }) {
-        const int left = twips(box->mapTo(this, QPoint(0, 0)).x());
-        box->resize(std::max(px(window - left - kBoxRightGap), 1), box->height());
-    }
+    for (QLineEdit* box : { mTxtFrom, mTxtRecipient, mTxtSubject })
+        widenBox(box, this);
     // The message frame and the preview frame are the pages of the tab control, of one size.
     const int header = kMargin + kHeaderHeight;
     const int messageWidth = twips(mFrmInvitation->width());
@@ -965,14 +902,7 @@ void InvitationManager::Form_Resize()
     mFrmInvitationHeader->resize(std::max(px(messageWidth - kFrameGap), 1), px(kHeaderHeight));
     mTXNormalView->setGeometry(px(kMargin), px(header + kMargin), std::max(px(messageWidth - kFrameGap), 1),
         std::max(px(messageHeight - (header + kFrameGap)), 1));
-    const int previewWidth = twips(mFrmPreview->width());
-    const int previewHeight = twips(mFrmPreview->height());
-    mFrmPreviewHeader->resize(std::max(px(previewWidth - kFrameGap), 1), px(kHeaderHeight));
-    const int recordTop = previewHeight - kRecordBarFromBottom;
-    mFrmRecord->setGeometry(
-        px(kMargin), px(recordTop), std::max(px(previewWidth - kFrameGap), 1), px(kRecordBarHeight));
-    mTXPreviewView->setGeometry(px(kMargin), px(header + kMargin), std::max(px(previewWidth - kFrameGap), 1),
-        std::max(px(recordTop - header - kMargin), 1));
+    mPreview->layOut(this);
 }
 
 // --- Closing -------------------------------------------------------------------------------------
@@ -992,9 +922,10 @@ void InvitationManager::Form_Unload(bool& Cancel)
         }
         // Statuses waiting for the panel database are written now; those that still cannot be
         // are kept by saving the invitation, which the question then offers.
-        if (ListSource == SurveyInvite::MasterPanel && !Invitation.PendingStatuses.empty() && !WritePendingStatuses()) {
+        if (ListSource == SurveyInvite::MasterPanel && !Invitation.PendingStatuses.empty()
+            && !mPanelSide->WritePendingStatuses()) {
             Invitation.IsDirty = true;
-            TellStatusesPending(QStringLiteral("The invitation is being closed."));
+            mPanelSide->TellStatusesPending(QStringLiteral("The invitation is being closed."));
         }
         if (Invitation.IsDirty || MessageChanged) {
             switch (mPrompts.message(
@@ -1013,8 +944,7 @@ void InvitationManager::Form_Unload(bool& Cancel)
         UnloadCancelled = Cancel;
         if (Cancel)
             return;
-        if (mPanel)
-            mPanel->CloseConnection();
+        mPanelSide->closeConnection();
         mUnloading = true;
         mSpellCheck = false;
     } catch (const AppError& e) {

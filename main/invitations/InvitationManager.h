@@ -11,6 +11,9 @@
 // not written.
 #pragma once
 
+#include "invitations/InvitationMailingRun.h"
+#include "invitations/InvitationPanelSide.h"
+#include "invitations/InvitationPreview.h"
 #include "invitations/InvitationServices.h"
 #include "invitations/core/SurveyInvite.h"
 #include "mainwindow/IWindow.h"
@@ -27,7 +30,6 @@ class CommandBar;
 class CommandBarBand;
 class CommandBarTool;
 class Grid;
-class PanelConnection;
 class MailingListImport;
 class QFrame;
 class QLabel;
@@ -139,22 +141,20 @@ public:
     // Save enabled while the message or the document has unsaved changes.
     void UpdateFileMenu();
 
-    // --- The mailing (InvitationSending.cpp) ------------------------------------------------------
+    // --- The mailing (InvitationMailingRun.cpp) ---------------------------------------------------
     // Sends one merged message per due row of the invitation's own list through the mail library
     // (DoSend True: the survey address and the kind of mailing are asked for) and records the
     // statuses; true when it ran to its end. Refused while a mailing is under way, without
     // recipients, or without a survey address.
-    bool SendEmail(bool DoSend, int Kind);
+    bool SendEmail(bool DoSend, int Kind) { return mMailing->SendEmail(DoSend, Kind); }
 
     // --- The respondent list's records and the preview (InvitationRecords.cpp) -------------------
     // The Preview tab afresh: the count of respondents and the first one's message.
-    void SetPreviewTab();
+    void SetPreviewTab() { mPreview->SetPreviewTab(); }
     // The message of the row as its respondent receives it, with the record bar set for it.
-    void PreviewMessage(int Row);
-    void CmdFirstRec_Click();
-    void CmdPrevRec_Click();
-    void CmdNextRec_Click();
-    void CmdLastRec_Click();
+    void PreviewMessage(int Row) { mPreview->PreviewMessage(Row); }
+    // The Preview tab with its record bar.
+    InvitationPreview& preview() { return *mPreview; }
     void CmdSortAscending();
     void CmdSortDescending();
     // A new column named by the user (a name in use is refused); the invitation counts as changed
@@ -187,28 +187,16 @@ public:
     // Back"; the invitation counts as changed.
     void CmdProcessBounceBanks();
 
-    // --- The master panel (InvitationPanel.cpp) ----------------------------------------------------
-    // The window's panel store, made on first use and closed when the window unloads.
-    PanelConnection& Panel();
-    // Asks for the panel database and connects; the list gets the master panel's columns (the
-    // password column when the questionnaire asks for a password). False after Cancel or a
-    // connection that failed (told).
-    bool OpenPanelConnection();
+    // --- The master panel (InvitationPanelSide.cpp) ------------------------------------------------
+    // The connection to the panel database, the panelists and their statuses.
+    InvitationPanelSide& panelSide() { return *mPanelSide; }
     // Adds the panelists chosen in the panel filter dialog and reads their statuses for the survey.
-    void CmdAddFromMasterPanel();
+    void CmdAddFromMasterPanel() { mPanelSide->CmdAddFromMasterPanel(); }
     // Gives the panelists who have no status yet a password: a random one each, or one for all.
-    void CmdGeneratePasswords();
+    void CmdGeneratePasswords() { mPanelSide->CmdGeneratePasswords(); }
     // Refresh: writes the statuses still waiting for the panel database, then reads the statuses
     // of the listed panelists again from it.
-    void ViewStatus();
-    // Writes the status of the panelists (panel id texts) to the panel database after the
-    // statuses still waiting; what cannot be written waits (it is saved with the invitation) and
-    // the reason is kept for the message. True when nothing waits any more.
-    bool WritePanelStatus(const QStringList& ids, int16_t status, int32_t date);
-    // Writes the statuses still waiting, in order; true when none waits any more.
-    bool WritePendingStatuses();
-    // Why the last write to the panel database failed (the database's own text).
-    QString panelFailure() const { return mPanelFailure; }
+    void ViewStatus() { mPanelSide->ViewStatus(); }
 
     // --- Find and replace in the message ---------------------------------------------------------
     // One more modeless find dialog proposing the message's selection.
@@ -239,7 +227,7 @@ public:
     QLineEdit* txtSubject() const { return mTxtSubject; }
     RichTextView* TXNormalView() const { return mTXNormalView; }
     RichText& TXNormal() { return mTXNormal; }
-    RichText& TXPreview() { return mTXPreview; }
+    RichText& TXPreview() { return mPreview->TXPreview(); }
     Grid* InvitePanel() const { return mInvitePanel; }
     // The caption without the unsaved-changes mark.
     QString caption() const;
@@ -270,7 +258,6 @@ private:
     // handlers stay quiet, and a change made counts as the user's for saving.
     void changeMessage(const std::function<void()>& change);
     void buildMessageTab();
-    void buildPreviewTab();
     void buildListTab();
     void Form_Unload(bool& Cancel);
     // Closes the window without asking (a failed opening).
@@ -299,7 +286,6 @@ private:
     InvitationServices mServices;
     Prompter& mPrompts;
     RichText mTXNormal;
-    RichText mTXPreview;
     QTabWidget* mTabView = nullptr;
     QFrame* mFrmInvitation = nullptr;
     QFrame* mFrmInvitationHeader = nullptr;
@@ -307,15 +293,6 @@ private:
     QLineEdit* mTxtRecipient = nullptr;
     QLineEdit* mTxtSubject = nullptr;
     RichTextView* mTXNormalView = nullptr;
-    QFrame* mFrmPreview = nullptr;
-    QFrame* mFrmPreviewHeader = nullptr;
-    QLineEdit* mTxtPreviewFrom = nullptr;
-    QLineEdit* mTxtPreviewRecipient = nullptr;
-    QLineEdit* mTxtPreviewSubject = nullptr;
-    RichTextView* mTXPreviewView = nullptr;
-    QFrame* mFrmRecord = nullptr;
-    QLineEdit* mTxtRecNum = nullptr;
-    QLabel* mLblNumRecords = nullptr;
     Grid* mInvitePanel = nullptr;
     SpellAsYouType* mSpelling = nullptr;
     int mShownTab = MessageTab;
@@ -323,19 +300,10 @@ private:
     bool mUnloading = false;
     bool mFollowingActivation = false;
 
-    // --- The master panel (InvitationPanel.cpp) ---
-    // The master-panel mailing from its selection pass on (SendEmail with ListSource 2).
-    bool SendToPanel(bool DoSend, int Kind, const QString& subject, const QString& body);
-    // Tells the user that statuses of panelists are in the list but not yet in the panel database.
-    void TellStatusesPending(const QString& what);
-    // The statuses waiting for the panel database shown in the list over what it read.
-    void ShowPendingStatuses();
-    // A master-panel document's panelists read from the panel with their statuses.
-    bool OpenPanelDocument();
-    // The bounced panelists' status (51) written through WritePanelStatus.
-    void WriteBouncedPanelists(const QStringList& ids);
-    // The missing respondent table made (asked how); false when not made.
-    bool MakeSurveyTables();
-    std::unique_ptr<PanelConnection> mPanel;
-    QString mPanelFailure;
+    // --- The mailing (InvitationMailingRun.cpp) ---
+    std::unique_ptr<InvitationMailingRun> mMailing;
+    // --- The Preview tab (InvitationPreview.cpp) ---
+    std::unique_ptr<InvitationPreview> mPreview;
+    // --- The master panel (InvitationPanelSide.cpp) ---
+    std::unique_ptr<InvitationPanelSide> mPanelSide;
 };

@@ -30,79 +30,7 @@ QString procedure(const char* name)
     return QLatin1String("Invites.") + QLatin1String(name);
 }
 
-QPushButton* recordButton(QFrame* bar, const char* name)
-{
-    return bar->findChild<QPushButton*>(QLatin1String(name));
-}
-
 } // namespace
-
-// --- The Preview tab ---------------------------------------------------------------------------------
-
-void InvitationManager::SetPreviewTab()
-{
-    try {
-        mTxtPreviewFrom->clear();
-        mTxtPreviewRecipient->clear();
-        mTxtPreviewSubject->clear();
-        const int count = std::max(mInvitePanel->Rows() - 1, 0);
-        mLblNumRecords->setText(QString::number(count));
-        if (count == 0) {
-            for (const char* name : { "CmdFirstRec", "CmdPrevRec", "CmdNextRec", "CmdLastRec" })
-                recordButton(mFrmRecord, name)->setEnabled(false);
-            mTxtRecNum->setText(QStringLiteral("0"));
-            mTXPreview.setText(QString());
-            return;
-        }
-        recordButton(mFrmRecord, "CmdFirstRec")->setEnabled(true);
-        recordButton(mFrmRecord, "CmdLastRec")->setEnabled(true);
-        PreviewMessage(1);
-    } catch (const AppError& e) {
-        Debug_Log(e.number(), e.text(), procedure("SetPreviewTab"));
-    }
-}
-
-void InvitationManager::PreviewMessage(int Row)
-{
-    try {
-        const int last = mInvitePanel->Rows() - 1;
-        if (Row < 1 || Row > last)
-            return;
-        const QString address
-            = EmailColumn < mInvitePanel->Cols() ? mInvitePanel->TextMatrix(Row, EmailColumn) : QString();
-        const InvitationMerge merge(mInvitePanel->store(), Invitation.URL, Invitation.AOLMessage);
-        const MergedInvitation message = merge.CreateMessage(Row, address, mTxtSubject->text(), mTXNormal.Text(), Row);
-        mTxtPreviewFrom->setText(mTxtFrom->text());
-        mTxtPreviewRecipient->setText(address);
-        mTxtPreviewSubject->setText(message.subject);
-        mTXPreview.setText(message.body);
-        mTxtRecNum->setText(QString::number(Row));
-        recordButton(mFrmRecord, "CmdPrevRec")->setEnabled(Row != 1);
-        recordButton(mFrmRecord, "CmdNextRec")->setEnabled(Row != last);
-    } catch (const AppError& e) {
-        Debug_Log(e.number(), e.text(), procedure("PreviewMessage"));
-    }
-}
-
-void InvitationManager::CmdFirstRec_Click()
-{
-    PreviewMessage(1);
-}
-
-void InvitationManager::CmdPrevRec_Click()
-{
-    PreviewMessage(mTxtRecNum->text().toInt() - 1);
-}
-
-void InvitationManager::CmdNextRec_Click()
-{
-    PreviewMessage(mTxtRecNum->text().toInt() + 1);
-}
-
-void InvitationManager::CmdLastRec_Click()
-{
-    PreviewMessage(mInvitePanel->Rows() - 1);
-}
 
 // --- Rows and columns --------------------------------------------------------------------------------
 

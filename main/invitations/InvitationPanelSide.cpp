@@ -1,4 +1,4 @@
-// The invitation window with the master panel as its list: the connection to the panel database,
+// The invitation window's side for the master panel as its list: the connection to the panel database,
 // the survey's tables, the panelists added and their passwords, the mailing of panel rows and the
 // statuses written to the panel database.
 //
@@ -7,7 +7,7 @@
 // anything else goes to the panel (Refresh, the next mailing, a status edit, a bounce file,
 // closing the window, opening the saved invitation), and a mailing is refused while it cannot be
 // written, because the database would otherwise send the same panelists their message again.
-#include "InvitationManager.h"
+#include "InvitationPanelSide.h"
 
 #include "appenv/ApplicationBranding.h"
 #include "appenv/MailComponent.h"
@@ -24,6 +24,7 @@
 #include "host/gui/Grid.h"
 #include "invitations/core/InvitationLists.h"
 #include "invitations/core/InvitationMailing.h"
+#include "invitations/core/SurveyInvite.h"
 #include "invitations/panel/PanelConnection.h"
 #include "model/Questionnaire.h"
 #include "platform/InputBoxEx.h"
@@ -32,9 +33,7 @@
 #include "webgen/SurveyConfig.h"
 #include "websettings/WebProperties.h"
 
-#include <QCoreApplication>
 #include <QHash>
-#include <QLineEdit>
 
 namespace {
 
@@ -59,14 +58,28 @@ QString panelists(qsizetype count)
 
 } // namespace
 
-PanelConnection& InvitationManager::Panel()
+InvitationPanelSide::InvitationPanelSide(Services services, Window window)
+    : mServices(std::move(services))
+    , mWindow(std::move(window))
+{
+}
+
+InvitationPanelSide::~InvitationPanelSide() = default;
+
+void InvitationPanelSide::closeConnection()
+{
+    if (mPanel)
+        mPanel->CloseConnection();
+}
+
+PanelConnection& InvitationPanelSide::Panel()
 {
     if (!mPanel)
-        mPanel = std::make_unique<PanelConnection>(mPrompts, mServices.sqlAsk);
+        mPanel = std::make_unique<PanelConnection>(mServices.prompts, mServices.sqlAsk);
     return *mPanel;
 }
 
-bool InvitationManager::OpenPanelConnection()
+bool InvitationPanelSide::OpenPanelConnection()
 {
     try {
         const QString descriptor = mServices.promptPanelLocation();
@@ -77,20 +90,19 @@ bool InvitationManager::OpenPanelConnection()
             if (!Panel().OpenConnection(descriptor))
                 return false;
         }
-        if (SourceQuestionnaire) {
-            Invitation.TableName = SourceQuestionnaire->Properties()->TableName();
-            Invitation.UsesPassword = HasPasswordField(*SourceQuestionnaire);
+        if (mWindow.questionnaire()) {
+            mWindow.invitation.TableName = mWindow.questionnaire()->Properties()->TableName();
+            mWindow.invitation.UsesPassword = HasPasswordField(*mWindow.questionnaire());
         }
-        mInvitePanel->fillStore([&](GridStore& store) {
+        mWindow.list.fillStore([&](GridStore& store) {
             store.resize(1, 1);
-            Panel().SetColHeadings(store, true, Invitation.UsesPassword);
+            Panel().SetColHeadings(store, true, mWindow.invitation.UsesPassword);
         });
-        mInvitePanel->setFixedRows(1);
-        mInvitePanel->setFixedCols(0);
-        PasswordColumn = Invitation.UsesPassword ? 6 : 0;
-        CompletedColumn = mInvitePanel->Cols() - 1;
-        fitColumns();
-        RefreshFieldList();
+        mWindow.list.setFixedRows(1);
+        mWindow.list.setFixedCols(0);
+        mWindow.passwordColumn = mWindow.invitation.UsesPassword ? 6 : 0;
+        mWindow.completedColumn = mWindow.list.Cols() - 1;
+        mWindow.columnsChanged();
         return true;
     } catch (const AppError& e) {
         App_RestoreCursor();
@@ -99,51 +111,51 @@ bool InvitationManager::OpenPanelConnection()
     }
 }
 
-bool InvitationManager::MakeSurveyTables()
+bool InvitationPanelSide::MakeSurveyTables()
 {
-    mPrompts.message({ QStringLiteral("Respondent Table Not Found."), QStringLiteral("Invitation Manager"),
+    mServices.prompts.message({ QStringLiteral("Respondent Table Not Found."), QStringLiteral("Invitation Manager"),
         PromptIcon::Information });
-    const int choice = ListDialog::GetChoiceIndex(mPrompts, QStringLiteral("using ODBC|using the Web"), 0,
+    const int choice = ListDialog::GetChoiceIndex(mServices.prompts, QStringLiteral("using ODBC|using the Web"), 0,
         QStringLiteral("Do you want to create the tables now?"), 1, false);
-    if (choice <= 0 || !SourceQuestionnaire)
+    if (choice <= 0 || !mWindow.questionnaire())
         return false;
     if (choice == 1) {
-        SQLDataConnection store(mPrompts, mServices.sqlAsk);
+        SQLDataConnection store(mServices.prompts, mServices.sqlAsk);
         store.SetConnection(Panel().GetConnection(), Panel().GetDriverType());
         store.setSchemaName(Panel().schemaName());
         const WaitCursor wait;
-        return db_CreateTablesWithConnection(mPrompts, *SourceQuestionnaire, store);
+        return db_CreateTablesWithConnection(mServices.prompts, *mWindow.questionnaire(), store);
     }
-    mServices.createTablesOnWeb(*SourceQuestionnaire);
+    mServices.createTablesOnWeb(*mWindow.questionnaire());
     return true;
 }
 
-bool InvitationManager::OpenPanelDocument()
+bool InvitationPanelSide::OpenPanelDocument()
 {
     // The ids the document keeps, before the grid takes the master panel's columns.
     QStringList ids;
-    const VlmTable& stored = Invitation.InviteList();
+    const VlmTable& stored = mWindow.invitation.InviteList();
     for (int32_t row = 1; row < stored.Rows(); ++row) {
-        const QString id = stored.Cell(row, IdColumn);
+        const QString id = stored.Cell(row, mWindow.idColumn);
         if (!id.isEmpty())
             ids << id;
     }
-    const QString tableName = Invitation.TableName;
-    const bool usesPassword = Invitation.UsesPassword;
+    const QString tableName = mWindow.invitation.TableName;
+    const bool usesPassword = mWindow.invitation.UsesPassword;
     if (!OpenPanelConnection())
         return false;
     // A document opened without its questionnaire keeps its own survey.
-    if (!SourceQuestionnaire) {
-        Invitation.TableName = tableName;
-        Invitation.UsesPassword = usesPassword;
+    if (!mWindow.questionnaire()) {
+        mWindow.invitation.TableName = tableName;
+        mWindow.invitation.UsesPassword = usesPassword;
     }
     // What waited when the invitation was saved goes to the database before the list is read
     // from it.
     const bool written = WritePendingStatuses();
     if (!ids.isEmpty()) {
         const CoreCollection panelIds = collectionOf(ids);
-        mInvitePanel->fillStore([&](GridStore& store) {
-            Panel().ViewSelected(store, panelIds, Invitation.TableName, int16_t(PasswordColumn));
+        mWindow.list.fillStore([&](GridStore& store) {
+            Panel().ViewSelected(store, panelIds, mWindow.invitation.TableName, int16_t(mWindow.passwordColumn));
         });
     }
     ShowPendingStatuses();
@@ -152,40 +164,40 @@ bool InvitationManager::OpenPanelDocument()
     return true;
 }
 
-bool InvitationManager::WritePendingStatuses()
+bool InvitationPanelSide::WritePendingStatuses()
 {
-    if (Invitation.PendingStatuses.empty())
+    if (mWindow.invitation.PendingStatuses.empty())
         return true;
     if (!Panel().isConnected()) {
         mPanelFailure = QStringLiteral("The invitation is not connected to the panel database.");
         return false;
     }
-    while (!Invitation.PendingStatuses.empty()) {
-        const PendingStatus& pending = Invitation.PendingStatuses.front();
+    while (!mWindow.invitation.PendingStatuses.empty()) {
+        const PendingStatus& pending = mWindow.invitation.PendingStatuses.front();
         if (!Panel().UpdateSurveyStatus(
-                collectionOf(pending.ids), Invitation.TableName, pending.status, pending.date, nullptr)) {
+                collectionOf(pending.ids), mWindow.invitation.TableName, pending.status, pending.date, nullptr)) {
             mPanelFailure = Panel().lastStatusFailure();
             return false;
         }
-        Invitation.PendingStatuses.erase(Invitation.PendingStatuses.begin());
+        mWindow.invitation.PendingStatuses.erase(mWindow.invitation.PendingStatuses.begin());
     }
     mPanelFailure.clear();
     return true;
 }
 
-bool InvitationManager::WritePanelStatus(const QStringList& ids, int16_t status, int32_t date)
+bool InvitationPanelSide::WritePanelStatus(const QStringList& ids, int16_t status, int32_t date)
 {
     if (!ids.isEmpty())
-        Invitation.PendingStatuses.push_back(PendingStatus { status, date, ids });
+        mWindow.invitation.PendingStatuses.push_back(PendingStatus { status, date, ids });
     return WritePendingStatuses();
 }
 
-void InvitationManager::TellStatusesPending(const QString& what)
+void InvitationPanelSide::TellStatusesPending(const QString& what)
 {
     qsizetype count = 0;
-    for (const PendingStatus& pending : Invitation.PendingStatuses)
+    for (const PendingStatus& pending : mWindow.invitation.PendingStatuses)
         count += pending.ids.size();
-    mPrompts.message({ what + kCrLf + QLatin1String("The status of ") + panelists(count)
+    mServices.prompts.message({ what + kCrLf + QLatin1String("The status of ") + panelists(count)
             + QLatin1String(" is in the list but not yet in the panel database:") + kCrLf + mPanelFailure + kCrLf
             + kCrLf
             + QLatin1String("It is written when you choose Refresh, before the next mailing and when the invitation "
@@ -193,35 +205,36 @@ void InvitationManager::TellStatusesPending(const QString& what)
         QStringLiteral("Survey Invitations"), PromptIcon::Warning });
 }
 
-void InvitationManager::ShowPendingStatuses()
+void InvitationPanelSide::ShowPendingStatuses()
 {
-    if (Invitation.PendingStatuses.empty() || IdColumn >= mInvitePanel->Cols())
+    if (mWindow.invitation.PendingStatuses.empty() || mWindow.idColumn >= mWindow.list.Cols())
         return;
     QHash<int32_t, int> rows;
-    for (int r = 1; r < mInvitePanel->Rows(); ++r) {
-        if (const std::optional<int32_t> id = PanelConnection::PanelIdOf(mInvitePanel->TextMatrix(r, IdColumn)))
+    for (int r = 1; r < mWindow.list.Rows(); ++r) {
+        if (const std::optional<int32_t> id = PanelConnection::PanelIdOf(mWindow.list.TextMatrix(r, mWindow.idColumn)))
             rows.insert(*id, r);
     }
-    for (const PendingStatus& pending : Invitation.PendingStatuses) {
+    for (const PendingStatus& pending : mWindow.invitation.PendingStatuses) {
         for (const QString& text : pending.ids) {
             const std::optional<int32_t> id = PanelConnection::PanelIdOf(text);
             if (id && rows.contains(*id))
-                mInvitePanel->setTextMatrix(rows.value(*id), StatusColumn, QString::number(pending.status));
+                mWindow.list.setTextMatrix(rows.value(*id), mWindow.statusColumn, QString::number(pending.status));
         }
     }
 }
 
-void InvitationManager::ViewStatus()
+void InvitationPanelSide::ViewStatus()
 {
     guarded(QStringLiteral("Invites.ViewStatus"), [&] {
         // A master-panel list is connected from its opening to its closing.
-        if (ListSource != SurveyInvite::MasterPanel || !Panel().isConnected())
+        if (mWindow.listSource != SurveyInvite::MasterPanel || !Panel().isConnected())
             return;
         const bool written = WritePendingStatuses();
         {
             const WaitCursor wait;
-            mInvitePanel->fillStore(
-                [&](GridStore& store) { Panel().ViewStatus(store, Invitation.TableName, int16_t(PasswordColumn)); });
+            mWindow.list.fillStore([&](GridStore& store) {
+                Panel().ViewStatus(store, mWindow.invitation.TableName, int16_t(mWindow.passwordColumn));
+            });
             ShowPendingStatuses();
         }
         if (!written)
@@ -229,21 +242,21 @@ void InvitationManager::ViewStatus()
     });
 }
 
-void InvitationManager::WriteBouncedPanelists(const QStringList& ids)
+void InvitationPanelSide::WriteBouncedPanelists(const QStringList& ids)
 {
     if (!WritePanelStatus(ids, int16_t(InviteStatus::BouncedBack), TimeSinceEpoch()))
         TellStatusesPending(QStringLiteral("The bounced panelists are marked in the list."));
 }
 
-void InvitationManager::CmdAddFromMasterPanel()
+void InvitationPanelSide::CmdAddFromMasterPanel()
 {
     guarded(QStringLiteral("Invites.CmdAddFromMasterPanel"), [&] {
-        if (ListSource == SurveyInvite::OwnList) {
-            mPrompts.message(
+        if (mWindow.listSource == SurveyInvite::OwnList) {
+            mServices.prompts.message(
                 { QStringLiteral("This feature requires Using a Master Panel"), appBranding().ProductNameBase });
             return;
         }
-        if (ListSource != SurveyInvite::MasterPanel || !Panel().isConnected())
+        if (mWindow.listSource != SurveyInvite::MasterPanel || !Panel().isConnected())
             return;
         const std::optional<CoreCollection> fields = Panel().CustomFields();
         if (!fields)
@@ -251,7 +264,7 @@ void InvitationManager::CmdAddFromMasterPanel()
         const std::optional<PanelSample> sample = mServices.choosePanelists(*fields);
         if (!sample)
             return;
-        mInvitePanel->fillStore([&](GridStore& store) {
+        mWindow.list.fillStore([&](GridStore& store) {
             PanelConnection& panel = Panel();
             switch (sample->SampleType) {
             case PanelSample::Filtered:
@@ -277,46 +290,46 @@ void InvitationManager::CmdAddFromMasterPanel()
                 panel.ViewNotInvited(store, *sample);
                 break;
             }
-            panel.ViewStatus(store, Invitation.TableName, int16_t(PasswordColumn));
+            panel.ViewStatus(store, mWindow.invitation.TableName, int16_t(mWindow.passwordColumn));
         });
         ShowPendingStatuses();
-        SetStatusList();
-        Invitation.IsDirty = true;
-        UpdateFileMenu();
+        mWindow.statusesRead();
+        mWindow.invitation.IsDirty = true;
+        mWindow.changed();
     });
 }
 
-void InvitationManager::CmdGeneratePasswords()
+void InvitationPanelSide::CmdGeneratePasswords()
 {
     guarded(QStringLiteral("Invites.CmdGeneratePasswords"), [&] {
-        if (!Invitation.UsesPassword && ListSource == SurveyInvite::OwnList) {
-            mPrompts.message(
+        if (!mWindow.invitation.UsesPassword && mWindow.listSource == SurveyInvite::OwnList) {
+            mServices.prompts.message(
                 { QStringLiteral("This feature requires Using a Master Panel"), appBranding().ProductNameBase });
             return;
         }
-        const int kind
-            = ListDialog::GetChoiceIndex(mPrompts, QStringLiteral("Random Password|Same Password for all Panelists"), 0,
-                QStringLiteral("Select Password Type"), 1, false);
+        const int kind = ListDialog::GetChoiceIndex(mServices.prompts,
+            QStringLiteral("Random Password|Same Password for all Panelists"), 0,
+            QStringLiteral("Select Password Type"), 1, false);
         if (kind <= 0)
             return;
         QString same;
         if (kind == 2) {
             same = InputBoxEx::Af_Open(
-                mPrompts, QStringLiteral("Password"), QStringLiteral("Select a password"), QString());
+                mServices.prompts, QStringLiteral("Password"), QStringLiteral("Select a password"), QString());
             if (same.isEmpty())
                 return;
         }
-        const int overwrite = ListDialog::GetChoiceIndex(
-            mPrompts, QStringLiteral("Yes|No"), 0, QStringLiteral("Overwrite existing Passwords's?"), 1, false);
+        const int overwrite = ListDialog::GetChoiceIndex(mServices.prompts, QStringLiteral("Yes|No"), 0,
+            QStringLiteral("Overwrite existing Passwords's?"), 1, false);
         if (overwrite <= 0)
             return;
-        Grid& grid = *mInvitePanel;
-        if (PasswordColumn <= 0 || PasswordColumn >= grid.Cols())
+        Grid& grid = mWindow.list;
+        if (mWindow.passwordColumn <= 0 || mWindow.passwordColumn >= grid.Cols())
             return;
         // The passwords in the column, without regard to case, for the redraws.
         QHash<QString, int> inUse;
         for (int r = 1; r < grid.Rows(); ++r) {
-            const QString password = grid.TextMatrix(r, PasswordColumn);
+            const QString password = grid.TextMatrix(r, mWindow.passwordColumn);
             if (!password.isEmpty())
                 inUse[password.toCaseFolded()]++;
         }
@@ -330,9 +343,9 @@ void InvitationManager::CmdGeneratePasswords()
             return text;
         };
         for (int r = 1; r < grid.Rows(); ++r) {
-            if (!grid.TextMatrix(r, StatusColumn).isEmpty())
+            if (!grid.TextMatrix(r, mWindow.statusColumn).isEmpty())
                 continue;
-            const QString old = grid.TextMatrix(r, PasswordColumn);
+            const QString old = grid.TextMatrix(r, mWindow.passwordColumn);
             if (!old.isEmpty() && overwrite == 2)
                 continue;
             QString password = same;
@@ -344,16 +357,16 @@ void InvitationManager::CmdGeneratePasswords()
             if (!old.isEmpty() && --inUse[old.toCaseFolded()] <= 0)
                 inUse.remove(old.toCaseFolded());
             inUse[password.toCaseFolded()]++;
-            grid.setTextMatrix(r, PasswordColumn, password);
+            grid.setTextMatrix(r, mWindow.passwordColumn, password);
         }
-        Invitation.IsDirty = true;
-        UpdateFileMenu();
+        mWindow.invitation.IsDirty = true;
+        mWindow.changed();
     });
 }
 
-bool InvitationManager::SendToPanel(bool DoSend, int Kind, const QString& subject, const QString& body)
+bool InvitationPanelSide::SendToPanel(bool DoSend, int Kind, const QString& subject, const QString& body)
 {
-    Grid& grid = *mInvitePanel;
+    Grid& grid = mWindow.list;
     GridStore& list = grid.data();
     const int completedColumn = grid.Cols() - 1;
     // The selection pass: the due rows in order (each counted for "%Index%"), of which those of
@@ -366,7 +379,7 @@ bool InvitationManager::SendToPanel(bool DoSend, int Kind, const QString& subjec
     QStringList candidateIds;
     int index = 0;
     for (int r = 1; r < list.rows(); ++r) {
-        if (!InvitationStatusRules::isDue(list.text(r, StatusColumn), Kind))
+        if (!InvitationStatusRules::isDue(list.text(r, mWindow.statusColumn), Kind))
             continue;
         ++index;
         if (list.text(r, completedColumn) == QLatin1String("True"))
@@ -374,7 +387,7 @@ bool InvitationManager::SendToPanel(bool DoSend, int Kind, const QString& subjec
         if (!DoSend && grid.rowHidden(r))
             continue;
         candidates.push_back({ r, index });
-        candidateIds << list.text(r, IdColumn);
+        candidateIds << list.text(r, mWindow.idColumn);
     }
     std::vector<bool> mailable;
     {
@@ -390,10 +403,10 @@ bool InvitationManager::SendToPanel(bool DoSend, int Kind, const QString& subjec
             continue;
         const int r = candidates[i].row;
         used.push_back(candidates[i]);
-        if (list.text(r, StatusColumn).isEmpty()) {
-            firstIds << list.text(r, IdColumn);
-            if (Invitation.UsesPassword)
-                passwords << (PasswordColumn > 0 ? list.text(r, PasswordColumn) : QString());
+        if (list.text(r, mWindow.statusColumn).isEmpty()) {
+            firstIds << list.text(r, mWindow.idColumn);
+            if (mWindow.invitation.UsesPassword)
+                passwords << (mWindow.passwordColumn > 0 ? list.text(r, mWindow.passwordColumn) : QString());
             firstRows.push_back(r);
         }
     }
@@ -406,22 +419,23 @@ bool InvitationManager::SendToPanel(bool DoSend, int Kind, const QString& subjec
         bool added = false;
         {
             const WaitCursor wait;
-            added = Panel().UpdateSurveyStatus(
-                ids, Invitation.TableName, 0, TimeSinceEpoch(), Invitation.UsesPassword ? &passwordItems : nullptr);
+            added = Panel().UpdateSurveyStatus(ids, mWindow.invitation.TableName, 0, TimeSinceEpoch(),
+                mWindow.invitation.UsesPassword ? &passwordItems : nullptr);
         }
         if (!added) {
             // Nothing is sent. The groups of panelists written before the failure have their
             // status now: the list reads it, so that the next mailing does not add them again.
             mPanelFailure = Panel().lastStatusFailure();
-            grid.fillStore(
-                [&](GridStore& store) { Panel().ViewStatus(store, Invitation.TableName, int16_t(PasswordColumn)); });
+            grid.fillStore([&](GridStore& store) {
+                Panel().ViewStatus(store, mWindow.invitation.TableName, int16_t(mWindow.passwordColumn));
+            });
             ShowPendingStatuses();
             return false;
         }
         for (const int r : firstRows)
-            list.setText(r, StatusColumn, QStringLiteral("0"));
-        grid.cellsChanged(GridRect { 1, StatusColumn, grid.Rows() - 1, StatusColumn });
-        Invitation.IsDirty = true;
+            list.setText(r, mWindow.statusColumn, QStringLiteral("0"));
+        grid.cellsChanged(GridRect { 1, mWindow.statusColumn, grid.Rows() - 1, mWindow.statusColumn });
+        mWindow.invitation.IsDirty = true;
     }
 
     QStringList sentIds;
@@ -434,12 +448,12 @@ bool InvitationManager::SendToPanel(bool DoSend, int Kind, const QString& subjec
         _VlmMailSession* session = VlmMail_cast<_VlmMailSession>(sessionObject);
         if (!session)
             throw AppError(429, QStringLiteral("The mail library made no mail session."));
-        const InvitationMerge merge(list, Invitation.URL, Invitation.AOLMessage);
+        const InvitationMerge merge(list, mWindow.invitation.URL, mWindow.invitation.AOLMessage);
         auto messages = std::make_shared<CoreCollection>();
         for (const Due& due : used) {
             const MergedInvitation merged
-                = merge.CreateMessage(due.index, list.text(due.row, EmailColumn), subject, body, due.row);
-            const VlmObject object = MailComponent_Create(mPrompts, VlmMailIds::kVlmMessageClass);
+                = merge.CreateMessage(due.index, list.text(due.row, mWindow.emailColumn), subject, body, due.row);
+            const VlmObject object = MailComponent_Create(mServices.prompts, VlmMailIds::kVlmMessageClass);
             _VlmMessage* message = VlmMail_cast<_VlmMessage>(object);
             if (!message)
                 throw AppError(429, QStringLiteral("The mail library made no message."));
@@ -451,50 +465,51 @@ bool InvitationManager::SendToPanel(bool DoSend, int Kind, const QString& subjec
         }
         const VlmCollection collection = messages;
         const QVariant result = session->SendMessages(collection);
-        InvitationMailing mailing(list, StatusColumn, EmailColumn, {});
+        InvitationMailing mailing(list, mWindow.statusColumn, mWindow.emailColumn, {});
         const InvitationMailing::Outcome outcome = mailing.applyResult(result, collection);
         noResult = outcome.noResult;
         sentCount = outcome.sent;
         for (const int r : outcome.rows) {
-            if (list.text(r, StatusColumn) == QString::number(InviteStatus::InvalidAddress))
-                invalidIds << list.text(r, IdColumn);
+            if (list.text(r, mWindow.statusColumn) == QString::number(InviteStatus::InvalidAddress))
+                invalidIds << list.text(r, mWindow.idColumn);
             else
-                sentIds << list.text(r, IdColumn);
+                sentIds << list.text(r, mWindow.idColumn);
         }
         if (outcome.changed) {
-            grid.cellsChanged(GridRect { 1, StatusColumn, grid.Rows() - 1, StatusColumn });
-            Invitation.IsDirty = true;
+            grid.cellsChanged(GridRect { 1, mWindow.statusColumn, grid.Rows() - 1, mWindow.statusColumn });
+            mWindow.invitation.IsDirty = true;
         }
     } else {
         // Mailed by another program: the rows used rise as their messages would. Rows of
         // panelists who completed the survey or may not be mailed keep their status, in the list
         // as in the database.
         for (const Due& due : used) {
-            const QString before = list.text(due.row, StatusColumn);
+            const QString before = list.text(due.row, mWindow.statusColumn);
             const QString after = InvitationStatusRules::raised(before);
             if (after == before)
                 continue;
-            list.setText(due.row, StatusColumn, after);
-            sentIds << list.text(due.row, IdColumn);
+            list.setText(due.row, mWindow.statusColumn, after);
+            sentIds << list.text(due.row, mWindow.idColumn);
         }
         if (!sentIds.isEmpty()) {
-            grid.cellsChanged(GridRect { 1, StatusColumn, grid.Rows() - 1, StatusColumn });
-            Invitation.IsDirty = true;
+            grid.cellsChanged(GridRect { 1, mWindow.statusColumn, grid.Rows() - 1, mWindow.statusColumn });
+            mWindow.invitation.IsDirty = true;
         }
     }
-    UpdateFileMenu();
+    mWindow.changed();
     if (noResult) {
-        mPrompts.message({ QStringLiteral("The invitations were not sent: the mail library ran into an error. "
-                                          "No status was changed.\r\nThe cause was written to the system log "
-                                          "(journalctl -t VlmMail)."),
+        mServices.prompts.message({ QStringLiteral("The invitations were not sent: the mail library ran into an error. "
+                                                   "No status was changed.\r\nThe cause was written to the system log "
+                                                   "(journalctl -t VlmMail)."),
             QStringLiteral("Send Mail"), PromptIcon::Critical });
         return false;
     }
     const int32_t now = TimeSinceEpoch();
     if (!sentIds.isEmpty())
-        Invitation.PendingStatuses.push_back(PendingStatus { int16_t(Kind + 1), now, sentIds });
+        mWindow.invitation.PendingStatuses.push_back(PendingStatus { int16_t(Kind + 1), now, sentIds });
     if (!invalidIds.isEmpty())
-        Invitation.PendingStatuses.push_back(PendingStatus { int16_t(InviteStatus::InvalidAddress), now, invalidIds });
+        mWindow.invitation.PendingStatuses.push_back(
+            PendingStatus { int16_t(InviteStatus::InvalidAddress), now, invalidIds });
     bool written = false;
     {
         const WaitCursor wait;
@@ -507,7 +522,7 @@ bool InvitationManager::SendToPanel(bool DoSend, int Kind, const QString& subjec
         return false;
     }
     if (DoSend)
-        mPrompts.message({ QString::number(sentCount) + QLatin1String(" messages sent. "), QStringLiteral("Send Mail"),
-            PromptIcon::Information });
+        mServices.prompts.message({ QString::number(sentCount) + QLatin1String(" messages sent. "),
+            QStringLiteral("Send Mail"), PromptIcon::Information });
     return true;
 }

@@ -1,8 +1,10 @@
 // The mailing of the invitation window: the guards and questions, then one merged message per due
 // row of the invitation's own list handed to the mail library in one call, and the statuses of
 // the rows recorded from its answer (invitecore's InvitationMailing). The master panel's mailing
-// goes on in InvitationPanel.cpp.
-#include "InvitationManager.h"
+// goes on in InvitationPanelSide.cpp.
+#include "InvitationMailingRun.h"
+
+#include "InvitationPanelSide.h"
 
 #include "appenv/MailComponent.h"
 #include "host/AppEnvironment.h"
@@ -12,6 +14,7 @@
 #include "host/VlmMailApi.h"
 #include "host/gui/Grid.h"
 #include "invitations/core/InvitationMailing.h"
+#include "invitations/core/SurveyInvite.h"
 #include "platform/InputBoxEx.h"
 #include "platform/ListDialog.h"
 #include "richtextui/RichTextView.h"
@@ -47,15 +50,23 @@ struct WaitCursor {
 
 } // namespace
 
-bool InvitationManager::SendEmail(bool DoSend, int Kind)
+InvitationMailingRun::InvitationMailingRun(
+    Prompter& prompts, std::function<QSharedPointer<QObject>()> makeMailSession, Window window)
+    : mPrompts(prompts)
+    , mMakeMailSession(std::move(makeMailSession))
+    , mWindow(std::move(window))
 {
-    if (pSending) {
+}
+
+bool InvitationMailingRun::SendEmail(bool DoSend, int Kind)
+{
+    if (mWindow.sending) {
         mPrompts.message(
             { QStringLiteral("Mailing Already in Progress.\r\nPlease wait until previous mailing is complete"),
                 kInvitations, PromptIcon::Information });
         return false;
     }
-    if (ListSource == SurveyInvite::NoSource || mInvitePanel->Rows() <= 1) {
+    if (mWindow.listSource == SurveyInvite::NoSource || mWindow.list().Rows() <= 1) {
         mPrompts.message(
             { QStringLiteral("The message could not be sent.\r\nYou must specify some recipients for this message."),
                 kInvitations, PromptIcon::Warning });
@@ -63,20 +74,20 @@ bool InvitationManager::SendEmail(bool DoSend, int Kind)
     }
     // Set before anything lets the event loop run: a second Send Now, closing the window or
     // leaving the program all wait for this mailing.
-    const SendingFlag sending(pSending);
+    const SendingFlag sending(mWindow.sending);
     try {
         // Statuses of an earlier mailing that the panel database does not have yet go first: a
         // mailing without them would reach their panelists again.
-        if (ListSource == SurveyInvite::MasterPanel && !WritePendingStatuses()) {
+        if (mWindow.listSource == SurveyInvite::MasterPanel && !mWindow.panelSide().WritePendingStatuses()) {
             mPrompts.message(
                 { QStringLiteral("The mailing was not started: the statuses of an earlier mailing are not yet "
                                  "in the panel database, and they still cannot be written:")
-                        + QLatin1String("\r\n") + panelFailure(),
+                        + QLatin1String("\r\n") + mWindow.panelSide().panelFailure(),
                     kInvitations, PromptIcon::Warning });
             return false;
         }
         if (DoSend) {
-            if (Invitation.URL.isEmpty()) {
+            if (mWindow.invitation.URL.isEmpty()) {
                 const QString answer = InputBoxEx::Af_Open(mPrompts,
                     QStringLiteral("What is the link or web address where the survey can be found?"),
                     QStringLiteral("No URL Specified"), QString());
@@ -85,10 +96,9 @@ bool InvitationManager::SendEmail(bool DoSend, int Kind)
                         PromptIcon::Warning });
                     return false;
                 }
-                Invitation.URL = answer;
-                Invitation.IsDirty = true;
-                pane().ShowURL(answer);
-                UpdateFileMenu();
+                mWindow.invitation.URL = answer;
+                mWindow.invitation.IsDirty = true;
+                mWindow.addressGiven(answer);
             }
             const int choice = ListDialog::GetChoiceIndex(mPrompts,
                 QStringLiteral("Initial Invitation|First Reminder|Second Reminder|Third Reminder"), 0,
@@ -97,49 +107,50 @@ bool InvitationManager::SendEmail(bool DoSend, int Kind)
                 return false;
             Kind = choice - 1;
         }
-        switchToTab(MessageTab);
+        mWindow.showMessage();
         QCoreApplication::processEvents();
-        if (ListSource == SurveyInvite::MasterPanel)
-            return SendToPanel(
-                DoSend, Kind, mTxtSubject->text(), mTXNormal.Text().replace(u'\n', QLatin1String("\r\n")));
+        if (mWindow.listSource == SurveyInvite::MasterPanel)
+            return mWindow.panelSide().SendToPanel(
+                DoSend, Kind, mWindow.subject(), mWindow.message().replace(u'\n', QLatin1String("\r\n")));
         if (!DoSend) {
             // The list was mailed by another program: the rows the caller left shown rise as
             // their messages would.
             bool changed = false;
-            for (int r = 1; r < mInvitePanel->Rows(); ++r) {
-                if (mInvitePanel->rowHidden(r) || StatusColumn >= mInvitePanel->Cols())
+            for (int r = 1; r < mWindow.list().Rows(); ++r) {
+                if (mWindow.list().rowHidden(r) || mWindow.statusColumn >= mWindow.list().Cols())
                     continue;
-                const QString before = mInvitePanel->TextMatrix(r, StatusColumn);
+                const QString before = mWindow.list().TextMatrix(r, mWindow.statusColumn);
                 const QString after = InvitationStatusRules::raised(before);
                 if (after != before) {
-                    mInvitePanel->setTextMatrix(r, StatusColumn, after);
+                    mWindow.list().setTextMatrix(r, mWindow.statusColumn, after);
                     changed = true;
                 }
             }
             if (changed)
-                Invitation.IsDirty = true;
-            UpdateFileMenu();
+                mWindow.invitation.IsDirty = true;
+            mWindow.changed();
             return true;
         }
-        const QString subject = mTxtSubject->text();
-        const QString body = mTXNormal.Text().replace(u'\n', QLatin1String("\r\n"));
+        const QString subject = mWindow.subject();
+        const QString body = mWindow.message().replace(u'\n', QLatin1String("\r\n"));
         InvitationMailing::Outcome outcome;
         {
             const WaitCursor wait;
-            const VlmObject sessionObject = mServices.makeMailSession();
+            const VlmObject sessionObject = mMakeMailSession();
             _VlmMailSession* session = VlmMail_cast<_VlmMailSession>(sessionObject);
             if (!session)
                 throw AppError(429, QStringLiteral("The mail library made no mail session."));
-            const InvitationMerge merge(mInvitePanel->store(), Invitation.URL, Invitation.AOLMessage);
-            InvitationMailing mailing(mInvitePanel->data(), StatusColumn, EmailColumn,
+            const InvitationMerge merge(mWindow.list().store(), mWindow.invitation.URL, mWindow.invitation.AOLMessage);
+            InvitationMailing mailing(mWindow.list().data(), mWindow.statusColumn, mWindow.emailColumn,
                 [this] { return MailComponent_Create(mPrompts, VlmMailIds::kVlmMessageClass); });
             outcome = mailing.run(*session, Kind, merge, subject, body);
             if (outcome.changed) {
-                mInvitePanel->cellsChanged(GridRect { 1, StatusColumn, mInvitePanel->Rows() - 1, StatusColumn });
-                Invitation.IsDirty = true;
+                mWindow.list().cellsChanged(
+                    GridRect { 1, mWindow.statusColumn, mWindow.list().Rows() - 1, mWindow.statusColumn });
+                mWindow.invitation.IsDirty = true;
             }
         }
-        UpdateFileMenu();
+        mWindow.changed();
         if (outcome.noResult) {
             mPrompts.message({ QStringLiteral("The invitations were not sent: the mail library ran into an error. "
                                               "No status was changed.\r\nThe cause was written to the system log "
