@@ -494,7 +494,7 @@ QString Designer_AskSaveName(Prompter& prompts, const QString& suggested)
 {
     const DesignerSaveTypes types = DesignerSaveExtensions();
     const QString chosen
-        = Prompt_FileSave(QStringLiteral("Save File"), types.extensions, types.defaultExtension, suggested);
+        = Prompt_FileSave(prompts, QStringLiteral("Save File"), types.extensions, types.defaultExtension, suggested);
     const QString named = DesignerSaveName_WithType(chosen, types, CmnDlg().FilterIndex);
     // The dialog asked about replacing the name as typed, not this one.
     if (named != chosen && QFileInfo::exists(named)
