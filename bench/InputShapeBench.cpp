@@ -159,7 +159,8 @@ bool publish(Questionnaire& questionnaire)
     ScriptedPrompter prompter;
     const QString folder = appData().RandomFile(QStringLiteral("SHP"));
     QDir().mkpath(folder);
-    const MultiPageOutput out = GenHtml_MultiPage(questionnaire, folder + QLatin1String("/survey.htm"), false, false);
+    const MultiPageOutput out
+        = GenHtml_MultiPage(prompter, questionnaire, folder + QLatin1String("/survey.htm"), false, false);
     QDir(folder).removeRecursively();
     return out.Pages && out.Complete;
 }

@@ -106,7 +106,7 @@ void BM_Publish(benchmark::State& state)
         QElapsedTimer timer;
         timer.start();
         const MultiPageOutput out
-            = GenHtml_MultiPage(*questionnaire, folder + QLatin1String("/survey.htm"), false, false);
+            = GenHtml_MultiPage(prompter, *questionnaire, folder + QLatin1String("/survey.htm"), false, false);
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         state.SetIterationTime(seconds);
         publish += seconds;

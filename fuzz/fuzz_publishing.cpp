@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::require(QDir().mkpath(folder), "the folder to publish into can be made");
     const QHash<QString, Entry> before = entriesUnder(root, folder);
 
-    GenHtml_MultiPage(*questionnaire, folder + QLatin1String("/survey.htm"), false, false);
+    GenHtml_MultiPage(prompter(), *questionnaire, folder + QLatin1String("/survey.htm"), false, false);
 
     const QHash<QString, Entry> after = entriesUnder(root, folder);
     for (auto it = after.cbegin(); it != after.cend(); ++it)

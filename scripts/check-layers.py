@@ -158,8 +158,6 @@ GLOBAL_LOOKUPS = [
 # The uses of GLOBAL_LOOKUPS that are still to be replaced by a service handed in, by file:
 # {path: {lookup: count}}. Print today's with --lookups.
 STILL_LOOKED_UP: dict[str, dict[str, int]] = {
-    'common/files/File_ReadWrite.cpp': {'prompter()': 1},
-    'common/platform/CommonDialogs.cpp': {'prompter()': 1},
     'host/Debug.cpp': {'Prompt_Message()': 3},
     'host/xml/XML_Extensions.cpp': {'prompter()': 1},
     'main/answers/SpssExportSettings.cpp': {'Prompt_Message()': 1},

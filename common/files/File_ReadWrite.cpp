@@ -224,11 +224,6 @@ bool File_Output(const QString& path, const QString& text, bool overwrite)
     });
 }
 
-QString File_Read(const QString& path)
-{
-    return File_Read(prompter(), path);
-}
-
 QString File_Read(Prompter& prompts, const QString& path)
 {
     return guarded(QStringLiteral("File_Read"), QString(), [&] {

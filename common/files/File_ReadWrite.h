@@ -30,10 +30,6 @@ void File_ReplaceBytes(const QString& path, const QByteArray& bytes);
 // path, through `prompts`) rather than reported; other failures are reported as "File_Read". Empty
 // on failure.
 QString File_Read(Prompter& prompts, const QString& path);
-// Temporary, for the one caller not yet handed a prompter (the web pages' generation: templates
-// and style sheets, PageFile_ReadTemplate and OutputRunCache::readFile): a missing file is told
-// through the installed one.
-QString File_Read(const QString& path);
 // The next line of a file the caller opened for reading: the line ends at LF, which is
 // consumed; every CR is dropped wherever it stands, so LF and CR LF lines read the same and a
 // lone CR does not end a line. At the end of the file the result is empty.

@@ -53,11 +53,11 @@ ProgramFilePicker& installedPicker()
     return picker;
 }
 
-QString pickProgramFile(const QString& title, const QString& extensions)
+QString pickProgramFile(Prompter& prompts, const QString& title, const QString& extensions)
 {
     if (installedPicker())
         return installedPicker()(title, extensions);
-    return Prompt_FileOpen(title, extensions, QString());
+    return Prompt_FileOpen(prompts, title, extensions, QString());
 }
 
 bool fileExists(const QString& path)
@@ -241,7 +241,7 @@ bool File_SetDefaultBrowser(Prompter& prompts)
         QString browser;
         if (answer == kOpenOther) {
             // Programs carry no extension here, so the picker offers every file.
-            browser = pickProgramFile(kChooseTitle, QString());
+            browser = pickProgramFile(prompts, kChooseTitle, QString());
             if (browser.isEmpty())
                 return false;
             const QString title
@@ -347,7 +347,7 @@ QString File_ProgramPath(Prompter& prompts, const QString& path, bool ask)
             return stored;
         prompts.message({ QLatin1String("Could not find the file ") + name, QStringLiteral("Missing File"),
             PromptIcon::Information, PromptButtons::Ok });
-        const QString chosen = pickProgramFile(QLatin1String("Missing File ") + name, FileName_Ext(file));
+        const QString chosen = pickProgramFile(prompts, QLatin1String("Missing File ") + name, FileName_Ext(file));
         if (!fileExists(chosen))
             return QString();
         AppCon_SetVal(path, chosen);

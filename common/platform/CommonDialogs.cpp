@@ -50,9 +50,9 @@ QString initDirKey(const QString& title)
     return QLatin1String("InitDir(") + title + u')';
 }
 
-QString showAndRead(CommonDialog& cd, int mode)
+QString showAndRead(Prompter& prompts, CommonDialog& cd, int mode)
 {
-    cd.setAction(prompter(), mode);
+    cd.setAction(prompts, mode);
     return cd.FileName;
 }
 
@@ -70,8 +70,8 @@ int Prompt_YesNo(Prompter& prompts, const QString& message, int iconStyle, int d
     });
 }
 
-QString FileInvoker(int mode, const QString& title, const QString& extensions, const QString& initialFolder,
-    int32_t flags, const QString& fileName, const QString&)
+QString FileInvoker(Prompter& prompts, int mode, const QString& title, const QString& extensions,
+    const QString& initialFolder, int32_t flags, const QString& fileName, const QString&)
 {
     const QString name = QStringLiteral("FileInvoker");
     return guarded(name, QString(), [&] {
@@ -92,7 +92,7 @@ QString FileInvoker(int mode, const QString& title, const QString& extensions, c
             Debug_IllegalCase(mode, name);
         cd.CancelError = true;
         try {
-            return showAndRead(cd, mode);
+            return showAndRead(prompts, cd, mode);
         } catch (const AppError& e) {
             if (e.number() == Rt::ErrCancel)
                 return QString();
@@ -101,7 +101,7 @@ QString FileInvoker(int mode, const QString& title, const QString& extensions, c
         }
         cd.FileName.clear();
         try {
-            return showAndRead(cd, mode);
+            return showAndRead(prompts, cd, mode);
         } catch (const AppError& e) {
             if (e.number() == Rt::ErrCancel)
                 return QString();
@@ -110,33 +110,36 @@ QString FileInvoker(int mode, const QString& title, const QString& extensions, c
     });
 }
 
-QString Prompt_FileOpen(const QString& title, const QString& extensions, const QString& initialFolder)
+QString Prompt_FileOpen(
+    Prompter& prompts, const QString& title, const QString& extensions, const QString& initialFolder)
 {
-    return FileInvoker(1, title, extensions, initialFolder, 0, QString());
+    return FileInvoker(prompts, 1, title, extensions, initialFolder, 0, QString());
 }
 
-QString Prompt_FileOpenOrCreate(const QString& title, const QString& extensions, const QString& initialFolder)
+QString Prompt_FileOpenOrCreate(
+    Prompter& prompts, const QString& title, const QString& extensions, const QString& initialFolder)
 {
-    return FileInvoker(1, title, extensions, initialFolder, kOpenOrCreateFlags, QString());
+    return FileInvoker(prompts, 1, title, extensions, initialFolder, kOpenOrCreateFlags, QString());
 }
 
 std::optional<CoreCollection> Prompt_MulitFileOpen(
-    const QString& title, const QString& extensions, const QString& defaultFolder)
+    Prompter& prompts, const QString& title, const QString& extensions, const QString& defaultFolder)
 {
     return guarded(QStringLiteral("CommonDialogs.Prompt_MulitFileOpen"), std::optional<CoreCollection>(),
         [&]() -> std::optional<CoreCollection> {
             const QString folder = AppCon_GetStr(initDirKey(title), defaultFolder);
-            const QString chosen = FileInvoker(1, title, extensions, folder, kMultiOpenFlags, QString());
+            const QString chosen = FileInvoker(prompts, 1, title, extensions, folder, kMultiOpenFlags, QString());
             if (chosen.isEmpty())
                 return CoreCollection();
             return FileName_ParseFileListEx(chosen);
         });
 }
 
-QString Prompt_FileSave(const QString& title, const QString& extensions, const QString&, const QString& fileName)
+QString Prompt_FileSave(
+    Prompter& prompts, const QString& title, const QString& extensions, const QString&, const QString& fileName)
 {
     return guarded(QStringLiteral("Prompt_FileSave"), QString(), [&] {
-        const QString chosen = FileInvoker(2, title, extensions, QString(), 0, fileName);
+        const QString chosen = FileInvoker(prompts, 2, title, extensions, QString(), 0, fileName);
         // The folder, not the file: the multi-file open of the same title starts there.
         if (!chosen.isEmpty())
             AppCon_SetVal(initDirKey(title), QFileInfo(chosen).absolutePath());

@@ -27,27 +27,31 @@ constexpr int vbNo = 7;
 // Returns 6 for Yes, 7 for No, 0 after a reported failure.
 int Prompt_YesNo(Prompter& prompts, const QString& message, int iconStyle, int defaultAnswer, const QString& title);
 
+// The file prompts put the questions their dialog asks after the user chose (whether to create a
+// missing file, that a read-only file cannot be taken) to `prompts`.
 // The full path of an existing file the user picked, or "".
-QString Prompt_FileOpen(const QString& title, const QString& extensions, const QString& initialFolder);
+QString Prompt_FileOpen(
+    Prompter& prompts, const QString& title, const QString& extensions, const QString& initialFolder);
 // As Prompt_FileOpen, but the user may name a file that does not exist yet (after confirming
 // that it is to be created); its folder must exist.
-QString Prompt_FileOpenOrCreate(const QString& title, const QString& extensions, const QString& initialFolder);
+QString Prompt_FileOpenOrCreate(
+    Prompter& prompts, const QString& title, const QString& extensions, const QString& initialFolder);
 // Several existing files at once, starting in the folder remembered for the title (settings key
 // "InitDir(" title ")", added with the default folder when missing; this prompt does not write
 // it). The full paths in the dialog's order; an empty collection after Cancel; no collection
 // after a failure (reported under "CommonDialogs.Prompt_MulitFileOpen").
 std::optional<CoreCollection> Prompt_MulitFileOpen(
-    const QString& title, const QString& extensions, const QString& defaultFolder);
+    Prompter& prompts, const QString& title, const QString& extensions, const QString& defaultFolder);
 // The path to save under, exactly as the user chose or typed it (the default extension is not
 // added), or "". The name box shows the file name's base name. A confirmed choice stores its
 // folder as the remembered folder of the title, where Prompt_MulitFileOpen starts.
-QString Prompt_FileSave(
-    const QString& title, const QString& extensions, const QString& defaultExtension, const QString& fileName);
+QString Prompt_FileSave(Prompter& prompts, const QString& title, const QString& extensions,
+    const QString& defaultExtension, const QString& fileName);
 // Drives the common dialog: mode 1 open, 2 save; flags 0 for the mode's defaults (0x1804 open,
 // 0x9806 save). Returns the dialog's file name text or "" on cancel or failure (reported under
 // "FileInvoker"). An initial name the dialog rejects is cleared and the dialog shown once more.
-QString FileInvoker(int mode, const QString& title, const QString& extensions, const QString& initialFolder,
-    int32_t flags, const QString& fileName, const QString& unused = QString());
+QString FileInvoker(Prompter& prompts, int mode, const QString& title, const QString& extensions,
+    const QString& initialFolder, int32_t flags, const QString& fileName, const QString& unused = QString());
 
 // The colour dialog starting from the colour (0x00BBGGRR); true and the chosen colour written
 // back when confirmed, false with the colour unchanged otherwise.

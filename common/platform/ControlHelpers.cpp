@@ -173,7 +173,7 @@ void Ctl_FillFontCombos()
     });
 }
 
-void BrowseBtn_Click(const QString& fileTypeKey, QWidget* control)
+void BrowseBtn_Click(Prompter& prompts, const QString& fileTypeKey, QWidget* control)
 {
     guarded(QStringLiteral("BrowseBtn_Click"), [&] {
         QWidget& target = required(control);
@@ -184,7 +184,7 @@ void BrowseBtn_Click(const QString& fileTypeKey, QWidget* control)
             present = c->currentText();
         else if (auto* l = qobject_cast<QListWidget*>(&target); l && l->currentItem())
             present = l->currentItem()->data(BrowsePathRole).toString();
-        const QString path = Prompt_FileOpen(QStringLiteral("Browse"), fileTypeKey, parentFolder(present));
+        const QString path = Prompt_FileOpen(prompts, QStringLiteral("Browse"), fileTypeKey, parentFolder(present));
         if (!path.isEmpty()) {
             if (auto* e = qobject_cast<QLineEdit*>(&target)) {
                 e->setText(path);

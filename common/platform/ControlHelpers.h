@@ -48,8 +48,9 @@ QStringList Ctl_FontSizes();
 // field, starting in the folder of the field's present path. A line edit gets the path as its
 // text; a list gets a new entry showing FileName_DisplayWithPath with the path under
 // BrowsePathRole; a combo gets the path as a new entry and as its text. The path is stored
-// exactly as chosen. The control gets the focus, also after Cancel.
-void BrowseBtn_Click(const QString& fileTypeKey, QWidget* control);
+// exactly as chosen. The control gets the focus, also after Cancel. The dialog's questions go to
+// `prompts`.
+void BrowseBtn_Click(Prompter& prompts, const QString& fileTypeKey, QWidget* control);
 
 // True when checked, `grayedValue` when grayed, false when clear.
 bool CheckBox_GetBool(QCheckBox* box, bool grayedValue);

@@ -218,7 +218,8 @@ DatabaseViewServices databaseViewServices(Prompter& prompts, std::shared_ptr<con
         .findDialog = &openFindDialog,
         .promptLocation =
             [&prompts](bool local) {
-                return local ? frmDataLocationDlg::Af_PromptLocation() : DbLoginDialog::Af_PromptLocation(prompts);
+                return local ? frmDataLocationDlg::Af_PromptLocation(prompts)
+                             : DbLoginDialog::Af_PromptLocation(prompts);
             },
         .thesaurus = std::move(thesaurus),
         .printGrid = &DatabaseView_PrintGrid,
@@ -511,7 +512,11 @@ void QuorvexerServices::documentModel()
         .convertQueToQml
         = [this](const QString& que, const QString& qml) { return QSTYLE_CnvQUEToQML(mPrompts, que, qml); },
         .backupOldVersionFiles = [this](const QString& path) { return BackupOldVersionFiles(mPrompts, path); },
-        .fileSave = &Prompt_FileSave,
+        .fileSave =
+            [this](const QString& title, const QString& extensions, const QString& defaultExtension,
+                const QString& fileName) {
+                return Prompt_FileSave(mPrompts, title, extensions, defaultExtension, fileName);
+            },
         .chooseRecent = &RecentFiles_OpenDlg,
         .addToRecent = &RecentFiles_Add,
     });
@@ -677,7 +682,8 @@ void QuorvexerServices::mainWindow()
         .prompter = &mPrompts,
         .newQuestionnaire = [this] { QstWri_FileNew_Dlg(mMainWindowServices->newQuestionnaire, mainFrame()); },
         .chooseFile
-        = [](const QString& title, const QString& extensions) { return Prompt_FileOpen(title, extensions, QString()); },
+        = [this](const QString& title,
+              const QString& extensions) { return Prompt_FileOpen(mPrompts, title, extensions, QString()); },
         .openByType = [](const QString& file) { return Win_FileOpen(file); },
         .chooseRecent = [](const QString& kind, const QString& extension,
                             const QString& title) { return RecentFiles_OpenDlg(kind, extension, title); },
@@ -938,8 +944,9 @@ void QuorvexerServices::invitations()
         .opening = mOpening,
         .sqlAsk = *mSqlAsk,
         .helpViewer = &mHelpViewer,
-        .askSaveName = [](const QString& title, const QString& extension,
-                           const QString& fileName) { return Prompt_FileSave(title, extension, extension, fileName); },
+        .askSaveName
+        = [this](const QString& title, const QString& extension,
+              const QString& fileName) { return Prompt_FileSave(mPrompts, title, extension, extension, fileName); },
         // A master-panel list logs in to the panel database through the SQL login dialog.
         .promptPanelLocation = [this] { return DbLoginDialog::Af_PromptLocation(mPrompts); },
         .choosePanelists
@@ -1010,7 +1017,7 @@ PresentationWindowServices QuorvexerServices::presentationWindowServices() const
         .promptLocation =
             [this](bool local) {
                 return local ? frmDataLocationDlg::Af_PromptLocation(
-                           QStringLiteral("Enter the path to a database to use with the presentation."))
+                           mPrompts, QStringLiteral("Enter the path to a database to use with the presentation."))
                              : DbLoginDialog::Af_PromptLocation(mPrompts);
             },
         .outputs =

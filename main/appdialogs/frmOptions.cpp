@@ -109,10 +109,11 @@ frmOptions::frmOptions(Prompter& prompts, OptionsDialogHooks hooks, QWidget* par
     , mHooks(std::move(hooks))
 {
     if (!mHooks.chooseFile)
-        mHooks.chooseFile = [](const QString& t, const QString& e) { return Prompt_FileOpen(t, e, QString()); };
+        mHooks.chooseFile
+            = [this](const QString& t, const QString& e) { return Prompt_FileOpen(mPrompts, t, e, QString()); };
     if (!mHooks.chooseFileOrNew)
         mHooks.chooseFileOrNew
-            = [](const QString& t, const QString& e) { return Prompt_FileOpenOrCreate(t, e, QString()); };
+            = [this](const QString& t, const QString& e) { return Prompt_FileOpenOrCreate(mPrompts, t, e, QString()); };
     if (!mHooks.chooseFolder)
         mHooks.chooseFolder = [](const QString& t) { return Shell_BrowseFolder(t); };
     if (!mHooks.openFile)

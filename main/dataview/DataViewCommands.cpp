@@ -53,8 +53,8 @@ template <typename F> void logged(const char* procedure, F&& work)
 DataViewCommandHooks dataViewCommandDefaults(Prompter& prompts, std::shared_ptr<const QuestionnaireOpening> opening)
 {
     DataViewCommandHooks hooks;
-    hooks.saveFile = [](const QString& title, const QString& types, const QString& extension) {
-        return Prompt_FileSave(title, types, extension, QString());
+    hooks.saveFile = [&prompts](const QString& title, const QString& types, const QString& extension) {
+        return Prompt_FileSave(prompts, title, types, extension, QString());
     };
     hooks.chooseRecent = [](const QString& kind, const QString& extension, const QString& prompt) {
         return RecentFiles_OpenDlg(kind, extension, prompt);

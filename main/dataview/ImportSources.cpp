@@ -56,8 +56,8 @@ DBImport::Hooks DataView_ImportHooks(
     Prompter& prompts, InterviewWindow& interviews, std::shared_ptr<const WizardWindowServices> wizard)
 {
     DBImport::Hooks hooks;
-    hooks.multiFileOpen = [](const QString& title, const QString& extensions, const QString& folder) {
-        return Prompt_MulitFileOpen(title, extensions, folder);
+    hooks.multiFileOpen = [&prompts](const QString& title, const QString& extensions, const QString& folder) {
+        return Prompt_MulitFileOpen(prompts, title, extensions, folder);
     };
     hooks.handheldResultsFolder = [&prompts] { return appData().FieldtallyDir(prompts, true); };
     hooks.fromInterviews = [&prompts, &interviews](DBImport& import) {

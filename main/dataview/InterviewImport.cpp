@@ -119,7 +119,7 @@ QString Interview_GeneratePages(Prompter& prompts, Questionnaire& survey)
     }
     copy->Properties()->setPublishLocation(QString());
     copy->AddBreaksBeforeQuestions();
-    const MultiPageOutput output = GenHtml_MultiPage(*copy, pageFile, true, true);
+    const MultiPageOutput output = GenHtml_MultiPage(prompts, *copy, pageFile, true, true);
     if (!output.Pages || output.Pages->empty())
         return {};
     return output.Pages->front()->SaveLocation();

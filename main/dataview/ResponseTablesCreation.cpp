@@ -38,7 +38,7 @@ bool db_RequireTableName(Prompter& prompts, Questionnaire& questionnaire)
     return false;
 }
 
-QString db_CreateTablesPage(Questionnaire& questionnaire, const QString& programVersion)
+QString db_CreateTablesPage(Prompter& prompts, Questionnaire& questionnaire, const QString& programVersion)
 {
     const std::shared_ptr<WebProperties> properties = questionnaire.Properties();
     const QString t = properties->TableName();
@@ -67,7 +67,7 @@ QString db_CreateTablesPage(Questionnaire& questionnaire, const QString& program
         entry.item->AddDataDictionaryCmd(db_DictionaryTableName(t), statements, sequence);
     // The pages' fields as the survey's own pages post them.
     if (const std::optional<HtmlPageList> pages
-        = HtmlPages(questionnaire, appData().TempDir, QStringLiteral("createdd"))) {
+        = HtmlPages(prompts, questionnaire, appData().TempDir, QStringLiteral("createdd"))) {
         for (const auto& p : *pages)
             p->CurrentPageFieldData(page);
     }
@@ -83,7 +83,7 @@ void db_CreateDataDictionaryHTTP(Prompter& prompts, Questionnaire& questionnaire
     guarded(QStringLiteral("db_CreateDataDictionaryHTTP"), [&] {
         if (!db_RequireTableName(prompts, questionnaire))
             return;
-        const QString text = db_CreateTablesPage(questionnaire, appData().FormattedVersion());
+        const QString text = db_CreateTablesPage(prompts, questionnaire, appData().FormattedVersion());
         const QString file = appData().RandomFile(QStringLiteral("htm"));
         if (file.isEmpty() || !File_Output(file, text, true))
             return;

@@ -16,7 +16,7 @@ bool db_RequireTableName(Prompter& prompts, Questionnaire& questionnaire);
 // The page that posts the table creation to the survey processor: the survey's names, the
 // response fields of every page ("VlmPageData001" ...) and the dictionary statements
 // ("INSERT_1" ...), every value escaped for the attribute it lands in.
-QString db_CreateTablesPage(Questionnaire& questionnaire, const QString& programVersion);
+QString db_CreateTablesPage(Prompter& prompts, Questionnaire& questionnaire, const QString& programVersion);
 
 // Writes the page into the temporary folder and opens it in the web browser; the tables are then
 // marked created (the server's outcome cannot be known here).

@@ -14,8 +14,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-frmDataLocationDlg::frmDataLocationDlg(QWidget* parent, const QString& message)
+frmDataLocationDlg::frmDataLocationDlg(Prompter& prompts, QWidget* parent, const QString& message)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+    , mPrompts(prompts)
     , mMessage(message)
 {
     setObjectName(QStringLiteral("frmDataLocationDlg"));
@@ -91,7 +92,7 @@ void frmDataLocationDlg::Combo1_Change()
 
 void frmDataLocationDlg::BrowseButton_Click()
 {
-    guarded(QStringLiteral("Form_Load"), [&] { BrowseBtn_Click(QStringLiteral("mdb"), mCombo1); });
+    guarded(QStringLiteral("Form_Load"), [&] { BrowseBtn_Click(mPrompts, QStringLiteral("mdb"), mCombo1); });
 }
 
 void frmDataLocationDlg::OKButton_Click()
@@ -108,10 +109,10 @@ void frmDataLocationDlg::CancelButton_Click()
     reject();
 }
 
-QString frmDataLocationDlg::Af_PromptLocation(const QString& MessageString)
+QString frmDataLocationDlg::Af_PromptLocation(Prompter& prompts, const QString& MessageString)
 {
     return guarded(QStringLiteral("Af_PromptLocation"), QString(), [&] {
-        frmDataLocationDlg dialog(QApplication::activeWindow(), MessageString);
+        frmDataLocationDlg dialog(prompts, QApplication::activeWindow(), MessageString);
         dialog.exec();
         return dialog.cancelled() ? QString() : dialog.location();
     });

@@ -8,19 +8,21 @@
 #include <QDialog>
 #include <QString>
 
+class Prompter;
 class QComboBox;
 class QLabel;
 class QPushButton;
 
 class frmDataLocationDlg : public QDialog {
 public:
-    // The dialog with the message above the list ("": the standard prompt).
-    explicit frmDataLocationDlg(QWidget* parent = nullptr, const QString& message = QString());
+    // The dialog with the message above the list ("": the standard prompt). The questions of its
+    // Browse dialog go to `prompts`.
+    explicit frmDataLocationDlg(Prompter& prompts, QWidget* parent = nullptr, const QString& message = QString());
 
     // Shows the dialog modally; the path the user confirmed, or the empty text after Cancel.
     // A message that is not empty replaces the standard prompt for this showing only. Failures
     // are reported as "Af_PromptLocation" and give the empty text.
-    static QString Af_PromptLocation(const QString& MessageString = QString());
+    static QString Af_PromptLocation(Prompter& prompts, const QString& MessageString = QString());
 
     bool cancelled() const { return mCancelled; }
     const QString& location() const { return mLocation; }
@@ -32,6 +34,7 @@ private:
     void OKButton_Click();
     void CancelButton_Click();
 
+    Prompter& mPrompts;
     QLabel* mMessageLabel = nullptr;
     QString mMessage;
     QComboBox* mCombo1 = nullptr;

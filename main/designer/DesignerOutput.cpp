@@ -191,7 +191,7 @@ bool QuestionnaireDesigner::QD_FileSave(const QString& path)
             UpdateFileMenu();
         } else if (type == QLatin1String("HTM") || type == QLatin1String("HTML")) {
             // A survey whose pages were not all written whole is no saved web page.
-            const MultiPageOutput output = GenHtml_MultiPage(questionnaire, target, false, false);
+            const MultiPageOutput output = GenHtml_MultiPage(prompts(), questionnaire, target, false, false);
             if (!output.Pages)
                 return false;
             QD_PostProcess(prompts(), *output.Pages);
@@ -382,8 +382,8 @@ void QuestionnaireDesigner::QD_FormatWithFrontpage()
         const QString folder = newTempFolder(QStringLiteral("PUB"));
         if (folder.isEmpty())
             return;
-        GenHtml_MultiPage(
-            *mQuestionnaire, folder + QLatin1Char('/') + baseName(mQuestionnaire->QueFilepath), false, false);
+        GenHtml_MultiPage(prompts(), *mQuestionnaire, folder + QLatin1Char('/') + baseName(mQuestionnaire->QueFilepath),
+            false, false);
         // The folder stays for the editor; the temporary folder's clean-up removes it later.
         if (!QProcess::startDetached(program, { folder }))
             throw AppError(
@@ -419,7 +419,7 @@ void QuestionnaireDesigner::QD_FileSend()
             if (folder.isEmpty())
                 return;
             const std::shared_ptr<HtmlPage> page
-                = GenHtml_SinglePage(*questionnaire, folder + QLatin1Char('/') + root, false, false, true);
+                = GenHtml_SinglePage(prompts(), *questionnaire, folder + QLatin1Char('/') + root, false, false, true);
             if (!page)
                 return;
             QD_PostProcess(prompts(), { page });
@@ -429,7 +429,7 @@ void QuestionnaireDesigner::QD_FileSend()
             if (folder.isEmpty())
                 return;
             const MultiPageOutput output
-                = GenHtml_MultiPage(*questionnaire, folder + QLatin1Char('/') + root, false, false);
+                = GenHtml_MultiPage(prompts(), *questionnaire, folder + QLatin1Char('/') + root, false, false);
             if (!output.Pages)
                 return;
             QD_PostProcess(prompts(), *output.Pages);
@@ -494,7 +494,7 @@ QString Designer_AskSaveName(Prompter& prompts, const QString& suggested)
 {
     const DesignerSaveTypes types = DesignerSaveExtensions();
     const QString chosen
-        = Prompt_FileSave(QStringLiteral("Save File"), types.extensions, types.defaultExtension, suggested);
+        = Prompt_FileSave(prompts, QStringLiteral("Save File"), types.extensions, types.defaultExtension, suggested);
     const QString named = DesignerSaveName_WithType(chosen, types, CmnDlg().FilterIndex);
     // The dialog asked about replacing the name as typed, not this one.
     if (named != chosen && QFileInfo::exists(named)

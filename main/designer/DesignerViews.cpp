@@ -59,7 +59,7 @@ QString QuestionnaireDesigner::writeSinglePage()
 {
     // The page is written where the generator says (it lower-cases the base name), and that file
     // is what the views show.
-    if (std::shared_ptr<HtmlPage> page = GenHtml_SinglePage(*mQuestionnaire, mHtmlFile, true, false, false))
+    if (std::shared_ptr<HtmlPage> page = GenHtml_SinglePage(prompts(), *mQuestionnaire, mHtmlFile, true, false, false))
         mPagePath = page->SaveLocation();
     return mPagePath;
 }
@@ -298,7 +298,7 @@ void QuestionnaireDesigner::QD_PreviewInteractively()
         }
         copy->Properties()->setPublishLocation(QString());
         copy->AddBreaksBeforeQuestions();
-        const MultiPageOutput output = GenHtml_MultiPage(*copy, file, true, true);
+        const MultiPageOutput output = GenHtml_MultiPage(prompts(), *copy, file, true, true);
         if (!output.Pages || output.Pages->empty())
             return;
         InterviewWindowRequest request;

@@ -21,8 +21,7 @@ class ListBuilder : public QDialog {
     Q_OBJECT
 public:
     // The window's questions and messages go to `prompter`.
-    explicit ListBuilder(
-        Prompter& prompter, ListFileDialogs dialogs = ListFileDialogs::common(), QWidget* parent = nullptr);
+    ListBuilder(Prompter& prompter, ListFileDialogs dialogs, QWidget* parent = nullptr);
     ~ListBuilder() override;
 
     // Opens the editor on the file (which may be empty: an untitled list) under the definition,

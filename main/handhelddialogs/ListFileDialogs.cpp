@@ -2,10 +2,16 @@
 
 #include "platform/CommonDialogs.h"
 
-ListFileDialogs ListFileDialogs::common()
+ListFileDialogs ListFileDialogs::common(Prompter& prompts)
 {
     return ListFileDialogs {
-        .save = &Prompt_FileSave,
-        .open = &Prompt_FileOpen,
+        .save =
+            [&prompts](const QString& title, const QString& extensions, const QString& defaultExtension,
+                const QString& startName) {
+                return Prompt_FileSave(prompts, title, extensions, defaultExtension, startName);
+            },
+        .open
+        = [&prompts](const QString& title, const QString& extensions,
+              const QString& initialFolder) { return Prompt_FileOpen(prompts, title, extensions, initialFolder); },
     };
 }

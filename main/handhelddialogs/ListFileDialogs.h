@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+class Prompter;
+
 struct ListFileDialogs {
     // The name to save under (the dialog asks before replacing a file), "" after Cancel.
     std::function<QString(
@@ -13,6 +15,6 @@ struct ListFileDialogs {
     // An existing file's name, "" after Cancel.
     std::function<QString(const QString& title, const QString& extensions, const QString& initialFolder)> open;
 
-    // Prompt_FileSave and Prompt_FileOpen.
-    static ListFileDialogs common();
+    // Prompt_FileSave and Prompt_FileOpen, their questions going to `prompts`.
+    static ListFileDialogs common(Prompter& prompts);
 };

@@ -63,7 +63,7 @@ QList<QRadioButton*> optionGroup(QWidget* owner, const QString& name, const QStr
 } // namespace
 
 RUVScannerDialog::RUVScannerDialog(Prompter& prompter, QWidget* parent)
-    : RUVScannerDialog(prompter, Services { .dialogs = ListFileDialogs::common(), .editList = {} }, parent)
+    : RUVScannerDialog(prompter, Services { .dialogs = ListFileDialogs::common(prompter), .editList = {} }, parent)
 {
 }
 

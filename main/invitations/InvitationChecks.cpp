@@ -108,7 +108,7 @@ void InvitationManager::CmdProcessBounceBanks()
 {
     guarded(QStringLiteral("Invites.CmdProcessBounceBanks"), [&] {
         const QString file
-            = Prompt_FileOpen(QStringLiteral("Select File"), QStringLiteral("tsv|csv|txt|xls"), QString());
+            = Prompt_FileOpen(mPrompts, QStringLiteral("Select File"), QStringLiteral("tsv|csv|txt|xls"), QString());
         if (file.isEmpty() || !QFileInfo(file).isFile())
             return;
         const std::optional<CoreCollection> harvested = File_HarvestEmailAddresses(mPrompts, file, true);

@@ -28,8 +28,8 @@ void InvitationManager::CmdExcludeFromFile()
 void InvitationManager::Import(bool Exclude)
 {
     guarded(QStringLiteral("Invites.Import"), [&] {
-        const QString file
-            = Prompt_FileOpen(QStringLiteral("Select File"), QStringLiteral("tsv|csv|txt|xls|xlsx"), QString());
+        const QString file = Prompt_FileOpen(
+            mPrompts, QStringLiteral("Select File"), QStringLiteral("tsv|csv|txt|xls|xlsx"), QString());
         if (file.isEmpty() || !QFileInfo(file).isFile())
             return;
         ImportFile(file, Exclude);

@@ -114,7 +114,8 @@ void InvitationManager::SendThirdParty()
         QString fileName;
         if (format != ThirdPartyExport::StatusOnly) {
             const QString extension = ThirdPartyExport::extension(format);
-            fileName = Prompt_FileSave(QStringLiteral("Export Respondent List"), extension, extension, QString());
+            fileName
+                = Prompt_FileSave(mPrompts, QStringLiteral("Export Respondent List"), extension, extension, QString());
             if (fileName.isEmpty())
                 return;
             QCoreApplication::processEvents();

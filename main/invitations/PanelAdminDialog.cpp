@@ -430,7 +430,7 @@ void PanelAdminDialog::ExportButton_Click()
 {
     try {
         const QString file = Prompt_FileSave(
-            QStringLiteral("Export to"), QStringLiteral("csv|tsv|txt"), QStringLiteral("csv"), QString());
+            mPrompts, QStringLiteral("Export to"), QStringLiteral("csv|tsv|txt"), QStringLiteral("csv"), QString());
         if (!file.isEmpty())
             ExportPanelists(file);
     } catch (const AppError& error) {
@@ -489,8 +489,8 @@ void PanelAdminDialog::AddFileSeperated(const QString& FileName, bool IsTsv)
 void PanelAdminDialog::ImportFileButton_Click()
 {
     guarded(procedure("ImportFileButton_Click"), [&] {
-        const QString file
-            = Prompt_FileOpen(QStringLiteral("Select File"), QStringLiteral("tsv|csv|txt|xls|xlsx"), QString());
+        const QString file = Prompt_FileOpen(
+            mPrompts, QStringLiteral("Select File"), QStringLiteral("tsv|csv|txt|xls|xlsx"), QString());
         if (!file.isEmpty() && QFileInfo(file).isFile())
             ImportFile(file);
     });

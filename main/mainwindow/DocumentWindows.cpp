@@ -421,7 +421,8 @@ QString Win_FileOpenExtensions()
 void Win_FileOpenDialog()
 {
     guarded(QStringLiteral("Win_FileOpenDialog"), [] {
-        const QString path = Prompt_FileOpen(QStringLiteral("Open File"), Win_FileOpenExtensions(), QString());
+        const QString path
+            = Prompt_FileOpen(prompter(), QStringLiteral("Open File"), Win_FileOpenExtensions(), QString());
         if (!path.isEmpty())
             Win_FileOpen(path);
     });

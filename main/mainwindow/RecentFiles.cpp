@@ -174,7 +174,8 @@ QString RecentFiles_OpenDlg(const QString& DocKind, const QString& Extension, co
             if (chosen != kOpenOther)
                 return chosen;
         }
-        return Prompt_FileOpen(QLatin1String("Open ") + Case_CapitalizeFirst(DocKind), Extension, QString());
+        return Prompt_FileOpen(
+            prompter(), QLatin1String("Open ") + Case_CapitalizeFirst(DocKind), Extension, QString());
     });
 }
 

@@ -63,11 +63,11 @@ void ChartPicture_Copy(const ChartModel& chart)
         [&] { QGuiApplication::clipboard()->setImage(ChartDrawing_Picture(chart, kWindowSize.toSize())); });
 }
 
-void cfx_ExportTemplate_Dlg(const ChartModel& chart, const ChartOperations& operations)
+void cfx_ExportTemplate_Dlg(Prompter& prompts, const ChartModel& chart, const ChartOperations& operations)
 {
     guarded(QStringLiteral("cfx_ExportTemplate_Dlg"), [&] {
         const QString path = Prompt_FileSave(
-            QStringLiteral("Save Chart Format"), QStringLiteral("chf"), QStringLiteral("chf"), QString());
+            prompts, QStringLiteral("Save Chart Format"), QStringLiteral("chf"), QStringLiteral("chf"), QString());
         if (path.isEmpty())
             return;
         if (!operations.cfx_FileSave(chart, path, ChartFileContent::Format))

@@ -8,6 +8,7 @@
 #include <QString>
 
 class ChartOperations;
+class Prompter;
 class QPrinter;
 
 // Prints the chart on one page of the printer, as large as the page allows at the proportions of
@@ -27,4 +28,4 @@ void ChartPicture_Copy(const ChartModel& chart);
 // Asks for a chart format file to save ("Save Chart Format", extension "chf"), saves the chart's
 // format there, says so on the status line and adds the file to the recent files. Cancel ends it;
 // failures are reported as "cfx_ExportTemplate_Dlg".
-void cfx_ExportTemplate_Dlg(const ChartModel& chart, const ChartOperations& operations);
+void cfx_ExportTemplate_Dlg(Prompter& prompts, const ChartModel& chart, const ChartOperations& operations);

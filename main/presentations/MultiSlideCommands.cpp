@@ -240,7 +240,7 @@ QString MultiSlide_TableRtf(const QString& code, const QString& cells)
     return rtf;
 }
 
-MultiSlideServices MultiSlide_ProgramServices(QWidget* window, RichText& mainTX)
+MultiSlideServices MultiSlide_ProgramServices(Prompter& prompts, QWidget* window, RichText& mainTX)
 {
     MultiSlideServices services;
     services.window = window;
@@ -258,8 +258,9 @@ MultiSlideServices MultiSlide_ProgramServices(QWidget* window, RichText& mainTX)
         CmnDlg().printer().setCopyCount(1);
         return std::make_unique<PrinterSlidePageSink>(CmnDlg().printer());
     };
-    services.askFileOpen
-        = [](const QString& title, const QString& extension) { return Prompt_FileOpen(title, extension, QString()); };
+    services.askFileOpen = [&prompts](const QString& title, const QString& extension) {
+        return Prompt_FileOpen(prompts, title, extension, QString());
+    };
     return services;
 }
 

@@ -65,7 +65,7 @@ struct MultiSlideServices {
 };
 
 // The services over the program's own dialogs and printer (the main window's common dialog).
-MultiSlideServices MultiSlide_ProgramServices(QWidget* window, RichText& mainTX);
+MultiSlideServices MultiSlide_ProgramServices(Prompter& prompts, QWidget* window, RichText& mainTX);
 
 // After the user confirms, deletes the marked slides, first to last, under the progress window.
 // A presentation keeps one slide: with every slide marked the last one stays, without a warning.

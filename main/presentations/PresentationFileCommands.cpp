@@ -78,7 +78,7 @@ bool Preso_FileSaveAs(const PresentationContext& p, const PresentationOutputs& o
 {
     return guarded(QStringLiteral("Preso_FileSaveAs"), false, [&] {
         const QStringList kinds = kSaveAsKinds.split(u'|');
-        QString path = Prompt_FileSave(kSaveAs, kSaveAsKinds, kinds.first(), QString());
+        QString path = Prompt_FileSave(p.prompts(), kSaveAs, kSaveAsKinds, kinds.first(), QString());
         if (path.isEmpty())
             return false;
         // A name typed without an extension takes that of the kind of file chosen in the dialog
@@ -104,8 +104,9 @@ bool Preso_FileSaveWindow(const PresentationContext& p, const PresentationOutput
 bool Preso_OpenSavedPresentation(const PresentationContext& p, const QString& path)
 {
     return guarded(QStringLiteral("Preso_FileOpen"), false, [&] {
-        const QString file
-            = path.isEmpty() ? Prompt_FileOpen(QStringLiteral("Open"), QStringLiteral("pre"), QString()) : path;
+        const QString file = path.isEmpty()
+            ? Prompt_FileOpen(p.prompts(), QStringLiteral("Open"), QStringLiteral("pre"), QString())
+            : path;
         if (file.isEmpty())
             return false;
         // A text or chart slide saved on its own opens as a presentation of that slide.

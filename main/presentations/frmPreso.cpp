@@ -215,7 +215,8 @@ bool frmPreso::Af_OpenSavedPresentation(const QString& fileName, bool updateAfte
     try {
         QString path = fileName;
         if (path.isEmpty()) {
-            path = Prompt_FileOpen(QStringLiteral("Open"), QStringLiteral("pre"), QString());
+            path = Prompt_FileOpen(
+                mPresentationServices.prompter, QStringLiteral("Open"), QStringLiteral("pre"), QString());
             if (path.isEmpty()) {
                 discard();
                 return false;
@@ -497,7 +498,8 @@ bool frmPreso::eventFilter(QObject* watched, QEvent* event)
                 RichText* mainTX = mServices.mainText();
                 if (!mainTX)
                     return;
-                Preso_Multi_DeleteSelectedSlides(context(), MultiSlide_ProgramServices(this, *mainTX));
+                Preso_Multi_DeleteSelectedSlides(
+                    context(), MultiSlide_ProgramServices(mPresentationServices.prompter, this, *mainTX));
             });
             return true;
         }

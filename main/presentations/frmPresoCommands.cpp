@@ -297,10 +297,10 @@ bool frmPreso::FormatMenuCommands(CommandBarTool& Tool)
             } else if (is(Tool, "miOUseAsDefaultFormat")) {
                 mServices.charts->cfx_SetDefaultTemplate(chart);
             } else if (is(Tool, "miOSaveFormat")) {
-                cfx_ExportTemplate_Dlg(chart, *mServices.charts);
+                cfx_ExportTemplate_Dlg(mPresentationServices.prompter, chart, *mServices.charts);
             } else if (is(Tool, "miOApplySavedFormat")) {
-                const QString file
-                    = Prompt_FileOpen(QStringLiteral("Open a Chart Slide Format"), QStringLiteral("chf"), QString());
+                const QString file = Prompt_FileOpen(mPresentationServices.prompter,
+                    QStringLiteral("Open a Chart Slide Format"), QStringLiteral("chf"), QString());
                 if (!file.isEmpty() && mServices.charts->cfx_ApplyTemplate(chart, file)) {
                     context().state().Modified = true;
                     chtSlide->showChart(chart);
@@ -510,7 +510,7 @@ bool frmPreso::ListTitlesMenuCommands(CommandBarTool& Tool)
     return guarded(QStringLiteral("ListTitlesMenuCommands"), true, [&] {
         const PresentationContext p = context();
         RichText* mainTX = mServices.mainText();
-        const auto multi = [&] { return MultiSlide_ProgramServices(this, *mainTX); };
+        const auto multi = [&] { return MultiSlide_ProgramServices(mPresentationServices.prompter, this, *mainTX); };
         if (is(Tool, "miLTSelectAll")) {
             Preso_Multi_SelectAllSlideType(p, 3);
         } else if (is(Tool, "miLTSelectAllChartSlides")) {

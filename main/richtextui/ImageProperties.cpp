@@ -319,15 +319,15 @@ void ImageProperties::cmdOK_Click()
 void ImageProperties::browseImage()
 {
     const QString file = Prompt_FileOpen(
-        tr("Picture"), QStringLiteral("pic|bmp|tif|wmf|png|jpg|gif"), QFileInfo(TxtFileName->text()).path());
+        mPrompts, tr("Picture"), QStringLiteral("pic|bmp|tif|wmf|png|jpg|gif"), QFileInfo(TxtFileName->text()).path());
     if (!file.isEmpty())
         TxtFileName->setText(file);
 }
 
 void ImageProperties::browseVideo()
 {
-    const QString file
-        = Prompt_FileOpen(tr("Video"), QStringLiteral("vid|avi|asf|ram"), QFileInfo(TxtVideoSource->text()).path());
+    const QString file = Prompt_FileOpen(
+        mPrompts, tr("Video"), QStringLiteral("vid|avi|asf|ram"), QFileInfo(TxtVideoSource->text()).path());
     if (!file.isEmpty())
         TxtVideoSource->setText(file);
 }

@@ -80,9 +80,9 @@ bool saveBitmap(const QImage& image, const QString& path)
     return commitWhole(file);
 }
 
-QString chooseInsertFile()
+QString chooseInsertFile(Prompter& prompts)
 {
-    return Prompt_FileOpen(QStringLiteral("Insert File"), QStringLiteral("doc|htm|rtf|txt"), QString());
+    return Prompt_FileOpen(prompts, QStringLiteral("Insert File"), QStringLiteral("doc|htm|rtf|txt"), QString());
 }
 
 void tellNotLoaded(Prompter& prompts, const QString& path, const RichText::LoadResult& result)
@@ -156,8 +156,8 @@ void TX9_EditPaste(Prompter& prompts, RichText& tx)
     RichTextBracket bracket(tx);
     if (clipboardHasBitmap()) {
         const QImage image = qvariant_cast<QImage>(clipboardData()->imageData());
-        const QString file
-            = Prompt_FileSave(QStringLiteral("Save File"), QStringLiteral("bmp"), QStringLiteral("bmp"), QString());
+        const QString file = Prompt_FileSave(
+            prompts, QStringLiteral("Save File"), QStringLiteral("bmp"), QStringLiteral("bmp"), QString());
         if (file.isEmpty())
             return;
         if (image.isNull() || !saveBitmap(image, file)) {
@@ -341,7 +341,7 @@ int TX9_InsertFileFormat(const QString& path)
 
 bool TX9_InsertFile(Prompter& prompts, RichText& tx)
 {
-    const QString path = chooseInsertFile();
+    const QString path = chooseInsertFile(prompts);
     if (path.isEmpty())
         return false;
     const int format = TX9_InsertFileFormat(path);
@@ -355,7 +355,7 @@ bool TX9_InsertFile(Prompter& prompts, RichText& tx)
 
 bool TX9_InsertFileText(Prompter& prompts, RichText& tx, RichText* working)
 {
-    const QString path = chooseInsertFile();
+    const QString path = chooseInsertFile(prompts);
     if (path.isEmpty())
         return false;
     const int format = TX9_InsertFileFormat(path);

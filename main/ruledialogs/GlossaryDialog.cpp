@@ -208,7 +208,7 @@ void GlossaryDialog::BrowseButton_Click()
     const QString current = mFile->text();
     const QString folder = current.isEmpty() ? QString() : QFileInfo(current).absolutePath();
     const QString chosen
-        = Prompt_FileOpenOrCreate(QStringLiteral("Select Glossary File"), QStringLiteral("gls"), folder);
+        = Prompt_FileOpenOrCreate(mPrompts, QStringLiteral("Select Glossary File"), QStringLiteral("gls"), folder);
     // A cancelled choice keeps the file and the terms shown.
     if (chosen.isEmpty())
         return;
@@ -242,7 +242,7 @@ void GlossaryDialog::GlossaryGrid_CellButtonClick(int row, int col)
 {
     guarded(QStringLiteral("GlossaryGrid_CellButtonClick"), [&] {
         const std::optional<CoreCollection> files
-            = Prompt_MulitFileOpen(QStringLiteral("Select the images for the term"), QString(), QString());
+            = Prompt_MulitFileOpen(mPrompts, QStringLiteral("Select the images for the term"), QString(), QString());
         if (!files)
             return;
         QStringList paths;

@@ -76,7 +76,7 @@ void PreviewInBrowser(Prompter& prompts, Questionnaire& questionnaire, bool Show
         const QString output = appData().RandomFile(QStringLiteral("htm"));
         if (output.isEmpty())
             throw AppError(75, QStringLiteral("No temporary file for the preview."));
-        const MultiPageOutput result = GenHtml_MultiPage(questionnaire, output, true, false);
+        const MultiPageOutput result = GenHtml_MultiPage(prompts, questionnaire, output, true, false);
         if (!result.Pages)
             throw AppError(5, QStringLiteral("The web survey could not be generated."));
         if (!result.Complete)
@@ -109,7 +109,7 @@ void GenHtml_ProfileRecord(Prompter& prompts, Questionnaire& questionnaire)
         const QString path = appData().RandomFile(QStringLiteral("htm"));
         if (path.isEmpty())
             throw AppError(75, QStringLiteral("No temporary file for the profile record."));
-        auto page = GenHtml_SinglePage(questionnaire, path, true, true, false);
+        auto page = GenHtml_SinglePage(prompts, questionnaire, path, true, true, false);
         if (!page)
             throw AppError(5, QStringLiteral("The profile record could not be generated."));
         File_PreviewInBrowser(prompts, page->SaveLocation(), false);

@@ -125,7 +125,7 @@ void QD_PublishToWeb(Prompter& prompts, Questionnaire& questionnaire)
         if (folder.isEmpty() || !QDir().mkpath(folder))
             throw AppError(75, QStringLiteral("The temporary folder could not be made: ") + folder);
         const QString base = QFileInfo(questionnaire.QueFilepath).completeBaseName();
-        const MultiPageOutput output = GenHtml_MultiPage(questionnaire,
+        const MultiPageOutput output = GenHtml_MultiPage(prompts, questionnaire,
             folder + QLatin1Char('/') + (base.isEmpty() ? QStringLiteral("survey") : base) + ".htm", false, false);
         if (!output.Pages || !output.Complete) {
             prompts.message({ QStringLiteral("The web survey could not be generated completely, so it was not "

@@ -288,7 +288,7 @@ void WebPropertiesDialog::buildSubmissionTab(QWidget* page)
     layout->addStretch(1);
 
     connect(mBrowseButton, &QPushButton::clicked, this,
-        [this] { BrowseBtn_Click(QStringLiteral("htm"), mCustomPageField); });
+        [this] { BrowseBtn_Click(mPrompts, QStringLiteral("htm"), mCustomPageField); });
 }
 
 void WebPropertiesDialog::buildWebPageTab(QWidget* page)

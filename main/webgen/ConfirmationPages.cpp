@@ -18,31 +18,31 @@
 
 #include <QFileInfo>
 
-QString ThankYouPage(Questionnaire& questionnaire, const QString& SavePath, bool IsPreview)
+QString ThankYouPage(Prompter& prompts, Questionnaire& questionnaire, const QString& SavePath, bool IsPreview)
 {
     const WebProperties& props = *questionnaire.Properties();
     switch (props.ConfirmationPageOption) {
     case WebProperties::ConfirmStandard:
-        return StandardThankYouPage(questionnaire, SavePath, IsPreview);
+        return StandardThankYouPage(prompts, questionnaire, SavePath, IsPreview);
     case WebProperties::ConfirmResultsTables:
-        return ResultsThankYouPage(questionnaire, false);
+        return ResultsThankYouPage(prompts, questionnaire, false);
     case WebProperties::ConfirmResultsCharts:
-        return ResultsThankYouPage(questionnaire, true);
+        return ResultsThankYouPage(prompts, questionnaire, true);
     case WebProperties::ConfirmRedirect:
         return QLatin1String("Location:") + props.ConfirmationPage;
     case WebProperties::ConfirmCustomPage:
         if (!props.ConfirmationPage.isEmpty() && QFileInfo(props.ConfirmationPage).isFile())
-            return PageFile_ReadTemplate(props.ConfirmationPage, questionnaire.Labels()->Charset);
-        return StandardThankYouPage(questionnaire, SavePath, IsPreview);
+            return PageFile_ReadTemplate(prompts, props.ConfirmationPage, questionnaire.Labels()->Charset);
+        return StandardThankYouPage(prompts, questionnaire, SavePath, IsPreview);
     default:
         return QString();
     }
 }
 
-QString StandardThankYouPage(Questionnaire& questionnaire, const QString& SavePath, bool IsPreview)
+QString StandardThankYouPage(Prompter& prompts, Questionnaire& questionnaire, const QString& SavePath, bool IsPreview)
 {
     return guarded(QStringLiteral("StandardThankYouPage"), QString(), [&] {
-        auto page = std::make_shared<HtmlPage>();
+        auto page = std::make_shared<HtmlPage>(prompts);
         page->setQuestionnaire(questionnaire.shared_from_this());
         const WebProperties& props = *questionnaire.Properties();
         if (props.ResponseHandling() == 0 || IsPreview)
@@ -57,9 +57,9 @@ QString StandardThankYouPage(Questionnaire& questionnaire, const QString& SavePa
     });
 }
 
-QString ResultsThankYouPage(Questionnaire& questionnaire, bool UseCharts)
+QString ResultsThankYouPage(Prompter& prompts, Questionnaire& questionnaire, bool UseCharts)
 {
-    auto page = std::make_shared<HtmlPage>();
+    auto page = std::make_shared<HtmlPage>(prompts);
     page->setQuestionnaire(questionnaire.shared_from_this());
     page->PageElements = questionnaire.PageElements();
     return page->GenerateResultsPage(UseCharts);
@@ -70,7 +70,7 @@ QString ResultsThankYouPage(Questionnaire& questionnaire, bool UseCharts)
 QString HtmlPage::FillConfirmationTemplate(::Questionnaire& q, const QString& Title, const QString& Form)
 {
     const QString charset = q.Labels()->Charset;
-    const QString text = PageFile_ReadTemplate(q.Properties()->TemplatePath(), charset);
+    const QString text = PageFile_ReadTemplate(mPrompts, q.Properties()->TemplatePath(), charset);
     // The confirmation page refers to the published files, whatever the survey page was for.
     mPreview = false;
     PageTemplateValues values;

@@ -19,16 +19,18 @@
 
 #include <QString>
 
+class Prompter;
 class Questionnaire;
 
 // The maker's web site: the target of the logo link on the standard page.
 inline constexpr const char* kMakerWebSite = "https://www.velmora.example";
 
-// The confirmation-page value for a page written into SavePath. Failures reach the caller.
-QString ThankYouPage(Questionnaire& questionnaire, const QString& SavePath, bool IsPreview);
+// The confirmation-page value for a page written into SavePath. Failures reach the caller. A
+// missing template or page file is told through `prompts`.
+QString ThankYouPage(Prompter& prompts, Questionnaire& questionnaire, const QString& SavePath, bool IsPreview);
 // The standard page, or its file and a redirect (header comment). Reported as
 // "StandardThankYouPage"; "" then. A file that cannot be written is reported by the file
 // writer and the redirect is returned all the same.
-QString StandardThankYouPage(Questionnaire& questionnaire, const QString& SavePath, bool IsPreview);
+QString StandardThankYouPage(Prompter& prompts, Questionnaire& questionnaire, const QString& SavePath, bool IsPreview);
 // The results page of the whole questionnaire. Failures reach the caller.
-QString ResultsThankYouPage(Questionnaire& questionnaire, bool UseCharts);
+QString ResultsThankYouPage(Prompter& prompts, Questionnaire& questionnaire, bool UseCharts);

@@ -94,9 +94,10 @@ QString FillPageTemplate(const QString& Template, const PageTemplateValues& valu
     return out;
 }
 
-HtmlPage::HtmlPage()
+HtmlPage::HtmlPage(Prompter& prompts)
     : PageElements(std::make_shared<PageElementList>())
     , PreviousFieldData(std::make_shared<FieldCatalogue>())
+    , mPrompts(prompts)
 {
 }
 
@@ -247,7 +248,7 @@ bool HtmlPage::GenerateHtml(
         const QString charset = q.Labels()->Charset;
         const QString templatePath = props.TemplatePath();
         mTemplateMissing = !QFileInfo(templatePath).isFile();
-        QString page = FillTemplate(q, OutputRunCache::readTemplate(templatePath, charset));
+        QString page = FillTemplate(q, OutputRunCache::readTemplate(mPrompts, templatePath, charset));
         FixImageLinks(page);
         if (props.SurveyType == WebProperties::SurveyMasterPanel && props.StoreToTable)
             CheckPanelPiping(page);
@@ -336,7 +337,7 @@ QString HtmlPage::GenerateStyleSection()
             link(ServerFolder() + WebFileName(path, QStringLiteral("css")));
         } else {
             out.AppendLine(QStringLiteral("<style type=\"text/css\">"));
-            out.Append(OutputRunCache::readFile(path));
+            out.Append(OutputRunCache::readFile(mPrompts, path));
             out.AppendLine(QStringLiteral("</style>"));
         }
         return out.Text();

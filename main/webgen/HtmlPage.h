@@ -38,6 +38,7 @@
 #include <memory>
 
 class IPageElement;
+class Prompter;
 using PageElementList = KeyedList<IPageElement>;
 using QuestionList = KeyedList<IQuestion>;
 
@@ -53,7 +54,8 @@ QString PageLanguageTag(const QString& Language);
 
 class HtmlPage : public IPage, public std::enable_shared_from_this<HtmlPage> {
 public:
-    HtmlPage();
+    // The page tells a missing template, style sheet or script file through `prompts`.
+    explicit HtmlPage(Prompter& prompts);
     ~HtmlPage() override;
     HtmlPage(const HtmlPage&) = delete;
     HtmlPage& operator=(const HtmlPage&) = delete;
@@ -165,6 +167,7 @@ private:
     // A confirmation page's template filled in its own order; preview is switched off first.
     QString FillConfirmationTemplate(::Questionnaire& q, const QString& Title, const QString& Form);
 
+    Prompter& mPrompts;
     int16_t mPageNumber = 0;
     std::weak_ptr<::Questionnaire> mQuestionnaire;
     std::shared_ptr<QuestionList> mPageQuestions; // null until PageQuestions first runs

@@ -188,7 +188,7 @@ void HtmlPage::GenerateHiddenFields(const CoreStringBuilder& PageFields)
             hidden(b, QStringLiteral("VlmRspEmlMsg"), labels.RespondentEmailMessage);
         const QString thankYou = (mPageNumber == 1 && q.IsOnCommandSurvey())
             ? QStringLiteral("Location:%Qret%")
-            : OutputRunCache::thankYouPage(q, SaveFolder, mPreview);
+            : OutputRunCache::thankYouPage(mPrompts, q, SaveFolder, mPreview);
         hidden(b, QStringLiteral("VlmThankYouPage"), thankYou);
     });
 }

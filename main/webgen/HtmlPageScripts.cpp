@@ -75,12 +75,12 @@ QString HtmlPage::GenerateJavaScript()
             out.AppendLine(QStringLiteral("></script>"));
         } else {
             out.AppendLine(QLatin1String(kScriptOpen));
-            out.AppendLine(OutputRunCache::readFile(library));
+            out.AppendLine(OutputRunCache::readFile(mPrompts, library));
             out.AppendLine(QLatin1String(kScriptClose));
         }
         if (props.SubmissionOption == WebProperties::SubmitAfterFiveMinutes
             || props.SubmissionOption == WebProperties::ResetAfterFiveMinutes)
-            out.AppendLine(OutputRunCache::readFile(appData().ReservedFile(QStringLiteral("vlmauto.js"))));
+            out.AppendLine(OutputRunCache::readFile(mPrompts, appData().ReservedFile(QStringLiteral("vlmauto.js"))));
         GenerateOnLoad(out);
         return out.Text();
     });

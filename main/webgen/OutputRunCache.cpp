@@ -18,40 +18,41 @@ OutputRunCache::~OutputRunCache()
     sCurrent = mOuter;
 }
 
-QString OutputRunCache::readFile(const QString& path)
+QString OutputRunCache::readFile(Prompter& prompts, const QString& path)
 {
     if (!sCurrent)
-        return File_Read(path);
+        return File_Read(prompts, path);
     const auto known = sCurrent->mFiles.constFind(path);
     if (known != sCurrent->mFiles.constEnd())
         return *known;
-    const QString text = File_Read(path);
+    const QString text = File_Read(prompts, path);
     sCurrent->mFiles.insert(path, text);
     return text;
 }
 
-QString OutputRunCache::readTemplate(const QString& path, const QString& charset)
+QString OutputRunCache::readTemplate(Prompter& prompts, const QString& path, const QString& charset)
 {
     if (!sCurrent)
-        return PageFile_ReadTemplate(path, charset);
+        return PageFile_ReadTemplate(prompts, path, charset);
     const QString key = charset + u'\n' + path;
     const auto known = sCurrent->mTemplates.constFind(key);
     if (known != sCurrent->mTemplates.constEnd())
         return *known;
-    const QString text = PageFile_ReadTemplate(path, charset);
+    const QString text = PageFile_ReadTemplate(prompts, path, charset);
     sCurrent->mTemplates.insert(key, text);
     return text;
 }
 
-QString OutputRunCache::thankYouPage(Questionnaire& questionnaire, const QString& SavePath, bool IsPreview)
+QString OutputRunCache::thankYouPage(
+    Prompter& prompts, Questionnaire& questionnaire, const QString& SavePath, bool IsPreview)
 {
     if (!sCurrent)
-        return ThankYouPage(questionnaire, SavePath, IsPreview);
+        return ThankYouPage(prompts, questionnaire, SavePath, IsPreview);
     const QString key = (IsPreview ? QStringLiteral("1\n") : QStringLiteral("0\n")) + SavePath;
     const auto known = sCurrent->mThankYou.constFind(key);
     if (known != sCurrent->mThankYou.constEnd())
         return *known;
-    const QString value = ThankYouPage(questionnaire, SavePath, IsPreview);
+    const QString value = ThankYouPage(prompts, questionnaire, SavePath, IsPreview);
     sCurrent->mThankYou.insert(key, value);
     return value;
 }

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <vector>
 
+class Prompter;
 class Questionnaire;
 
 class OutputRunCache {
@@ -21,12 +22,13 @@ public:
     OutputRunCache(const OutputRunCache&) = delete;
     OutputRunCache& operator=(const OutputRunCache&) = delete;
 
-    // File_Read of the path.
-    static QString readFile(const QString& path);
+    // File_Read of the path (a missing file told through `prompts` when it is first read).
+    static QString readFile(Prompter& prompts, const QString& path);
     // PageFile_ReadTemplate of the path for the character set.
-    static QString readTemplate(const QString& path, const QString& charset);
+    static QString readTemplate(Prompter& prompts, const QString& path, const QString& charset);
     // ThankYouPage for pages written into the folder; a failure reaches the caller each time.
-    static QString thankYouPage(Questionnaire& questionnaire, const QString& SavePath, bool IsPreview);
+    static QString thankYouPage(
+        Prompter& prompts, Questionnaire& questionnaire, const QString& SavePath, bool IsPreview);
     // The hidden fields that carry the answers of earlier pages, one line each (CR LF ended):
     // <input type="hidden" name="NAME" value="%NAME%" /> for every field of the catalogue in
     // order, the name escaped for the attribute. Each page of a run carries the fields of the

@@ -63,9 +63,9 @@ QString PageFile_CharacterReferences(const QString& text)
     return out;
 }
 
-QString PageFile_ReadTemplate(const QString& path, const QString& charset)
+QString PageFile_ReadTemplate(Prompter& prompts, const QString& path, const QString& charset)
 {
-    const QString text = File_Read(path);
+    const QString text = File_Read(prompts, path);
     if (!PageFile_IsUtf8(charset))
         return text;
     // File_Read decodes Windows-1252, in which every byte round-trips: the bytes come back whole.

@@ -10,14 +10,16 @@
 
 #include <QString>
 
+class Prompter;
+
 // Whether the declared character set is UTF-8.
 bool PageFile_IsUtf8(const QString& charset);
 // The text with every character outside Windows-1252 as a numeric character reference (one per
 // character, also beyond U+FFFF); the rest unchanged.
 QString PageFile_CharacterReferences(const QString& text);
-// The whole template (File_Read: a missing file is told to the user and gives ""), as UTF-8
-// text for a UTF-8 page when its bytes allow it.
-QString PageFile_ReadTemplate(const QString& path, const QString& charset);
+// The whole template (File_Read: a missing file is told to the user through `prompts` and gives
+// ""), as UTF-8 text for a UTF-8 page when its bytes allow it.
+QString PageFile_ReadTemplate(Prompter& prompts, const QString& path, const QString& charset);
 // Writes the page through File_Output, replacing an existing file atomically. False after a
 // failure, which File_Output reports.
 bool PageFile_Write(const QString& path, const QString& text, const QString& charset);

@@ -83,9 +83,9 @@ void closePage(Questionnaire& questionnaire, HtmlPageList& pages, const std::sha
 
 } // namespace
 
-std::shared_ptr<HtmlPage> NewHtmlPage(Questionnaire& questionnaire)
+std::shared_ptr<HtmlPage> NewHtmlPage(Prompter& prompts, Questionnaire& questionnaire)
 {
-    auto page = std::make_shared<HtmlPage>();
+    auto page = std::make_shared<HtmlPage>(prompts);
     page->setQuestionnaire(questionnaire.shared_from_this());
     return page;
 }
@@ -129,12 +129,12 @@ QStringList GetPipedQuestions(Questionnaire& questionnaire)
 }
 
 std::optional<HtmlPageList> HtmlPages(
-    Questionnaire& questionnaire, const QString& OutputFolder, const QString& RootFilename)
+    Prompter& prompts, Questionnaire& questionnaire, const QString& OutputFolder, const QString& RootFilename)
 {
     return guarded(QStringLiteral("HtmlPages"), std::optional<HtmlPageList>(), [&]() -> std::optional<HtmlPageList> {
         const QuestionLookupScope lookups(questionnaire);
         HtmlPageList pages;
-        auto page = NewHtmlPage(questionnaire);
+        auto page = NewHtmlPage(prompts, questionnaire);
         int number = 1;
         const auto& all = questionnaire.PageElements();
         if (!all || all->Count() == 0) {
@@ -148,7 +148,7 @@ std::optional<HtmlPageList> HtmlPages(
             if (std::dynamic_pointer_cast<PageBreak>(element)) {
                 closePage(questionnaire, pages, page, elements, number, OutputFolder, RootFilename, piped);
                 elements = std::make_shared<PageElementList>();
-                page = NewHtmlPage(questionnaire);
+                page = NewHtmlPage(prompts, questionnaire);
                 ++number;
             } else {
                 element->setPage(page);
@@ -221,7 +221,7 @@ bool CopyForPublishing(Questionnaire& questionnaire, const QString& OutputFolder
 }
 
 MultiPageOutput GenHtml_MultiPage(
-    Questionnaire& questionnaire, const QString& OutputFilepath, bool IsPreview, bool IsInterviewer)
+    Prompter& prompts, Questionnaire& questionnaire, const QString& OutputFilepath, bool IsPreview, bool IsInterviewer)
 {
     MultiPageOutput out;
     Debug_ReportCounter reports;
@@ -241,7 +241,7 @@ MultiPageOutput GenHtml_MultiPage(
             const File_UnsyncedFolder unsynced(appData().TempDir);
             const QString folder = QFileInfo(OutputFilepath).absolutePath();
             const QString root = WebFileName(OutputFilepath, QString());
-            std::optional<HtmlPageList> pages = HtmlPages(questionnaire, folder, root);
+            std::optional<HtmlPageList> pages = HtmlPages(prompts, questionnaire, folder, root);
             if (!pages)
                 return std::nullopt;
             bool whole = true;
@@ -263,14 +263,14 @@ MultiPageOutput GenHtml_MultiPage(
     return out;
 }
 
-std::shared_ptr<HtmlPage> GenHtml_SinglePage(
-    Questionnaire& questionnaire, const QString& HTMLFileName, bool IsPreview, bool IsInterviewer, bool EmbedFiles)
+std::shared_ptr<HtmlPage> GenHtml_SinglePage(Prompter& prompts, Questionnaire& questionnaire,
+    const QString& HTMLFileName, bool IsPreview, bool IsInterviewer, bool EmbedFiles)
 {
     return guarded(QStringLiteral("GenHtml_SinglePage"), std::shared_ptr<HtmlPage>(), [&] {
         const QFileInfo info(HTMLFileName);
         const QString folder = info.absolutePath();
         const QString root = WebFileName(HTMLFileName, QString());
-        auto page = NewHtmlPage(questionnaire);
+        auto page = NewHtmlPage(prompts, questionnaire);
         page->EmbedFiles = EmbedFiles;
         auto elements = std::make_shared<PageElementList>();
         if (const auto& all = questionnaire.PageElements())

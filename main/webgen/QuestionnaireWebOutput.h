@@ -24,7 +24,7 @@ using HtmlPageList = std::vector<std::shared_ptr<HtmlPage>>;
 // set to the page it falls on. Each page after the first knows the response fields of all
 // questions on the pages before it. No list after a failure reported as "HtmlPages".
 std::optional<HtmlPageList> HtmlPages(
-    Questionnaire& questionnaire, const QString& OutputFolder, const QString& RootFilename);
+    Prompter& prompts, Questionnaire& questionnaire, const QString& OutputFolder, const QString& RootFilename);
 
 // The result of a multi-page output: the pages (none after a failure reported as
 // "GenHtml_MultiPage"), and whether the output is whole: every page written in full, every copy
@@ -41,13 +41,13 @@ struct MultiPageOutput {
 // a preview too); a partner's build copies its two tag-line images (in a preview too). The web
 // properties are bound to their named environment again first.
 MultiPageOutput GenHtml_MultiPage(
-    Questionnaire& questionnaire, const QString& OutputFilepath, bool IsPreview, bool IsInterviewer);
+    Prompter& prompts, Questionnaire& questionnaire, const QString& OutputFilepath, bool IsPreview, bool IsInterviewer);
 
 // Writes the whole questionnaire as one page: the file root (base name, blanks as "_", lower
 // case) plus ".htm" in the folder of HTMLFileName, whatever its extension. Null after a failure
 // reported as "GenHtml_SinglePage".
-std::shared_ptr<HtmlPage> GenHtml_SinglePage(
-    Questionnaire& questionnaire, const QString& HTMLFileName, bool IsPreview, bool IsInterviewer, bool EmbedFiles);
+std::shared_ptr<HtmlPage> GenHtml_SinglePage(Prompter& prompts, Questionnaire& questionnaire,
+    const QString& HTMLFileName, bool IsPreview, bool IsInterviewer, bool EmbedFiles);
 
 // The copy step of a published survey, always overwriting: "velmora6.js" from the reserved
 // folder when no script path is set and responses are not forwarded by the hosted server
@@ -64,8 +64,8 @@ bool CopyForPublishing(Questionnaire& questionnaire, const QString& OutputFolder
 // names a question. Empty after a failure reported as "GetPipedQuestions".
 QStringList GetPipedQuestions(Questionnaire& questionnaire);
 
-// A new page of the questionnaire.
-std::shared_ptr<HtmlPage> NewHtmlPage(Questionnaire& questionnaire);
+// A new page of the questionnaire, telling missing files through `prompts`.
+std::shared_ptr<HtmlPage> NewHtmlPage(Prompter& prompts, Questionnaire& questionnaire);
 
 // Gives the page the response fields of every question on the earlier pages.
 void SetPreviousFieldData(HtmlPage& page, const HtmlPageList& EarlierPages);

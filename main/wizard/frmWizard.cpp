@@ -674,7 +674,7 @@ void frmWizard::cmdBrowse_Click()
                 txtOneAnswer->setToolTip(FileName_Capitalize(chosen));
             }
         } else {
-            BrowseBtn_Click(list, txtOneAnswer);
+            BrowseBtn_Click(mPrompts, list, txtOneAnswer);
         }
     });
 }

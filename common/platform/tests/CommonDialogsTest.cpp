@@ -112,8 +112,8 @@ TEST_F(CommonDialogs, SaveShowsTheBaseNameAndReturnsExactlyWhatWasTyped)
         DialogTest::screenshot(*w, QStringLiteral("file-save.png"));
         typeAndAccept(w, QStringLiteral("My Survey"));
     });
-    const QString chosen = Prompt_FileSave(QStringLiteral("Save Survey"), QStringLiteral("que"), QStringLiteral("que"),
-        QStringLiteral("/somewhere/else/Survey1.que"));
+    const QString chosen = Prompt_FileSave(prompts, QStringLiteral("Save Survey"), QStringLiteral("que"),
+        QStringLiteral("que"), QStringLiteral("/somewhere/else/Survey1.que"));
     EXPECT_EQ(shown, QStringLiteral("Survey1"));
     EXPECT_EQ(filters,
         (QStringList { QStringLiteral("Questionnaire Files (*.que *.xml)"), QStringLiteral("All Files (*)") }));
@@ -130,7 +130,7 @@ TEST_F(CommonDialogs, SaveWithoutANameStartsWithAnEmptyBox)
         shown = nameBox(w)->text();
         reject(w);
     });
-    EXPECT_EQ(Prompt_FileSave(QStringLiteral("Save"), QStringLiteral("txt"), QString(), QString()), QString());
+    EXPECT_EQ(Prompt_FileSave(prompts, QStringLiteral("Save"), QStringLiteral("txt"), QString(), QString()), QString());
     EXPECT_EQ(shown, QString());
     EXPECT_FALSE(AppCon_IsPresent(QStringLiteral("InitDir(Save)")));
 }
@@ -150,8 +150,8 @@ TEST_F(CommonDialogs, RejectedInitialNameShowsTheDialogOnceMoreWithAnEmptyBox)
                 reject(w);
             }
         });
-        const QString result = FileInvoker(
-            2, QStringLiteral("Save"), QStringLiteral("txt"), dir, 0, QStringLiteral("C:\\Data\\What*Where?.txt"));
+        const QString result = FileInvoker(prompts, 2, QStringLiteral("Save"), QStringLiteral("txt"), dir, 0,
+            QStringLiteral("C:\\Data\\What*Where?.txt"));
         EXPECT_EQ(shown, 1);
         EXPECT_EQ(box, QString());
         EXPECT_EQ(result, confirm ? dir + QLatin1String("/fine.txt") : QString());
@@ -181,13 +181,13 @@ TEST_F(CommonDialogs, OpenReturnsTheFullPathAndCancelNothing)
         selectedFilter = dlg->selectedNameFilter();
         typeAndAccept(w, QStringLiteral("data.csv"));
     });
-    EXPECT_EQ(
-        Prompt_FileOpen(QStringLiteral("Import"), QStringLiteral("csv|txt"), dir), dir + QLatin1String("/data.csv"));
+    EXPECT_EQ(Prompt_FileOpen(prompts, QStringLiteral("Import"), QStringLiteral("csv|txt"), dir),
+        dir + QLatin1String("/data.csv"));
     EXPECT_EQ(start, dir);
     EXPECT_EQ(selectedFilter, QStringLiteral("Comma-Separated Values (*.csv)"));
 
     whenModal(reject);
-    EXPECT_EQ(Prompt_FileOpen(QStringLiteral("Import"), QStringLiteral("csv"), dir), QString());
+    EXPECT_EQ(Prompt_FileOpen(prompts, QStringLiteral("Import"), QStringLiteral("csv"), dir), QString());
     EXPECT_TRUE(diagnostics().isEmpty());
 }
 
@@ -207,7 +207,7 @@ TEST_F(CommonDialogs, OpenOrCreateAsksBeforeTakingANewName)
             reject(again);
         });
     });
-    EXPECT_EQ(Prompt_FileOpenOrCreate(QStringLiteral("Open List"), QStringLiteral("txt"), dir), QString());
+    EXPECT_EQ(Prompt_FileOpenOrCreate(prompts, QStringLiteral("Open List"), QStringLiteral("txt"), dir), QString());
     EXPECT_EQ(shown, 2);
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(prompts.messages().first().buttons, PromptButtons::YesNo);
@@ -216,7 +216,7 @@ TEST_F(CommonDialogs, OpenOrCreateAsksBeforeTakingANewName)
     // Yes: the new name is the answer.
     prompts.queueAnswer(PromptAnswer::Yes);
     whenModal(typeNew);
-    EXPECT_EQ(Prompt_FileOpenOrCreate(QStringLiteral("Open List"), QStringLiteral("txt"), dir),
+    EXPECT_EQ(Prompt_FileOpenOrCreate(prompts, QStringLiteral("Open List"), QStringLiteral("txt"), dir),
         dir + QLatin1String("/new.txt"));
 }
 
@@ -230,7 +230,7 @@ TEST_F(CommonDialogs, MultiFileOpenStartsInTheRememberedFolderAndGivesEveryPath)
         typeAndAccept(w, QStringLiteral("\"c.txt\" \"a.txt\""));
     });
     const std::optional<CoreCollection> files
-        = Prompt_MulitFileOpen(QStringLiteral("Import Responses"), QStringLiteral("txt"), dir);
+        = Prompt_MulitFileOpen(prompts, QStringLiteral("Import Responses"), QStringLiteral("txt"), dir);
     EXPECT_EQ(start, dir);
     // A title never used before gets its key, holding the default folder.
     EXPECT_EQ(AppCon_GetStr(QStringLiteral("InitDir(Import Responses)"), QString()), dir);
@@ -238,8 +238,8 @@ TEST_F(CommonDialogs, MultiFileOpenStartsInTheRememberedFolderAndGivesEveryPath)
     EXPECT_EQ(FileTest::items(files), (QStringList { dir + QLatin1String("/c.txt"), dir + QLatin1String("/a.txt") }));
 
     whenModal(reject);
-    const std::optional<CoreCollection> none
-        = Prompt_MulitFileOpen(QStringLiteral("Import Responses"), QStringLiteral("txt"), QStringLiteral("/elsewhere"));
+    const std::optional<CoreCollection> none = Prompt_MulitFileOpen(
+        prompts, QStringLiteral("Import Responses"), QStringLiteral("txt"), QStringLiteral("/elsewhere"));
     ASSERT_TRUE(none.has_value());
     EXPECT_EQ(none->Count(), 0);
     EXPECT_EQ(AppCon_GetStr(QStringLiteral("InitDir(Import Responses)"), QString()), dir);
@@ -332,6 +332,24 @@ TEST(HandedPrompter, QuestionsGoToThePrompterHandedInNotToTheInstalledOne)
     ScriptedPrompter handed;
     ScriptedPrompter installed; // made last, so it is the installed one
     ASSERT_EQ(&prompter(), &installed);
+    // Runs the file dialog: the name is typed at its first showing; a showing after a No is
+    // cancelled.
+    const auto typingOnce = [](const QString& name, const std::function<void()>& show) {
+        int shown = 0;
+        QTimer driver;
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            auto* w = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!w || !w->isVisible())
+                return;
+            if (shown++ == 0)
+                typeAndAccept(w, name);
+            else
+                w->reject();
+        });
+        driver.start(10);
+        show();
+        driver.stop();
+    };
 
     struct Case {
         const char* what;
@@ -383,22 +401,29 @@ TEST(HandedPrompter, QuestionsGoToThePrompterHandedInNotToTheInstalledOne)
                 cd.FilterIndex = 1;
                 cd.Flags = CommonDialog::CreatePrompt;
                 cd.CancelError = false;
-                // The name is typed at the first showing; a showing after a No is cancelled.
-                int shown = 0;
-                QTimer driver;
-                QObject::connect(&driver, &QTimer::timeout, [&] {
-                    auto* w = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-                    if (!w || !w->isVisible())
-                        return;
-                    if (shown++ == 0)
-                        typeAndAccept(w, QStringLiteral("new survey.que"));
-                    else
-                        w->reject();
-                });
-                driver.start(10);
-                cd.setAction(p, 1);
-                driver.stop();
+                typingOnce(QStringLiteral("new survey.que"), [&] { cd.setAction(p, 1); });
                 EXPECT_EQ(QFileInfo(cd.FileName).fileName(), QStringLiteral("new survey.que"));
+            },
+            0, 1, 0 },
+        { "file prompt taking a new name once the user agrees",
+            [&](Prompter& p) {
+                handed.queueAnswer(PromptAnswer::Yes);
+                QString chosen;
+                typingOnce(QStringLiteral("new list.txt"), [&] {
+                    chosen = Prompt_FileOpenOrCreate(p, QStringLiteral("Open List"), QStringLiteral("txt"), dir);
+                });
+                EXPECT_EQ(chosen, dir + QLatin1String("/new list.txt"));
+            },
+            0, 1, 0 },
+        { "file prompt shown again after the user refuses the new name",
+            [&](Prompter& p) {
+                handed.queueAnswer(PromptAnswer::No);
+                QString chosen = QStringLiteral("unset");
+                typingOnce(QStringLiteral("other.txt"), [&] {
+                    chosen = FileInvoker(p, 1, QStringLiteral("Open List"), QStringLiteral("txt"), dir,
+                        CommonDialog::CreatePrompt, QString());
+                });
+                EXPECT_EQ(chosen, QString());
             },
             0, 1, 0 },
     };

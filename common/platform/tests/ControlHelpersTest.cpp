@@ -266,13 +266,13 @@ TEST(ControlHelpers, BrowseStoresThePathExactlyAsChosen)
         start = qobject_cast<QFileDialog*>(w)->directory().absolutePath();
         pick(w);
     });
-    BrowseBtn_Click(QStringLiteral("htm"), &field);
+    BrowseBtn_Click(prompts, QStringLiteral("htm"), &field);
     EXPECT_EQ(start, dir);
     EXPECT_EQ(field.text(), path);
 
     QListWidget list;
     DialogTest::whenModal(pick);
-    BrowseBtn_Click(QStringLiteral("htm"), &list);
+    BrowseBtn_Click(prompts, QStringLiteral("htm"), &list);
     ASSERT_EQ(list.count(), 1);
     EXPECT_EQ(list.item(0)->text(), FileName_DisplayWithPath(path));
     EXPECT_EQ(list.item(0)->data(BrowsePathRole).toString(), path);
@@ -280,14 +280,14 @@ TEST(ControlHelpers, BrowseStoresThePathExactlyAsChosen)
     QComboBox combo;
     combo.setEditable(true);
     DialogTest::whenModal(pick);
-    BrowseBtn_Click(QStringLiteral("htm"), &combo);
+    BrowseBtn_Click(prompts, QStringLiteral("htm"), &combo);
     EXPECT_EQ(combo.currentText(), path);
     EXPECT_EQ(combo.itemText(combo.count() - 1), path);
 
     // Cancel changes nothing.
     DialogTest::whenModal([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
     field.setText(QStringLiteral("kept"));
-    BrowseBtn_Click(QStringLiteral("htm"), &field);
+    BrowseBtn_Click(prompts, QStringLiteral("htm"), &field);
     EXPECT_EQ(field.text(), QStringLiteral("kept"));
     EXPECT_TRUE(diagnostics().isEmpty());
 }

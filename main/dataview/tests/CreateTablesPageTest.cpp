@@ -57,7 +57,7 @@ protected:
 TEST_F(CreateTablesPage, MatchesTheGoldenPage)
 {
     makeSurvey(QStringLiteral("Survey1"), QStringLiteral("o'brien@example.com"));
-    const QString page = db_CreateTablesPage(doc(), QStringLiteral("6.0.1"));
+    const QString page = db_CreateTablesPage(prompts(), doc(), QStringLiteral("6.0.1"));
     const QString golden = QStringLiteral(QUORVEX_TEST_DATA_DIR "/create-tables-page.htm");
     EXPECT_EQ(page, QString::fromUtf8(TestEnv::readBytes(golden)));
 
@@ -73,7 +73,7 @@ TEST_F(CreateTablesPage, LongNamesAndAnEmptyAddress)
 {
     const QString thirty = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123");
     makeSurvey(thirty, QString());
-    const QString page = db_CreateTablesPage(doc(), QStringLiteral("6.0.1"));
+    const QString page = db_CreateTablesPage(prompts(), doc(), QStringLiteral("6.0.1"));
     EXPECT_EQ(valueOf(page, QStringLiteral("VlmAdminEmlAdr")), "");
     EXPECT_TRUE(
         valueOf(page, QStringLiteral("INSERT_1")).startsWith(QLatin1String("INSERT INTO ") + thirty.left(27) + "_DD ("))

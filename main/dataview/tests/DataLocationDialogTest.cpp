@@ -4,6 +4,7 @@
 // QUORVEX_SCREENSHOT_DIR names a folder for a picture of the dialog.
 #include "appenv/ApplicationData.h"
 #include "dataview/frmDataLocationDlg.h"
+#include "host/ScriptedPrompter.h"
 #include "mainwindow/RecentFiles.h"
 #include "platform/tests/DialogTestSupport.h"
 #include "testsupport/TestEnvironment.h"
@@ -23,6 +24,7 @@ namespace {
 
 class DataLocation : public ::testing::Test {
 protected:
+    ScriptedPrompter prompts;
     void SetUp() override
     {
         RecentFiles_Clear();
@@ -70,7 +72,7 @@ protected:
             if (dialog->isVisible())
                 dialog->reject();
         });
-        return frmDataLocationDlg::Af_PromptLocation(message);
+        return frmDataLocationDlg::Af_PromptLocation(prompts, message);
     }
 
     static void press(QDialog* d, const char* button) { child<QPushButton>(d, button)->click(); }
@@ -182,7 +184,7 @@ TEST_F(DataLocation, ACallersPromptIsShownOnce)
 TEST_F(DataLocation, TheDialogShowsItsControlsWhole)
 {
     RecentFiles_Add(makeFile(QStringLiteral("Customer satisfaction 2026.mdb")));
-    frmDataLocationDlg dialog;
+    frmDataLocationDlg dialog(prompts);
     DialogTest::expectLaidOut(dialog, { "MessageLabel", "Combo1", "BrowseButton", "OKButton", "CancelButton" });
     DialogTest::screenshot(dialog, QStringLiteral("data-location.png"));
     dialog.reject();

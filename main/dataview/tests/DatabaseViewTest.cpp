@@ -115,7 +115,7 @@ TEST_F(DataWindow, OpenDatabasePersonalAsksTheDataLocationDialog)
 {
     makeDatabase();
     start();
-    services.promptLocation = [](bool) { return frmDataLocationDlg::Af_PromptLocation(); };
+    services.promptLocation = [this](bool) { return frmDataLocationDlg::Af_PromptLocation(prompts); };
     mainTargets.openDatabase = [this](bool local) { DatabaseView_PromptOpen(services, local); };
     const auto answer = [&](bool ok) {
         DialogTest::whenModal([&, ok](QWidget* w) {

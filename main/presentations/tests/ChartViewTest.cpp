@@ -251,7 +251,7 @@ TEST_F(ChartViewTest, SaveFormatAsksForAFileAndAddsItToTheRecentFiles)
         static_cast<QDialog*>(dialog)->accept();
     });
     const ChartModel chart = ReportsTest::richChart();
-    cfx_ExportTemplate_Dlg(chart, operations());
+    cfx_ExportTemplate_Dlg(prompter, chart, operations());
     const QString path = folder + QStringLiteral("/Blue Bars.chf");
     const ChartFileRead read = ChartFile_Read(TestEnv::readBytes(path));
     ASSERT_TRUE(read.chart);
@@ -264,7 +264,7 @@ TEST_F(ChartViewTest, SaveFormatAsksForAFileAndAddsItToTheRecentFiles)
     // Cancel saves nothing.
     status.clear();
     DialogTest::whenModal([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
-    cfx_ExportTemplate_Dlg(chart, operations());
+    cfx_ExportTemplate_Dlg(prompter, chart, operations());
     EXPECT_TRUE(status.isEmpty());
 }
 

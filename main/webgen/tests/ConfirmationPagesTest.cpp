@@ -25,7 +25,7 @@ protected:
         labels().ShowVelmoraLogo = false;
     }
     QString endFile() const { return mOut + QLatin1String("/customer_surveyend.htm"); }
-    QString value(bool preview) { return ThankYouPage(doc(), mOut, preview); }
+    QString value(bool preview) { return ThankYouPage(prompts(), doc(), mOut, preview); }
 
     // The standard page of the template above.
     static QString standard(const QString& title, const QString& text, const QString& logo = QString())
@@ -87,7 +87,7 @@ TEST_F(Confirmation, StandardPageTexts)
         SCOPED_TRACE(c.name);
         labels().ThankYouTitle = QString::fromLatin1(c.title);
         labels().ThankYouText = QString::fromLatin1(c.text);
-        EXPECT_EQ(StandardThankYouPage(doc(), mOut, true), c.expected);
+        EXPECT_EQ(StandardThankYouPage(prompts(), doc(), mOut, true), c.expected);
     }
 }
 
@@ -106,14 +106,14 @@ TEST_F(Confirmation, MakersLogoByAffiliateSettingAndBuild)
     const QString page = standard(QStringLiteral("Done"), QStringLiteral("<b>Thanks</b>"), QStringLiteral("%1"));
 
     AppCon_SetVal(QStringLiteral("Velmora Affiliate"), QStringLiteral("1"));
-    EXPECT_EQ(StandardThankYouPage(doc(), mOut, true), page.arg(affiliate));
+    EXPECT_EQ(StandardThankYouPage(prompts(), doc(), mOut, true), page.arg(affiliate));
     AppCon_SetVal(QStringLiteral("Velmora Affiliate"), QStringLiteral("0"));
-    EXPECT_EQ(StandardThankYouPage(doc(), mOut, true), page.arg(plain));
+    EXPECT_EQ(StandardThankYouPage(prompts(), doc(), mOut, true), page.arg(plain));
     // Out of range is limited to 2, which is no affiliate link.
     AppCon_SetVal(QStringLiteral("Velmora Affiliate"), QStringLiteral("9"));
-    EXPECT_EQ(StandardThankYouPage(doc(), mOut, true), page.arg(plain));
+    EXPECT_EQ(StandardThankYouPage(prompts(), doc(), mOut, true), page.arg(plain));
     partnerBuild();
-    EXPECT_EQ(StandardThankYouPage(doc(), mOut, true), page.arg(QString()));
+    EXPECT_EQ(StandardThankYouPage(prompts(), doc(), mOut, true), page.arg(QString()));
 }
 
 TEST_F(Confirmation, ResultsPageOfEveryElementWithTheTagLineInTheMakersBuild)

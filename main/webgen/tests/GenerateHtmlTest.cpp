@@ -3,10 +3,15 @@
 // page is reported as not whole.
 #include "PageTestSupport.h"
 
+#include "appenv/ApplicationData.h"
 #include "host/AppCon.h"
+#include "host/ScriptedPrompter.h"
 #include "model/Questionnaire.h"
+#include "webgen/ConfirmationPages.h"
+#include "webgen/QuestionnaireWebOutput.h"
 
 #include <QStringDecoder>
+#include <functional>
 
 namespace {
 
@@ -217,6 +222,48 @@ TEST_F(GenerateHtml, MissingTemplateWarnsAndWritesAnEmptyFailedPage)
     EXPECT_EQ(prompts().messages().at(0).text, QLatin1String("File Not Found\r\n") + path);
     EXPECT_EQ(bytesOf(*p), QByteArray());
     EXPECT_TRUE(QFileInfo::exists(p->SaveLocation()));
+}
+
+// The output tells a missing file to the prompter its caller handed in, even when the program
+// has installed another one.
+TEST_F(GenerateHtml, MissingFilesAreToldToThePrompterHandedIn)
+{
+    const QString data = TestEnv::freshDir(QStringLiteral("install"));
+    TestEnv::ScopedEnv env("QUORVEX_DATA_DIR", data);
+    appData().Initialize();
+    props().setTemplatePath(mStyles + QLatin1String("/gone.htm"));
+    const QString page = QLatin1String("File Not Found\r\n") + props().TemplatePath();
+    const QString script = QLatin1String("File Not Found\r\n") + appData().ReservedFile(QStringLiteral("velmora6.js"));
+    doc().AddQuestion(element(QStringLiteral("1"), QStringLiteral("A")));
+
+    struct Case {
+        const char* form;
+        std::function<void(Prompter&)> run;
+        QString told;
+    };
+    const QList<Case> cases = {
+        { "multi-page output",
+            [&](Prompter& p) { GenHtml_MultiPage(p, doc(), mOut + QLatin1String("/survey.htm"), true, false); }, page },
+        { "single page",
+            [&](Prompter& p) { GenHtml_SinglePage(p, doc(), mOut + QLatin1String("/one.htm"), true, false, false); },
+            page },
+        { "single page with the script written in",
+            [&](Prompter& p) { GenHtml_SinglePage(p, doc(), mOut + QLatin1String("/one.htm"), false, false, true); },
+            script },
+        { "standard confirmation page", [&](Prompter& p) { StandardThankYouPage(p, doc(), mOut, true); }, page },
+        { "results confirmation page", [&](Prompter& p) { ResultsThankYouPage(p, doc(), false); }, page },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        ScriptedPrompter handed;
+        ScriptedPrompter installed; // made last: the one installed while the output runs
+        c.run(handed);
+        QStringList told;
+        for (const PromptMessage& m : handed.messages())
+            told << m.text;
+        EXPECT_TRUE(told.contains(c.told)) << told.join(u'|').toStdString();
+        EXPECT_TRUE(installed.messages().isEmpty());
+    }
 }
 
 } // namespace

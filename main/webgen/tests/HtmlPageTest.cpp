@@ -226,7 +226,7 @@ TEST_F(Pages, QuestionsAndFieldsOfThePage)
     EXPECT_NE(HtmlPageTestAccess::PageFieldData(*p), fields);
 
     // A page that is not held by a shared pointer cannot hand itself to its elements.
-    HtmlPage loose;
+    HtmlPage loose(prompts());
     auto list = std::make_shared<PageElementList>();
     list->Add(element(QStringLiteral("4"), QString()));
     TestEnv::clearDiagnostics();

@@ -99,7 +99,7 @@ protected:
         auto list = std::make_shared<PageElementList>();
         for (const auto& e : elements)
             list->Add(e);
-        auto p = std::make_shared<HtmlPage>();
+        auto p = std::make_shared<HtmlPage>(prompts());
         p->setQuestionnaire(mDoc);
         p->AddProperties(list, int16_t(n), mOut, QStringLiteral("survey"), {});
         return p;
@@ -177,7 +177,7 @@ protected:
         }
         QList<std::shared_ptr<HtmlPage>> result;
         for (int n = 1; n <= lists.size(); ++n) {
-            auto p = std::make_shared<HtmlPage>();
+            auto p = std::make_shared<HtmlPage>(prompts());
             p->setQuestionnaire(mDoc);
             p->AddProperties(lists.at(n - 1), int16_t(n), mOut, root, {});
             result.append(p);

@@ -46,7 +46,8 @@ TEST_F(PublishSample, EveryQuestionClassPublishesWhole)
 {
     ScriptedPrompter prompter;
     const QString out = TestEnv::freshDir(QStringLiteral("Published Survey"));
-    const MultiPageOutput result = GenHtml_MultiPage(doc(), out + QLatin1String("/Sample Survey.htm"), false, false);
+    const MultiPageOutput result
+        = GenHtml_MultiPage(prompter, doc(), out + QLatin1String("/Sample Survey.htm"), false, false);
     ASSERT_TRUE(result.Pages);
     EXPECT_TRUE(result.Complete) << TestEnv::diagnostics().toStdString();
     EXPECT_TRUE(prompter.messages().isEmpty());

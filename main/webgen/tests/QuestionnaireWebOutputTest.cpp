@@ -100,7 +100,7 @@ TEST_F(WebOutput, PagesAreCutAtPageBreaks)
         doc().PageElements()->Clear();
         doc().Questions()->Clear();
         elements(QString::fromLatin1(c.pattern));
-        const auto pages = HtmlPages(doc(), mOut, QStringLiteral("survey"));
+        const auto pages = HtmlPages(prompts(), doc(), mOut, QStringLiteral("survey"));
         ASSERT_TRUE(pages);
         EXPECT_EQ(layout(*pages), QString::fromLatin1(c.pages));
         QList<int> numbers;
@@ -117,7 +117,7 @@ TEST_F(WebOutput, PagesAreCutAtPageBreaks)
 TEST_F(WebOutput, EachPageKnowsTheFieldsOfTheEarlierPages)
 {
     elements(QStringLiteral("A|BC|D"));
-    const auto pages = HtmlPages(doc(), mOut, QStringLiteral("survey"));
+    const auto pages = HtmlPages(prompts(), doc(), mOut, QStringLiteral("survey"));
     ASSERT_TRUE(pages);
     ASSERT_EQ(pages->size(), 3u);
     const auto keys = [](const HtmlPage& p) {
@@ -198,7 +198,7 @@ TEST_F(WebOutput, PipedQuestionsAreTheQuestionsWhoseLabelsTheTextUses)
         doc().AddQuestion(seven);
         props().StyleSheet = c.onCommand ? QStringLiteral("OnCommand") : QString();
         EXPECT_EQ(GetPipedQuestions(doc()), c.piped);
-        const auto pages = HtmlPages(doc(), mOut, QStringLiteral("survey"));
+        const auto pages = HtmlPages(prompts(), doc(), mOut, QStringLiteral("survey"));
         ASSERT_TRUE(pages);
     }
 }
@@ -208,10 +208,10 @@ TEST_F(WebOutput, WithoutPageBreaksNoPipedQuestionsAreLookedFor)
     // Stand-in questions cannot be written as the questionnaire's text, so a search for piped
     // questions would fail and be reported.
     elements(QStringLiteral("AB"));
-    EXPECT_TRUE(HtmlPages(doc(), mOut, QStringLiteral("survey")));
+    EXPECT_TRUE(HtmlPages(prompts(), doc(), mOut, QStringLiteral("survey")));
     EXPECT_EQ(TestEnv::diagnostics(), QString());
     elements(QStringLiteral("|C"));
-    EXPECT_TRUE(HtmlPages(doc(), mOut, QStringLiteral("survey")));
+    EXPECT_TRUE(HtmlPages(prompts(), doc(), mOut, QStringLiteral("survey")));
     EXPECT_TRUE(TestEnv::diagnostics().contains(QStringLiteral("GetPipedQuestions")));
 }
 
@@ -262,7 +262,8 @@ TEST_F(WebOutput, FolderContentsFollowHandlingPreviewScriptPathAndBuild)
             partnerBuild();
         else
             appBranding().CompanyNameShort = QStringLiteral("Velmora");
-        const MultiPageOutput result = GenHtml_MultiPage(doc(), out + QLatin1String("/Survey.htm"), c.preview, false);
+        const MultiPageOutput result
+            = GenHtml_MultiPage(prompts(), doc(), out + QLatin1String("/Survey.htm"), c.preview, false);
         ASSERT_TRUE(result.Pages);
         EXPECT_EQ(result.Pages->size(), 2u);
         QStringList expected = c.files;
@@ -297,7 +298,8 @@ TEST_F(WebOutput, TwoPicturesOfOneNameAreReportedNotOverwritten)
     doc().Images()->Add(std::make_shared<SurveyImage>(second + QLatin1String("/Logo.gif")));
     twoEssayPages();
     bindTo(QStringLiteral("Hosted"));
-    const MultiPageOutput result = GenHtml_MultiPage(doc(), mOut + QLatin1String("/survey.htm"), false, false);
+    const MultiPageOutput result
+        = GenHtml_MultiPage(prompts(), doc(), mOut + QLatin1String("/survey.htm"), false, false);
     ASSERT_TRUE(result.Pages);
     EXPECT_FALSE(result.Complete);
     EXPECT_EQ(TestEnv::readBytes(mOut + QLatin1String("/logo.gif")), QByteArray("first"));
@@ -309,7 +311,8 @@ TEST_F(WebOutput, AFailingPageMakesTheOutputIncomplete)
     elements(QStringLiteral("A|B"));
     std::dynamic_pointer_cast<HtmlElement>(doc().GetQuestion(QStringLiteral("B")))->report = true;
     bindTo(QStringLiteral("Hosted"));
-    const MultiPageOutput result = GenHtml_MultiPage(doc(), mOut + QLatin1String("/survey.htm"), false, false);
+    const MultiPageOutput result
+        = GenHtml_MultiPage(prompts(), doc(), mOut + QLatin1String("/survey.htm"), false, false);
     ASSERT_TRUE(result.Pages);
     EXPECT_FALSE(result.Complete);
 }
@@ -317,7 +320,7 @@ TEST_F(WebOutput, AFailingPageMakesTheOutputIncomplete)
 TEST_F(WebOutput, SinglePageWritesTheWholeQuestionnaireUnderTheLowerCaseRoot)
 {
     elements(QStringLiteral("A|B"));
-    auto page = GenHtml_SinglePage(doc(), mOut + QLatin1String("/My Survey.txt"), true, false, false);
+    auto page = GenHtml_SinglePage(prompts(), doc(), mOut + QLatin1String("/My Survey.txt"), true, false, false);
     ASSERT_TRUE(page);
     EXPECT_EQ(page->SaveLocation(), mOut + QLatin1String("/my_survey.htm"));
     const QString text = textOf(*page);

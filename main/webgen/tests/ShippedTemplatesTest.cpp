@@ -234,7 +234,8 @@ TEST_F(ShippedTemplates, AreTheWritersOwnOutputAndPublishWhole)
         EXPECT_EQ(read->Questions()->Count(), doc().Questions()->Count());
         read->QueFilepath.clear();
         const QString folder = TestEnv::freshDir(QStringLiteral("published"));
-        const MultiPageOutput result = GenHtml_MultiPage(*read, folder + QLatin1String("/survey.htm"), false, false);
+        const MultiPageOutput result
+            = GenHtml_MultiPage(prompter, *read, folder + QLatin1String("/survey.htm"), false, false);
         ASSERT_TRUE(result.Pages);
         EXPECT_TRUE(result.Complete) << TestEnv::diagnostics().toStdString();
     }

@@ -178,7 +178,8 @@ protected:
 
         const QString out = TestEnv::freshDir(QLatin1String(folder));
         TestEnv::clearDiagnostics();
-        const MultiPageOutput result = GenHtml_MultiPage(q, out + QLatin1String("/Survey.htm"), false, false);
+        const MultiPageOutput result
+            = GenHtml_MultiPage(prompts(), q, out + QLatin1String("/Survey.htm"), false, false);
         EXPECT_TRUE(result.Pages && result.Complete) << TestEnv::diagnostics().toStdString();
         return out;
     }
@@ -341,7 +342,8 @@ TEST_F(HostileSurvey, AxeFindsEveryControlOfTheRichQuestionnaireNamed)
     for (const bool accessible : { false, true }) {
         doc().Properties()->AccessibleHtml = accessible;
         const QString out = TestEnv::freshDir(accessible ? QStringLiteral("accessible") : QStringLiteral("plain"));
-        const MultiPageOutput result = GenHtml_MultiPage(doc(), out + QLatin1String("/Rich Survey.htm"), false, false);
+        const MultiPageOutput result
+            = GenHtml_MultiPage(prompts(), doc(), out + QLatin1String("/Rich Survey.htm"), false, false);
         ASSERT_TRUE(result.Pages);
         for (const auto& page : *result.Pages) {
             SCOPED_TRACE(page->SaveLocation().toStdString() + (accessible ? " (accessible)" : ""));

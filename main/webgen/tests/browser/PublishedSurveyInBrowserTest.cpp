@@ -104,7 +104,7 @@ protected:
         doc().Properties()->setEnvironment(webEnvironments().NamedEnvironment(QStringLiteral("Loopback")));
         TestEnv::clearDiagnostics();
         const MultiPageOutput result
-            = GenHtml_MultiPage(doc(), mOut + QLatin1String("/Sample Survey.htm"), false, false);
+            = GenHtml_MultiPage(prompts(), doc(), mOut + QLatin1String("/Sample Survey.htm"), false, false);
         ASSERT_TRUE(result.Pages);
         ASSERT_TRUE(result.Complete) << TestEnv::diagnostics().toStdString();
         ASSERT_EQ(result.Pages->size(), 4u);

@@ -106,7 +106,7 @@ TEST_F(RuleValuesInBrowser, AStoredValueSkipsExactlyWhenTheAnswerMeetsItsNumber)
         EXPECT_EQ(questionnaire->VerifyRuleValues(), QStringList());
         TestEnv::clearDiagnostics();
         const MultiPageOutput output
-            = GenHtml_MultiPage(*questionnaire, mOut + QStringLiteral("/rules%1.htm").arg(n), true, false);
+            = GenHtml_MultiPage(prompts(), *questionnaire, mOut + QStringLiteral("/rules%1.htm").arg(n), true, false);
         ASSERT_TRUE(output.Pages && output.Pages->size() == 3);
         EXPECT_TRUE(TestEnv::diagnostics().isEmpty()) << TestEnv::diagnostics().toStdString();
         ASSERT_TRUE(mPage->loadFile(output.Pages->at(0)->SaveLocation()));

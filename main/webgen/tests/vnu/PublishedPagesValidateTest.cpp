@@ -78,7 +78,8 @@ TEST_F(PublishedRich, PagesValidate)
         doc().Properties()->AccessibleHtml = accessible;
         doc().Properties()->setTemplatePath(QString()); // the installation's page template
         const QString out = TestEnv::freshDir(accessible ? QStringLiteral("accessible") : QStringLiteral("plain"));
-        const MultiPageOutput result = GenHtml_MultiPage(doc(), out + QLatin1String("/Rich Survey.htm"), false, false);
+        const MultiPageOutput result
+            = GenHtml_MultiPage(prompts(), doc(), out + QLatin1String("/Rich Survey.htm"), false, false);
         ASSERT_TRUE(result.Pages);
         for (const QString& name : QDir(out).entryList({ QStringLiteral("*.htm") }, QDir::Files, QDir::Name))
             files.append(out + u'/' + name);
