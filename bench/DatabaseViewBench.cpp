@@ -13,6 +13,7 @@
 #include "answers/AnswerClasses.h"
 #include "appenv/ApplicationBranding.h"
 #include "appenv/ApplicationData.h"
+#include "appenv/SpellingComponent.h"
 #include "datastores/JetDataConnection.h"
 #include "dataview/DatabaseQuestionPane.h"
 #include "dataview/DatabaseStatPane.h"
@@ -40,6 +41,18 @@
 #include <vector>
 
 namespace {
+
+// No spelling checker in the benchmark: the dictionary of the window's language goes nowhere.
+class NoSpelling final : public SpellingComponent {
+public:
+    void setCheckAsYouTypeMode(int) override { }
+    void setIgnoreUppercase(bool) override { }
+    void setIgnoreMixedCase(bool) override { }
+    void setIgnoreNumbers(bool) override { }
+    void setMainDictionary(const QString&) override { }
+    void setCustomDictionary(const QString&) override { }
+    void setThesaurusFile(const QString&) override { }
+};
 
 constexpr int kRecords = 100000;
 
@@ -132,8 +145,10 @@ void DatabaseViewOpensWideStore(benchmark::State& state)
     }
     DatabaseQuestionPane questionPane;
     DatabaseStatPane statPane(quiet, nullptr, nullptr);
+    NoSpelling spelling;
     DatabaseViewServices services;
     services.prompter = &quiet;
+    services.spelling = &spelling;
     services.questionPane = [&] { return &questionPane; };
     services.statPane = [&] { return &statPane; };
     // One opening untimed, so the first one measured does not carry what the program does once

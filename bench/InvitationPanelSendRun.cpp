@@ -24,6 +24,7 @@
 #include "appenv/ApplicationBranding.h"
 #include "appenv/ApplicationData.h"
 #include "appenv/MailComponent.h"
+#include "appenv/SpellingComponent.h"
 #include "datastores/DbConnection.h"
 #include "datastores/DbReader.h"
 #include "datastores/DbTransaction.h"
@@ -52,6 +53,18 @@
 #include <cstdio>
 
 namespace {
+
+// No spelling checker in the benchmark: the dictionary of the window's language goes nowhere.
+class NoSpelling final : public SpellingComponent {
+public:
+    void setCheckAsYouTypeMode(int) override { }
+    void setIgnoreUppercase(bool) override { }
+    void setIgnoreMixedCase(bool) override { }
+    void setIgnoreNumbers(bool) override { }
+    void setMainDictionary(const QString&) override { }
+    void setCustomDictionary(const QString&) override { }
+    void setThesaurusFile(const QString&) override { }
+};
 
 const QString kTable = QStringLiteral("MPBENCH");
 constexpr int kRowsPerInsert = 1000;
@@ -273,6 +286,8 @@ int run(const QStringList& args, const QString& scratch)
     InvitationServices services;
     // The pane does nothing here; the mailing goes through the mail library's own session.
     services.prompter = &prompter;
+    NoSpelling spelling;
+    services.spelling = &spelling;
     services.pane = std::make_shared<InvitationPane>();
     services.makeMailSession = [&prompter] { return MailComponent_Create(prompter, VlmMailIds::kVlmMailSessionClass); };
     services.promptPanelLocation = [] {

@@ -11,6 +11,7 @@
 #include "appenv/ApplicationBranding.h"
 #include "appenv/ApplicationData.h"
 #include "appenv/MailComponent.h"
+#include "appenv/SpellingComponent.h"
 #include "host/ScriptedPrompter.h"
 #include "host/VlmMailApi.h"
 #include "host/gui/Grid.h"
@@ -28,6 +29,18 @@
 #include <cstdio>
 
 namespace {
+
+// No spelling checker in the benchmark: the dictionary of the window's language goes nowhere.
+class NoSpelling final : public SpellingComponent {
+public:
+    void setCheckAsYouTypeMode(int) override { }
+    void setIgnoreUppercase(bool) override { }
+    void setIgnoreMixedCase(bool) override { }
+    void setIgnoreNumbers(bool) override { }
+    void setMainDictionary(const QString&) override { }
+    void setCustomDictionary(const QString&) override { }
+    void setThesaurusFile(const QString&) override { }
+};
 
 void fill(Grid& grid, int count)
 {
@@ -60,6 +73,8 @@ int main(int argc, char** argv)
     InvitationServices services;
     // The pane does nothing here; the mailing goes through the mail library's own session.
     services.prompter = &prompter;
+    NoSpelling spelling;
+    services.spelling = &spelling;
     services.pane = std::make_shared<InvitationPane>();
     services.makeMailSession = [&prompter] { return MailComponent_Create(prompter, VlmMailIds::kVlmMailSessionClass); };
     InvitationManager window(services);

@@ -564,8 +564,6 @@ PROCESS_WIDE: dict[str, str] = {
         "the help file and its map, found and read once",
     'main/appenv/OdbcLibrary.cpp: odbcLibrary':
         'a library loaded once, on first use',
-    'main/appenv/SpellingComponent.cpp: spellingComponent':
-        'still filled by the composition root for the layers below it: to be handed in',
     'main/datastores/DbConnection.cpp: sqliteLibrary':
         'a library loaded once, on first use',
     'main/datastores/VlmSurvey.cpp: legacyConverter':

@@ -10,7 +10,6 @@
 #include "appenv/HtmlHelp.h"
 #include "appenv/LastWizardAnswers.h"
 #include "appenv/MailComponent.h"
-#include "appenv/SpellingComponent.h"
 #include "datastores/DBImport.h"
 #include "datastores/SqlLogin.h"
 #include "datastores/VlmSurvey.h"
@@ -194,7 +193,7 @@ void showOptions(int tab)
                 Debug_Log(e.number(), e.text(), QStringLiteral("cmdOK_Click"));
         }
     };
-    AppDialogs_ShowOptions(prompter(), tab, std::move(hooks), dialogOwner());
+    AppDialogs_ShowOptions(prompter(), SpellChecker_Component(), tab, std::move(hooks), dialogOwner());
 }
 
 void openFindDialog(const QString& proposed)
@@ -211,6 +210,7 @@ DatabaseViewServices databaseViewServices(Prompter& prompts, std::shared_ptr<con
 {
     return DatabaseViewServices {
         .prompter = &prompts,
+        .spelling = &SpellChecker_Component(),
         .opening = std::move(opening),
         .sqlAsk = sqlAsk,
         .questionPane = [panes] { return panes->questionPane(); },
@@ -478,9 +478,8 @@ void QuorvexerServices::hostAndPlatform()
 
 void QuorvexerServices::applicationEnvironment()
 {
-    // The help window, made on the first request.
-    // The spelling settings are applied to the program's spelling checker.
-    keep([before = setSpellingComponent(&SpellChecker_Component())] { setSpellingComponent(before); });
+    // The help window, made on the first request. The spelling settings are applied to the
+    // program's spelling checker, handed to the windows that apply them in their services.
 }
 
 // --- model, answers, questions, matrix, webgen, styledtext ------------------------------------
@@ -612,6 +611,7 @@ void QuorvexerServices::mainWindow()
         .helpInit = &HtmlHelp_Init,
         .showHelpTopic = [this](const QString& topic) { HtmlHelp_Show(mPrompts, &mHelpViewer, topic); },
         .helpViewer = &mHelpViewer,
+        .spelling = &SpellChecker_Component(),
         .showHomePage = [this] { mHomePage->showAfterFirstPaint(); },
         .paneWindow =
             [this, panes = mDataViewPanes,
@@ -780,6 +780,7 @@ void QuorvexerServices::designer()
         .environmentSetup = &mInterviewWindow->setupPage(),
         .opening = mOpening,
         .helpViewer = &mHelpViewer,
+        .spelling = &SpellChecker_Component(),
         .parse = &parseStyledText,
         // The docked property pane, bound by each designer as it becomes active.
         .paneConnect = [this](Questionnaire& questionnaire) { propertyPane()->Af_Connect(questionnaire); },
@@ -944,6 +945,7 @@ void QuorvexerServices::invitations()
         .opening = mOpening,
         .sqlAsk = *mSqlAsk,
         .helpViewer = &mHelpViewer,
+        .spelling = &SpellChecker_Component(),
         .askSaveName
         = [this](const QString& title, const QString& extension,
               const QString& fileName) { return Prompt_FileSave(mPrompts, title, extension, extension, fileName); },
@@ -1010,6 +1012,7 @@ PresentationWindowServices QuorvexerServices::presentationWindowServices() const
         .registry = mPresentations,
         .charts = std::make_shared<ChartOperations>(mPrompts, appData(), App_SetStatusText, MenuState::GetMenuPathText),
         .prompter = &mPrompts,
+        .spelling = &SpellChecker_Component(),
         .opening = mOpening,
         .sqlAsk = *mSqlAsk,
         .wizard = newPresentationWizard(),

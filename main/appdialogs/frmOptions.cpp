@@ -103,10 +103,11 @@ template <typename Signal, typename Sender> void frmOptions::marks(Sender* sende
     connect(sender, signal, this, [this, tab] { mark(tab); });
 }
 
-frmOptions::frmOptions(Prompter& prompts, OptionsDialogHooks hooks, QWidget* parent)
+frmOptions::frmOptions(Prompter& prompts, SpellingComponent& spelling, OptionsDialogHooks hooks, QWidget* parent)
     : QDialog(parent)
     , mPrompts(prompts)
     , mHooks(std::move(hooks))
+    , mSettings(spelling)
 {
     if (!mHooks.chooseFile)
         mHooks.chooseFile
@@ -122,7 +123,7 @@ frmOptions::frmOptions(Prompter& prompts, OptionsDialogHooks hooks, QWidget* par
         mHooks.settings.detectBrowsers = [] { File_DetectBrowsers(); };
     if (!mHooks.settings.programPath)
         mHooks.settings.programPath = [this](const QString& path) { return File_ProgramPath(mPrompts, path, false); };
-    mSettings = OptionsSettings(mHooks.settings);
+    mSettings = OptionsSettings(spelling, mHooks.settings);
 
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Options"));
@@ -858,7 +859,7 @@ void frmOptions::CmdReset_Click()
         != vbYes)
         return;
     App_ShowWaitCursor();
-    OptionsSettings::Reset();
+    mSettings.Reset();
     guarded(QStringLiteral("CmdReset_Click"), [&] {
         if (mHooks.recentFilesClear)
             mHooks.recentFilesClear();
@@ -1022,8 +1023,9 @@ void frmOptions::updateFieldtallyAvailable()
         missing->setVisible(!handheld);
 }
 
-void AppDialogs_ShowOptions(Prompter& prompts, int tab, OptionsDialogHooks hooks, QWidget* parent)
+void AppDialogs_ShowOptions(
+    Prompter& prompts, SpellingComponent& spelling, int tab, OptionsDialogHooks hooks, QWidget* parent)
 {
-    frmOptions dialog(prompts, std::move(hooks), parent);
+    frmOptions dialog(prompts, spelling, std::move(hooks), parent);
     dialog.Af_Open(tab);
 }

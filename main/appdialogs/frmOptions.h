@@ -24,6 +24,7 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QWidget;
+class SpellingComponent;
 
 struct OptionsDialogHooks {
     // Empties the recent-file list (RecentFiles_Clear); empty: nothing to clear.
@@ -48,8 +49,10 @@ struct OptionsDialogHooks {
 class frmOptions final : public QDialog {
     Q_OBJECT
 public:
-    // `prompts` tells the user what the dialog refuses.
-    explicit frmOptions(Prompter& prompts, OptionsDialogHooks hooks = {}, QWidget* parent = nullptr);
+    // `prompts` tells the user what the dialog refuses; the spelling settings are applied to
+    // `spelling` (not owned).
+    frmOptions(
+        Prompter& prompts, SpellingComponent& spelling, OptionsDialogHooks hooks = {}, QWidget* parent = nullptr);
     ~frmOptions() override;
 
     // Selects the tab (0 to 7) and shows the dialog modally; returns when it closes.
@@ -160,4 +163,5 @@ private:
 };
 
 // The options dialog on the tab, modal (the main window's services' options).
-void AppDialogs_ShowOptions(Prompter& prompts, int tab, OptionsDialogHooks hooks, QWidget* parent = nullptr);
+void AppDialogs_ShowOptions(
+    Prompter& prompts, SpellingComponent& spelling, int tab, OptionsDialogHooks hooks, QWidget* parent = nullptr);

@@ -39,10 +39,9 @@ bool isFile(const QString& path)
 
 } // namespace
 
-void SetSpellCheck()
+void SetSpellCheck(SpellingComponent& spell)
 {
-    guarded(QStringLiteral("App____x.bas.SetSpellCheck"), [] {
-        SpellingComponent& spell = spellingComponent();
+    guarded(QStringLiteral("App____x.bas.SetSpellCheck"), [&spell] {
         ApplicationData& data = appData();
         spell.setCheckAsYouTypeMode(
             numberSetting(QStringLiteral("Spelling.Check As You Type"), QStringLiteral("1")) == 1
@@ -109,7 +108,7 @@ void SetSpellCheck()
     });
 }
 
-void SetDictionaryLanguage(const QString& language)
+void SetDictionaryLanguage(SpellingComponent& spell, const QString& language)
 {
     guarded(QStringLiteral("App____x.bas.SetDictionaryLanguage"), [&] {
         ApplicationData& data = appData();
@@ -117,10 +116,10 @@ void SetDictionaryLanguage(const QString& language)
         const QString fallback
             = data.DictionaryFile(AppCon_GetStr(QStringLiteral("Spelling.Dictionary"), data.DefaultDictionaryFile()));
         if (isFile(languageFile))
-            spellingComponent().setMainDictionary(languageFile);
+            spell.setMainDictionary(languageFile);
         else if (isFile(fallback))
-            spellingComponent().setMainDictionary(fallback);
+            spell.setMainDictionary(fallback);
         else
-            spellingComponent().setMainDictionary(QString());
+            spell.setMainDictionary(QString());
     });
 }

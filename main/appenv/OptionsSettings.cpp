@@ -80,8 +80,9 @@ QString OptionsBrowser::listText() const
     return name + QLatin1String(" (") + path + u')';
 }
 
-OptionsSettings::OptionsSettings(Services services)
-    : mServices(std::move(services))
+OptionsSettings::OptionsSettings(SpellingComponent& spelling, Services services)
+    : mSpelling(&spelling)
+    , mServices(std::move(services))
 {
 }
 
@@ -287,7 +288,7 @@ void OptionsSettings::SaveOptions(int tab)
             AppCon_SetVal(QStringLiteral("Spelling.Dictionary"), spelling.dictionary + QLatin1String(".DCT"));
             AppCon_SetVal(QStringLiteral("Spelling.Custom Dictionary"), spelling.customDictionary);
             AppCon_SetVal(QStringLiteral("Spelling.Thesaurus"), spelling.thesaurus);
-            SetSpellCheck();
+            SetSpellCheck(*mSpelling);
             return;
         case Advanced:
             AppCon_SetVal(QStringLiteral("QD.Show Source Tab"), QString::number(advanced.showSourceTab));
@@ -352,7 +353,7 @@ void OptionsSettings::Reset()
             QStringLiteral("Spelling.Custom Dictionary"), appData().DictionaryFile(QStringLiteral("custom.dic")));
         AppCon_SetVal(QStringLiteral("Spelling.Thesaurus"), appData().DictionaryFile(QStringLiteral("rogets.the")));
         AppCon_SetVal(kStatistics, u'|' + kAllStatistics);
-        SetSpellCheck();
+        SetSpellCheck(*mSpelling);
     });
 }
 

@@ -4,13 +4,16 @@
 // edits these values; what each key means and who reads it is in the README of this folder.
 // Saving a tab writes exactly that tab's keys. Nothing here opens a window: the two services the
 // program supplies from the windows' layer (the installed-browser detection and the search for
-// an outside program) are passed in.
+// an outside program) are passed in, and so is the spelling component the spelling tab's
+// settings are applied to.
 #pragma once
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+
+class SpellingComponent;
 
 // A preview browser the user added: its name and its program, kept apart so that a path holding
 // "(" is stored whole.
@@ -99,7 +102,8 @@ public:
         QString parametersFile;
     };
 
-    explicit OptionsSettings(Services services = {});
+    // `spelling` (not owned) is what saving the spelling tab and Reset apply the settings to.
+    explicit OptionsSettings(SpellingComponent& spelling, Services services = {});
 
     GeneralValues general;
     ApplicationValues applications;
@@ -124,7 +128,7 @@ public:
     // the table split, the spelling keys and the statistics back to their first values and
     // applies the spelling settings. Other keys stay (Reset's own list is ResetKeys). The caller
     // clears the recent files. Failures are reported as "CmdReset_Click".
-    static void Reset();
+    void Reset();
     static QStringList ResetKeys();
 
     // The 13 rows of the statistics list, in list order.
@@ -166,5 +170,6 @@ private:
     void loadScanner();
     void saveBrowsers();
 
+    SpellingComponent* mSpelling;
     Services mServices;
 };

@@ -1,6 +1,6 @@
 // What the settings ask of the spelling checker and its thesaurus: the check-as-you-type mode,
 // three ignore options, the main and custom dictionaries and the thesaurus file. The spelling
-// checker implements it and installs itself; until then the installed component does nothing.
+// checker implements it; whoever applies the settings is handed the component to apply them to.
 #pragma once
 
 #include <QString>
@@ -23,9 +23,3 @@ public:
     // The empty text for none.
     virtual void setThesaurusFile(const QString& path) = 0;
 };
-
-// The installed component (one that does nothing before any is installed).
-SpellingComponent& spellingComponent();
-// Installs `component` (not owned; nullptr restores the one that does nothing). Returns the
-// previous one.
-SpellingComponent* setSpellingComponent(SpellingComponent* component);

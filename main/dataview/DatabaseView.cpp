@@ -836,7 +836,7 @@ void DatabaseView::Form_Activate()
             b->recalcLayout();
         }
         if (mSurvey && mSurvey->GetQuestionnaire())
-            SetDictionaryLanguage(mSurvey->GetQuestionnaire()->Properties()->Language);
+            SetDictionaryLanguage(*mServices.spelling, mSurvey->GetQuestionnaire()->Properties()->Language);
         if (mGrid->Rows() > 1 && mGrid->Cols() > 2)
             mGrid->select(1, 2, 1, 2);
         GetInfoPane();

@@ -28,12 +28,16 @@ class DatabaseQuestionPane;
 class DatabaseStatPane;
 class Grid;
 class Prompter;
+class SpellingComponent;
 class VlmSurvey;
 
 // What the window uses of the rest of the program, handed in by the composition root.
 struct DatabaseViewServices {
     // Where the window and its commands ask and tell the user (the program's prompter).
     Prompter* prompter = nullptr;
+    // The spelling checker that takes the dictionary of the questionnaire's language when the
+    // window comes to the front (not owned).
+    SpellingComponent* spelling = nullptr;
     // How the survey of a window opens the questionnaire of a database on a server.
     std::shared_ptr<const QuestionnaireOpening> opening;
     // What the response stores the window opens ask: a login and the survey of a questionnaire

@@ -158,7 +158,7 @@ void QuestionnaireDesigner::Form_Activate()
         mSpellCheck = true;
         gSpellingOwner = this;
         if (mQuestionnaire)
-            SetDictionaryLanguage(DesignerLanguageName(mQuestionnaire->Properties()->Language));
+            SetDictionaryLanguage(*services().spelling, DesignerLanguageName(mQuestionnaire->Properties()->Language));
         Af_Update();
         if (!isVisible())
             show();

@@ -21,6 +21,7 @@ class Questionnaire;
 class QuestionnaireDesigner;
 class QWidget;
 class RichText;
+class SpellingComponent;
 struct QuestionnaireOpening;
 
 // The browser of the Web and XML views.
@@ -90,6 +91,8 @@ struct DesignerServices {
     std::shared_ptr<const QuestionnaireOpening> opening;
     // The help window of the designer's text dialogs (not owned).
     HelpViewer* helpViewer = nullptr;
+    // The spelling checker that takes the dictionary of the questionnaire's language (not owned).
+    SpellingComponent* spelling = nullptr;
 
     // The styled-text parser: a new questionnaire from the control's styled text, taking over the
     // settings of the previous questionnaire; no questionnaire when the parse failed (the parser

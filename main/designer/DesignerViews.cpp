@@ -336,7 +336,7 @@ void QuestionnaireDesigner::QD_SetLanguage()
         mQuestionnaire->LoadLanguageSettings(prompts(), language);
         mQuestionnaire->Properties()->Language = language;
         services().paneConnect(*mQuestionnaire);
-        SetDictionaryLanguage(language);
+        SetDictionaryLanguage(*services().spelling, language);
     } catch (const AppError& e) {
         Debug_Log(e.number(), e.text(), procedure("QD_SetLanguage"));
     }

@@ -870,7 +870,7 @@ void InvitationManager::Form_Activate()
     step("Form_Activate", [&] { UpdateMenus(); });
     // The program's spelling checker checks the message editor as the user types.
     mSpellCheck = true;
-    step("Form_Activate", [&] { SetDictionaryLanguage(Invitation.Language); });
+    step("Form_Activate", [&] { SetDictionaryLanguage(*mServices.spelling, Invitation.Language); });
     step("Form_Activate", [&] { pane().Af_Connect(*this); });
     step("Form_Activate", [&] { RefreshFieldList(); });
     step("Form_Activate", [&] { pane().SetListCommands(ListSource); });

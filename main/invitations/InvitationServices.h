@@ -22,6 +22,7 @@ class Prompter;
 class Questionnaire;
 class QWidget;
 class RichText;
+class SpellingComponent;
 struct PanelSample;
 struct QuestionnaireOpening;
 
@@ -55,6 +56,8 @@ struct InvitationServices {
     SqlAsk sqlAsk;
     // The help window of the message editor's calculator (not owned).
     HelpViewer* helpViewer = nullptr;
+    // The spelling checker that takes the dictionary of the invitation's language (not owned).
+    SpellingComponent* spelling = nullptr;
     // The path to save the invitation under, asked in the dialog titled as given for the
     // extension; "" after Cancel.
     std::function<QString(const QString& title, const QString& extension, const QString& fileName)> askSaveName;

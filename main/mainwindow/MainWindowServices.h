@@ -13,6 +13,7 @@
 #include <functional>
 
 class HelpViewer;
+class SpellingComponent;
 class QWidget;
 
 struct MainWindowServices {
@@ -29,6 +30,8 @@ struct MainWindowServices {
     std::function<void(const QString& topic)> showHelpTopic;
     // The help window the How-do-I entries show their topics in (not owned).
     HelpViewer* helpViewer = nullptr;
+    // The spelling checker the spelling settings are applied to at start-up (not owned).
+    SpellingComponent* spelling = nullptr;
     // Shows the home page window (loading it when it is closed).
     std::function<void()> showHomePage;
     // The window a docked pane band hosts ("DatabaseQuestionPane", "DatabaseStatPane",

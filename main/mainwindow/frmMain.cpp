@@ -272,7 +272,7 @@ frmMain::LoadResult frmMain::MDIForm_Load()
             Af_Activate();
         services.helpInit(branding.HelpFile);
         setUpMainTX();
-        SetSpellCheck();
+        SetSpellCheck(*services.spelling);
         ParseCommandLine(prompter(), *this, mArguments);
     } catch (const AppError& e) {
         Debug_Log(e.number(), e.text(), proc);

@@ -29,6 +29,7 @@ class FormatPainter;
 class InstallationFacts;
 class SlideKindIcons;
 class SpellAsYouType;
+class SpellingComponent;
 struct TypingError;
 class Grid;
 class PresentationRegistry;
@@ -48,6 +49,8 @@ struct PresentationWindowServices {
     std::shared_ptr<const ChartOperations> charts;
     // Every question and message of the window's presentation (not owned; always bound).
     Prompter* prompter = nullptr;
+    // The spelling checker that takes the dictionary of the survey's language (not owned).
+    SpellingComponent* spelling = nullptr;
     // How the survey of a database on a server opens its questionnaire.
     std::shared_ptr<const QuestionnaireOpening> opening;
     // What the response stores of the window's surveys ask: a login and the survey of a

@@ -217,7 +217,7 @@ void frmPreso::Form_Activate()
     step([&] {
         const std::shared_ptr<Questionnaire> questionnaire = mSurvey ? mSurvey->GetQuestionnaire() : nullptr;
         if (questionnaire && questionnaire->Properties())
-            SetDictionaryLanguage(questionnaire->Properties()->Language);
+            SetDictionaryLanguage(*mServices.spelling, questionnaire->Properties()->Language);
     });
     // The tools of the slide on view, then the menu state.
     step([&] {

@@ -104,7 +104,7 @@ private:
 // The program's one spelling checker.
 SpellChecker& spellChecker();
 // spellChecker() as the component the spelling settings (SetSpellCheck, SetDictionaryLanguage)
-// are applied to once the program installs it (setSpellingComponent).
+// are applied to: the program hands it to the windows that apply them.
 SpellingComponent& SpellChecker_Component();
 
 // The file the naming file names (its first line, trimmed), with the extension: beside the

@@ -10,7 +10,6 @@
 #include "appdialogs/HelpWindow.h"
 #include "appenv/HtmlHelp.h"
 #include "appenv/LastWizardAnswers.h"
-#include "appenv/SpellingComponent.h"
 #include "datastores/DBImport.h"
 #include "datastores/SqlLogin.h"
 #include "dataview/DataViewCommands.h"
@@ -46,6 +45,7 @@
 #include "presentations/frmPreso.h"
 #include "propertypane/PropertyPaneServices.h"
 #include "richtext/RichText.h"
+#include "richtext/SpellChecker.h"
 
 #include "richtextui/SpellingDialogs.h"
 #include "richtextui/TxEditing.h"
@@ -193,7 +193,6 @@ QStringList walk(bool empty)
     // The single hooks and installed objects.
     w.note(QStringLiteral("prompter"), installed(&setPrompter));
     w.note(QStringLiteral("appUi installed"), installed(&setAppUi));
-    w.note(QStringLiteral("spellingComponent"), installed(&setSpellingComponent));
     w.note(QStringLiteral("DocumentWindows::Questionnaire"), DocumentWindows::registered(DocumentKind::Questionnaire));
     w.note(QStringLiteral("DocumentWindows::ResponseData"), DocumentWindows::registered(DocumentKind::ResponseData));
     w.note(QStringLiteral("QuestionRegistry::single"), QuestionRegistry::maker(QStringLiteral("single")));
@@ -208,11 +207,11 @@ QStringList walkRoot(const QuorvexerServices& root)
     SlotWalk w(true);
     WALK(w, "questionnaireOpening", *root.questionnaireOpening(), convertQueToQml, backupOldVersionFiles, fileSave,
         chooseRecent, addToRecent);
-    WALK(w, "DatabaseViewServices", root.dataViewServices(), prompter, opening, sqlAsk, questionPane, statPane,
-        findDialog, promptLocation, thesaurus, printGrid, openPresentation, presentWithSlides, openInvitations,
-        commands, importHooks, commandBar, addDocumentWindow, activateMainWindow);
+    WALK(w, "DatabaseViewServices", root.dataViewServices(), prompter, spelling, opening, sqlAsk, questionPane,
+        statPane, findDialog, promptLocation, thesaurus, printGrid, openPresentation, presentWithSlides,
+        openInvitations, commands, importHooks, commandBar, addDocumentWindow, activateMainWindow);
     WALK(w, "mainWindowServices", root.mainWindowServices(), howDoIToolbar, autoCorrectList, wizardAnswers, helpInit,
-        showHelpTopic, helpViewer, showHomePage, paneWindow, findReplaceDialog, aboutBox, enterpriseSettings,
+        showHelpTopic, helpViewer, spelling, showHomePage, paneWindow, findReplaceDialog, aboutBox, enterpriseSettings,
         printDocument, publishBusy, newInvitation, createDatabase, openDatabase, newPresentation, options,
         environmentEditor, panelAdministration, scannerAdministration, scannerParameters, mailSetup, autoCorrectEdit,
         newQuestionnaire, richText);
@@ -220,7 +219,7 @@ QStringList walkRoot(const QuorvexerServices& root)
         chooseItem, statusText, openQuestionnaire, previewQuestionnaire, publishQuestionnaire, createDatabase,
         openDatabase, addRecords, newPresentation, openSavedPresentation, openInvitation);
     WALK(w, "addressBook", root.addressBook(), pick);
-    WALK(w, "designerServices", *root.designerSet(), prompter, environmentSetup, opening, helpViewer, parse,
+    WALK(w, "designerServices", *root.designerSet(), prompter, environmentSetup, opening, helpViewer, spelling, parse,
         paneConnect, paneUpdate, paneSetView, paneCurrentView, askSaveName, makeBrowser, interviewWindow,
         validForPublishing, publish, validForPreviewing, previewInBrowser, textPageSetup, textPrintPreview, textPrint,
         pageSetup, printPreview, print, publishToWeb, writeHandheldFile, sendMail, sendByMail, publishWithWord,
@@ -261,6 +260,13 @@ TEST(CompositionRoot, EveryEntryIsBoundAndEverythingGoesBackAfter)
         EXPECT_EQ(services.designerSet()->helpViewer, help) << "the designers show the root's help";
         EXPECT_EQ(services.propertyPaneServices().helpViewer, help) << "the property pane shows the root's help";
         EXPECT_EQ(services.invitationServices().helpViewer, help) << "the invitation windows show the root's help";
+        // The spelling settings every window applies go to the program's one spelling checker.
+        SpellingComponent* const spelling = &SpellChecker_Component();
+        EXPECT_EQ(services.mainWindowServices().spelling, spelling) << "the main window's start-up";
+        EXPECT_EQ(services.dataViewServices().spelling, spelling) << "the data windows";
+        EXPECT_EQ(services.designerSet()->spelling, spelling) << "the designers";
+        EXPECT_EQ(services.invitationServices().spelling, spelling) << "the invitation windows";
+        EXPECT_EQ(services.presentationWindowServices().spelling, spelling) << "the presentation windows";
         EXPECT_TRUE(asksThroughTheProgramsForms(services.sqlAsk()));
         EXPECT_TRUE(asksThroughTheProgramsForms(services.dataViewServices().sqlAsk)) << "the data windows' stores";
         EXPECT_TRUE(asksThroughTheProgramsForms(services.invitationServices().sqlAsk)) << "the invitation windows'";
@@ -429,7 +435,7 @@ TEST(CompositionRoot, TheInvitationWindowsAreMadeWithEveryServiceBound)
     ScriptedPrompter prompts;
     const QuorvexerServices services(prompts);
     SlotWalk unbound(true);
-    WALK(unbound, "invitationServices", services.invitationServices(), prompter, opening, sqlAsk, helpViewer,
+    WALK(unbound, "invitationServices", services.invitationServices(), prompter, opening, sqlAsk, helpViewer, spelling,
         askSaveName, promptPanelLocation, choosePanelists, createTablesOnWeb, runWizard, pane, makeMailSession,
         analyzeWithExcel, thesaurus, commandBar, mainText, customizeToolbars, addDocumentWindow);
     const PanelAdminServices panelAdmin = services.panelAdminServices();
@@ -450,16 +456,17 @@ TEST(CompositionRoot, ThePresentationWindowsAreMadeWithTheMainWindowsParts)
     const QuorvexerServices services(prompts);
     const PresentationWindowServices presentations = services.presentationWindowServices();
     SlotWalk unbound(true);
-    const auto& [registry, charts, handedPrompter, opening, sqlAsk, wizard, wizards, promptLocation, outputs,
+    const auto& [registry, charts, handedPrompter, spelling, opening, sqlAsk, wizard, wizards, promptLocation, outputs,
         commandBar, installation, sendMail, formatPainter, mainText, clickMainTool, documentArea, addDocumentWindow,
         findInText, replaceInText, replaceAllInText]
         = presentations;
     unbound.table("presentationWindowServices",
-        "registry, charts, opening, sqlAsk, wizard, promptLocation, outputs, commandBar, sendMail, formatPainter, "
-        "mainText, "
-        "clickMainTool, documentArea, addDocumentWindow, findInText, replaceInText, replaceAllInText",
-        registry, charts, opening, sqlAsk, wizard, promptLocation, outputs, commandBar, sendMail, formatPainter,
-        mainText, clickMainTool, documentArea, addDocumentWindow, findInText, replaceInText, replaceAllInText);
+        "registry, charts, spelling, opening, sqlAsk, wizard, promptLocation, outputs, commandBar, sendMail, "
+        "formatPainter, mainText, clickMainTool, documentArea, addDocumentWindow, findInText, replaceInText, "
+        "replaceAllInText",
+        registry, charts, spelling, opening, sqlAsk, wizard, promptLocation, outputs, commandBar, sendMail,
+        formatPainter, mainText, clickMainTool, documentArea, addDocumentWindow, findInText, replaceInText,
+        replaceAllInText);
     WALK(unbound, "presentationWindowServices.wizards", wizards, runWizard, answers, today);
     EXPECT_EQ(unbound.found(), QStringList {});
     EXPECT_EQ(handedPrompter, &prompts);

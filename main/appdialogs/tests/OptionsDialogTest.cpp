@@ -7,6 +7,7 @@
 #include "appenv/ApplicationBranding.h"
 #include "appenv/ApplicationData.h"
 #include "appenv/tests/ProgramDataGuard.h"
+#include "appenv/tests/RecordingSpelling.h"
 #include "files/AppProperties.h"
 #include "host/AppCon.h"
 #include "host/AppEnvironment.h"
@@ -185,6 +186,7 @@ protected:
 
     OptionsDialogHooks hooks;
     ScriptedPrompter prompter;
+    RecordingSpelling spelling;
     int recentCleared = 0;
     int updates = 0;
     int detections = 0;
@@ -240,7 +242,7 @@ TEST_F(OptionsDialog, EachTabShowsItsStoredValues)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
         seed(QByteArray("Web Browser=/usr/bin/true\r\n") + c.stored + "\r\n");
-        frmOptions dialog(prompter, hooks);
+        frmOptions dialog(prompter, spelling, hooks);
         QWidget* w = dialog.findChild<QWidget*>(QLatin1String(c.control));
         ASSERT_NE(w, nullptr) << c.control;
         QString shown;
@@ -261,7 +263,7 @@ TEST_F(OptionsDialog, EachTabShowsItsStoredValues)
 TEST_F(OptionsDialog, TheStatisticsListSelectsTheStoredCodes)
 {
     seed("Web Browser=x\r\nStats to show in statistics pane in database=|MAX=Maximum||avg=Average|xyz=Unknown\r\n");
-    frmOptions dialog(prompter, hooks);
+    frmOptions dialog(prompter, spelling, hooks);
     auto* list = child<QListWidget>(dialog, "Db_lstStatsDisplayedInInfoPane");
     QStringList selected;
     for (int i = 0; i < list->count(); ++i)
@@ -274,7 +276,7 @@ TEST_F(OptionsDialog, TheStatisticsListSelectsTheStoredCodes)
 
 TEST_F(OptionsDialog, MissingValueBoxesKeepTheirLeadingNumber)
 {
-    frmOptions dialog(prompter, hooks);
+    frmOptions dialog(prompter, spelling, hooks);
     auto* box = child<QLineEdit>(dialog, "TxtChooseOneMissing");
     typeInto(box, "12ab");
     EXPECT_EQ(box->text(), "12");
@@ -289,7 +291,7 @@ TEST_F(OptionsDialog, MissingValueBoxesKeepTheirLeadingNumber)
 
 TEST_F(OptionsDialog, OkWithoutAnEditWritesNothingAndUpdatesTheActiveWindow)
 {
-    frmOptions dialog(prompter, hooks);
+    frmOptions dialog(prompter, spelling, hooks);
     const KeyValues before = storeKeys();
     const KeyValues enterpriseBefore = enterpriseKeys();
     click(dialog, "cmdOK");
@@ -301,7 +303,7 @@ TEST_F(OptionsDialog, OkWithoutAnEditWritesNothingAndUpdatesTheActiveWindow)
 
 TEST_F(OptionsDialog, AnEditOnTheDatabaseTabWritesExactlyItsKeys)
 {
-    frmOptions dialog(prompter, hooks);
+    frmOptions dialog(prompter, spelling, hooks);
     const KeyValues before = storeKeys();
     const KeyValues enterpriseBefore = enterpriseKeys();
     typeInto(child<QLineEdit>(dialog, "TextMaxNumFields"), "120");
@@ -324,12 +326,12 @@ TEST_F(OptionsDialog, AnEditOnTheDatabaseTabWritesExactlyItsKeys)
 TEST_F(OptionsDialog, NoStatisticSelectedIsStoredEmptyAndShowsNoRow)
 {
     {
-        frmOptions dialog(prompter, hooks);
+        frmOptions dialog(prompter, spelling, hooks);
         child<QListWidget>(dialog, "Db_lstStatsDisplayedInInfoPane")->clearSelection();
         click(dialog, "cmdOK");
     }
     EXPECT_EQ(AppCon_GetStr("Stats to show in statistics pane in database", "x"), "");
-    frmOptions again(prompter, hooks);
+    frmOptions again(prompter, spelling, hooks);
     EXPECT_TRUE(child<QListWidget>(again, "Db_lstStatsDisplayedInInfoPane")->selectedItems().isEmpty());
 }
 
@@ -337,7 +339,7 @@ TEST_F(OptionsDialog, TheTableSplitTakesOnlyAPositiveWholeNumber)
 {
     for (const char* typed : { "0", "abc", "-3", "1.5", "" }) {
         SCOPED_TRACE(typed);
-        frmOptions dialog(prompter, hooks);
+        frmOptions dialog(prompter, spelling, hooks);
         dialog.show();
         typeInto(child<QLineEdit>(dialog, "TextMaxNumFields"), typed);
         const int messages = int(prompter.messages().size());
@@ -355,7 +357,7 @@ TEST_F(OptionsDialog, TheTableSplitTakesOnlyAPositiveWholeNumber)
 
 TEST_F(OptionsDialog, RecentFileCountFollowsItsBox)
 {
-    frmOptions dialog(prompter, hooks);
+    frmOptions dialog(prompter, spelling, hooks);
     auto* box = child<QCheckBox>(dialog, "ChkRecentyUsedFileList");
     auto* count = child<QComboBox>(dialog, "LstNumOfEntries");
     chooseInCombo(count, "0");
@@ -371,7 +373,7 @@ TEST_F(OptionsDialog, BrowsersAreDetectedAddedAndStoredWhole)
     // No "Web Browser" key and no added browsers: the installed ones are found first.
     seed("");
     {
-        frmOptions dialog(prompter, hooks);
+        frmOptions dialog(prompter, spelling, hooks);
         EXPECT_EQ(detections, 1);
         auto* list = child<QListWidget>(dialog, "BrowserList");
         ASSERT_EQ(list->count(), 1);
@@ -398,7 +400,7 @@ TEST_F(OptionsDialog, BrowsersAreDetectedAddedAndStoredWhole)
     EXPECT_EQ(AppCon_GetStr("Browser Path(3)", "?"), TestEnv::root() + "/programs/plain");
 
     // Removing every entry stores 0.
-    frmOptions dialog(prompter, hooks);
+    frmOptions dialog(prompter, spelling, hooks);
     EXPECT_EQ(detections, 1);
     auto* list = child<QListWidget>(dialog, "BrowserList");
     auto* remove = child<QPushButton>(dialog, "CmdRemoveBrowser");
@@ -415,7 +417,7 @@ TEST_F(OptionsDialog, BrowsersAreDetectedAddedAndStoredWhole)
 
 TEST_F(OptionsDialog, ProgramChoosersTakeOnlyProgramsThatRun)
 {
-    frmOptions dialog(prompter, hooks);
+    frmOptions dialog(prompter, spelling, hooks);
     auto* css = child<QLineEdit>(dialog, "txtCSSEditor");
     const QString before = css->text();
     chosen << program("notes.txt", false);
@@ -441,7 +443,7 @@ TEST_F(OptionsDialog, ResetWritesItsKeysAtOnceAndKeepsTheOthers)
          "SPSS.Essay Missing=-1\r\nMaximum Number Of Fields Per Table=30\r\n");
     {
         // No: nothing changes.
-        frmOptions dialog(prompter, hooks);
+        frmOptions dialog(prompter, spelling, hooks);
         const KeyValues before = storeKeys();
         prompter.queueAnswer(PromptAnswer::No);
         click(dialog, "CmdReset");
@@ -452,7 +454,7 @@ TEST_F(OptionsDialog, ResetWritesItsKeysAtOnceAndKeepsTheOthers)
             "All options will be set to their initial settings\r\nDo you wish to proceed?");
         EXPECT_EQ(prompter.messages().first().icon, PromptIcon::Warning);
     }
-    frmOptions dialog(prompter, hooks);
+    frmOptions dialog(prompter, spelling, hooks);
     const KeyValues before = storeKeys();
     typeInto(child<QLineEdit>(dialog, "TxtEssayMissing"), "edited");
     prompter.queueAnswer(PromptAnswer::Yes);
@@ -489,7 +491,7 @@ TEST_F(OptionsDialog, ResetWritesItsKeysAtOnceAndKeepsTheOthers)
 
 TEST_F(OptionsDialog, CancelAndClearFileList)
 {
-    frmOptions dialog(prompter, hooks);
+    frmOptions dialog(prompter, spelling, hooks);
     const KeyValues before = storeKeys();
     click(dialog, "ChkSurveyWizard");
     typeInto(child<QLineEdit>(dialog, "TxtDSN"), "Other");
@@ -524,7 +526,7 @@ TEST_F(OptionsDialog, EachBuildShowsItsTabsAndRows)
         appBranding().CompanyNameShort = c.company;
         appData().IsDOZedorid = c.scanner;
         appData().IsDOZedoridRDC = c.scannerRdc;
-        frmOptions dialog(prompter, hooks);
+        frmOptions dialog(prompter, spelling, hooks);
         dialog.show();
         auto* tabs = child<QTabWidget>(dialog, "OptionTabs");
         for (int tab = 0; tab < 8; ++tab)
@@ -546,7 +548,7 @@ TEST_F(OptionsDialog, DropdownListsStayInTheirFolder)
 {
     const QString folder = appData().AutoDropdownDir;
     TestEnv::writeBytes(folder + "States.TXT", "Ohio\r\n");
-    frmOptions dialog(prompter, hooks);
+    frmOptions dialog(prompter, spelling, hooks);
     auto* lists = child<QComboBox>(dialog, "CmbAutoDropDown");
     ASSERT_EQ(lists->count(), 1);
 
@@ -611,7 +613,7 @@ TEST_F(OptionsDialog, SavedTabsReachTheirKeys)
     // One edit per remaining tab, each writing its own keys.
     appData().IsDOZedoridRDC = true;
     ASSERT_EQ(appData().SetRegistryValue("Fieldtally", "Installed", true, ""), "True");
-    frmOptions dialog(prompter, hooks);
+    frmOptions dialog(prompter, spelling, hooks);
     const KeyValues before = storeKeys();
     click(dialog, "ChkIgnoreUpperCase");
     chosen << TestEnv::root() + "/my.dic";
@@ -639,7 +641,7 @@ TEST_F(OptionsDialog, EveryTabAsTheUserSeesIt)
          "CSS Editor=/usr/bin/css-editor\r\nMobileSolution=2\r\nQD.Default Font=DejaVu Sans\r\n");
     TestEnv::writeBytes(appData().AutoDropdownDir + "States.TXT", "Ohio\r\n");
     appData().IsDOZedorid = true;
-    frmOptions dialog(prompter, hooks);
+    frmOptions dialog(prompter, spelling, hooks);
     dialog.show();
     auto* tabs = child<QTabWidget>(dialog, "OptionTabs");
     for (int tab = 0; tab < OptionsSettings::kTabCount; ++tab) {
@@ -658,7 +660,7 @@ TEST_F(OptionsDialog, TheDeviceFolderIsChosenSavedAndReadBack)
     ASSERT_EQ(appData().SetRegistryValue("Fieldtally", "", true, ""), "True");
     const QString folder = TestEnv::root() + "/pocket pc";
     {
-        frmOptions dialog(prompter, hooks);
+        frmOptions dialog(prompter, spelling, hooks);
         ASSERT_FALSE(appData().IsFieldtallyInstalled());
         EXPECT_FALSE(child<QWidget>(dialog, "LblFieldtallyMissing")->isHidden());
         EXPECT_FALSE(child<QRadioButton>(dialog, "OptTransferToHandheld1")->isEnabled());
@@ -680,7 +682,7 @@ TEST_F(OptionsDialog, TheDeviceFolderIsChosenSavedAndReadBack)
     }
     EXPECT_TRUE(appData().IsFieldtallyInstalled());
     {
-        frmOptions dialog(prompter, hooks);
+        frmOptions dialog(prompter, spelling, hooks);
         EXPECT_EQ(child<QLineEdit>(dialog, "TxtDeviceFolder")->text(), folder);
         EXPECT_TRUE(child<QRadioButton>(dialog, "OptTransferToHandheld1")->isEnabled());
         EXPECT_TRUE(child<QWidget>(dialog, "LblFieldtallyMissing")->isHidden());

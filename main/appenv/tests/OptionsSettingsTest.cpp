@@ -1,9 +1,11 @@
 // The options' values without their window: the texts the boxes keep, the names a drop-down list
 // may have, a table split that never reaches the store unless it is a positive whole number, the
-// statistics series and the tabs outside the dialog's eight.
+// statistics series, the tabs outside the dialog's eight, and the spelling component the spelling
+// settings are applied to.
 #include "appenv/OptionsSettings.h"
 #include "AppEnvTestSupport.h"
 #include "appenv/ApplicationData.h"
+#include "appenv/tests/RecordingSpelling.h"
 #include "host/AppCon.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +45,8 @@ TEST(OptionsSettings, ABadTableSplitIsReportedAndNotStored)
 {
     appData().Initialize();
     AppCon_Init();
-    OptionsSettings settings;
+    RecordingSpelling spelling;
+    OptionsSettings settings(spelling);
     settings.LoadOptions(OptionsSettings::Database);
     EXPECT_EQ(settings.database.maxFieldsPerTable, "75");
     settings.database.maxFieldsPerTable = "0";
@@ -58,9 +61,35 @@ TEST(OptionsSettings, TabsOutsideTheDialogsAreReported)
 {
     appData().Initialize();
     AppCon_Init();
-    OptionsSettings settings;
+    RecordingSpelling spelling;
+    OptionsSettings settings(spelling);
     settings.LoadOptions(8);
     settings.SaveOptions(-1);
     EXPECT_TRUE(diagnostics().contains("LoadOptions"));
     EXPECT_TRUE(diagnostics().contains("SaveOptions"));
+}
+
+// Saving the spelling tab and Reset apply the settings to the component the settings were made
+// with, and to no other.
+TEST(OptionsSettings, TheSpellingSettingsGoToTheComponentTheSettingsWereMadeWith)
+{
+    appData().Initialize();
+    AppCon_Init();
+    RecordingSpelling first;
+    RecordingSpelling second;
+    OptionsSettings saving(first);
+    OptionsSettings resetting(second);
+
+    saving.LoadOptions(OptionsSettings::Spelling);
+    saving.spelling.checkAsYouType = 0;
+    saving.SaveOptions(OptionsSettings::Spelling);
+    ASSERT_FALSE(first.calls.isEmpty());
+    EXPECT_EQ(first.calls.first(), "check 0");
+    EXPECT_EQ(second.calls, QStringList {});
+
+    const QStringList saved = first.calls;
+    resetting.Reset();
+    ASSERT_FALSE(second.calls.isEmpty());
+    EXPECT_EQ(second.calls.first(), "check 2");
+    EXPECT_EQ(first.calls, saved);
 }

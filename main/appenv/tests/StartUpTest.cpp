@@ -8,7 +8,7 @@
 #include "appenv/ApplicationBranding.h"
 #include "appenv/ApplicationData.h"
 #include "appenv/SettingsFileStore.h"
-#include "appenv/SpellingComponent.h"
+#include "appenv/tests/RecordingSpelling.h"
 #include "files/AppProperties.h"
 #include "host/AppCon.h"
 #include "host/AppEnvironment.h"
@@ -145,36 +145,6 @@ TEST(CommandLine, APrintRunEndsTheProgramWhenTheFileCannotBePrinted)
     }
 }
 
-namespace {
-
-class RecordingSpelling final : public SpellingComponent {
-public:
-    RecordingSpelling()
-        : mPrevious(setSpellingComponent(this))
-    {
-    }
-    ~RecordingSpelling() override { setSpellingComponent(mPrevious); }
-    QStringList calls;
-    bool refuseCustom = false;
-    void setCheckAsYouTypeMode(int mode) override { calls << QString("check %1").arg(mode); }
-    void setIgnoreUppercase(bool on) override { calls << QString("uppercase %1").arg(on); }
-    void setIgnoreMixedCase(bool on) override { calls << QString("mixed %1").arg(on); }
-    void setIgnoreNumbers(bool on) override { calls << QString("numbers %1").arg(on); }
-    void setMainDictionary(const QString& path) override { calls << "main " + path; }
-    void setCustomDictionary(const QString& path) override
-    {
-        calls << "custom " + path;
-        if (refuseCustom && !path.isEmpty())
-            throw AppError(5, "not a word list");
-    }
-    void setThesaurusFile(const QString& path) override { calls << "thesaurus " + path; }
-
-private:
-    SpellingComponent* mPrevious;
-};
-
-} // namespace
-
 TEST(Spelling, SetSpellCheckHandsTheSettingsOn)
 {
     const InstallFolder installFolder("install");
@@ -226,7 +196,7 @@ TEST(Spelling, SetSpellCheckHandsTheSettingsOn)
         QFile::remove(custom);
         dynamic_cast<SettingsFileStore&>(appEnv().settings()).setLines(c.settings);
         RecordingSpelling spell;
-        SetSpellCheck();
+        SetSpellCheck(spell);
         EXPECT_EQ(spell.calls, c.calls);
         for (const QString& line : c.after)
             EXPECT_EQ(AppCon_GetStr(line.section('=', 0, 0), "?"), line.section('=', 1));
@@ -244,7 +214,7 @@ TEST(Spelling, SetSpellCheckHandsTheSettingsOn)
     AppCon_SetVal("Spelling.Custom Dictionary", custom);
     RecordingSpelling refusing;
     refusing.refuseCustom = true;
-    SetSpellCheck();
+    SetSpellCheck(refusing);
     EXPECT_EQ(refusing.calls.last(), "custom " + custom);
     EXPECT_TRUE(reported("App____x.bas.SetSpellCheck", 5));
     EXPECT_EQ(TestEnv::readBytes(custom), "myword\r\n");
@@ -275,13 +245,13 @@ TEST(Spelling, AShippedCustomDictionaryIsUsedThroughTheUsersCopy)
         dynamic_cast<SettingsFileStore&>(appEnv().settings())
             .setLines(c.setting.isEmpty() ? QStringList() : QStringList { "Spelling.Custom Dictionary=" + c.setting });
         RecordingSpelling spell;
-        SetSpellCheck();
+        SetSpellCheck(spell);
         EXPECT_EQ(spell.calls.last(), "custom " + own);
         EXPECT_EQ(AppCon_GetStr("Spelling.Custom Dictionary", "?"), own);
         EXPECT_EQ(TestEnv::readBytes(own), "shipped\r\n");
         // The user's words already there are kept.
         TestEnv::writeBytes(own, "shipped\r\nmine\r\n");
-        SetSpellCheck();
+        SetSpellCheck(spell);
         EXPECT_EQ(TestEnv::readBytes(own), "shipped\r\nmine\r\n");
         QFile::remove(own);
     }
@@ -311,7 +281,7 @@ TEST(Spelling, DocumentLanguageChoosesTheMainDictionary)
         SCOPED_TRACE(c.language);
         AppCon_SetVal("Spelling.Dictionary", c.setting);
         RecordingSpelling spell;
-        SetDictionaryLanguage(c.language);
+        SetDictionaryLanguage(spell, c.language);
         EXPECT_EQ(spell.calls, QStringList { "main " + c.main });
     }
 }

@@ -5,6 +5,7 @@
 
 #include "ResponseViewFixture.h"
 
+#include "appenv/tests/RecordingSpelling.h"
 #include "dataview/DatabaseQuestionPane.h"
 #include "dataview/DatabaseStatPane.h"
 #include "dataview/DatabaseView.h"
@@ -30,6 +31,7 @@ protected:
         statPane = std::make_unique<DatabaseStatPane>(prompts, nullptr, nullptr,
             [this]() -> CommandBar* { return program ? &program->window->commandBar() : nullptr; });
         services.prompter = &prompts;
+        services.spelling = &spelling;
         services.opening = OpeningTest::idleOpening();
         services.questionPane = [this] { return questionPane.get(); };
         services.statPane = [this] { return statPane.get(); };
@@ -95,6 +97,7 @@ protected:
     bool click(DatabaseView& view, const char* name) { return view.CommandHandler(tool(name)); }
     QString statusText() { return tool("StatusLabel").caption(); }
 
+    RecordingSpelling spelling;
     DatabaseViewServices services;
     DataViewCommandHooks commands = dataViewCommandDefaults(prompts, OpeningTest::idleOpening());
     std::unique_ptr<DatabaseQuestionPane> questionPane;

@@ -4,7 +4,7 @@
 // property pane and the spelling checker.
 #include "designer/tests/DesignerCommandBarSupport.h"
 
-#include "appenv/SpellingComponent.h"
+#include "appenv/tests/RecordingSpelling.h"
 #include "designer/DesignerOutput.h"
 #include "designer/DesignerServices.h"
 #include "host/Debug.h"
@@ -25,19 +25,6 @@
 using namespace DesignerTest;
 
 namespace {
-
-// The spelling checker's settings as the program makes them.
-class RecordingSpelling : public SpellingComponent {
-public:
-    QStringList mainDictionaries;
-    void setCheckAsYouTypeMode(int) override { }
-    void setIgnoreUppercase(bool) override { }
-    void setIgnoreMixedCase(bool) override { }
-    void setIgnoreNumbers(bool) override { }
-    void setMainDictionary(const QString& path) override { mainDictionaries << path; }
-    void setCustomDictionary(const QString&) override { }
-    void setThesaurusFile(const QString&) override { }
-};
 
 // Activation shows the designer's toolbar with the child-window flags, the pane band as the Task
 // Pane tool says, the File tools the designer offers, and binds the pane and the spelling
@@ -443,15 +430,16 @@ TEST_F(DesignerCommandBar, ALanguageFromTheFileStaysInTheDictionaryFolder)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     RecordingSpelling spelling;
-    SpellingComponent* before = setSpellingComponent(&spelling);
+    SpellingComponent* before = services().spelling;
+    services().spelling = &spelling;
     w->questionnaire()->Properties()->Language = QStringLiteral("../x");
     openAnother();
     activate(w);
-    setSpellingComponent(before);
+    services().spelling = before;
     QFile::remove(inside);
     QFile::remove(outside);
-    ASSERT_FALSE(spelling.mainDictionaries.isEmpty());
-    EXPECT_EQ(QDir::cleanPath(spelling.mainDictionaries.last()), QDir::cleanPath(inside));
+    ASSERT_FALSE(spelling.mainDictionaries().isEmpty());
+    EXPECT_EQ(QDir::cleanPath(spelling.mainDictionaries().last()), QDir::cleanPath(inside));
 }
 
 } // namespace

@@ -2,10 +2,11 @@
 // other entry bound to a fake that notes its name in the log and gives the answer of a user who
 // cancels (no questionnaire from the parse, no browser, Cancel in every dialog, no name to save
 // under, a publishing check that stops, no panel database, no main window, the first-run set-up
-// page of the web environments closed without answers). A test changes the
-// entries it is about; the designers made with the set see the change at once.
+// page of the web environments closed without answers, a spelling component that only records).
+// A test changes the entries it is about; the designers made with the set see the change at once.
 #pragma once
 
+#include "appenv/tests/RecordingSpelling.h"
 #include "designer/DesignerServices.h"
 #include "designer/QuestionnaireDesigner.h"
 #include "model/tests/QuestionnaireOpeningFake.h"
@@ -17,9 +18,11 @@
 
 namespace DesignerTest {
 
-// The set with the set-up page it points to, which lives as long as the set.
+// The set with the set-up page and the spelling component it points to, which live as long as the
+// set.
 struct RecordingServices : DesignerServices {
     ClosedSetupPage setupPage;
+    RecordingSpelling spelling;
 };
 
 // The set of recording fakes, each noting its entry's name in `calls`; the designers' questions go
@@ -34,6 +37,7 @@ inline std::shared_ptr<DesignerServices> recordingServices(Prompter& prompts, st
     DesignerServices& s = *services;
     s.prompter = &prompts;
     s.environmentSetup = &services->setupPage;
+    s.spelling = &services->spelling;
     s.opening = OpeningTest::idleOpening();
     s.parse = [note](RichText&, Questionnaire*) {
         note("parse");

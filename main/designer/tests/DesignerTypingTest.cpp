@@ -8,7 +8,6 @@
 
 #include "answers/SurveyImage.h"
 #include "appenv/App_Spelling.h"
-#include "appenv/SpellingComponent.h"
 #include "host/AppCon.h"
 #include "host/AppError.h"
 #include "mainwindow/frmMain.h"
@@ -605,8 +604,9 @@ TEST_F(DesignerTyping, TheRightButtonShowsTheEditMenuAtTheMouse)
 TEST_F(DesignerTyping, TypedWordsStayAsTypedAndUnknownOnesAreMarkedWithTheirSuggestions)
 {
     const ProgramSpelling spelling;
+    services().spelling = &spelling.component();
     TestEnv::writeBytes(AutoCorrect_PairFile(), "teh > the\r\n");
-    SetSpellCheck();
+    SetSpellCheck(spelling.component());
     AutoCorrect_UpdateGrid();
     if (!spellChecker().hasMainDictionary())
         GTEST_SKIP() << "The shipped dictionary names Debian's en_US hunspell dictionary (hunspell-en-us), "

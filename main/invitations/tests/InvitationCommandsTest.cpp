@@ -3,7 +3,6 @@
 // Edit commands with the subject box last in use, and printing.
 #include "InvitationTestSupport.h"
 
-#include "appenv/SpellingComponent.h"
 #include "dataview/DataViewCommands.h"
 #include "host/AppCon.h"
 #include "host/gui/CommandBar.h"
@@ -610,14 +609,13 @@ TEST_F(InvitationCommandsTest, AMisspeltWordTypedInTheMessageTakesTheFirstSugges
     AppCon_SetVal(QStringLiteral("SpellCheck.Use Suggestions"), QStringLiteral("1"));
     // The program's spelling checker as the program binds it, put back after.
     struct ProgramSpelling {
-        SpellingComponent* before = setSpellingComponent(&SpellChecker_Component());
         ~ProgramSpelling()
         {
-            setSpellingComponent(before);
             spellChecker().reset();
             spellChecker().setCheckAsYouType(false);
         }
-    } spelling;
+    } restored;
+    services.spelling = &SpellChecker_Component();
     spellChecker().setCheckAsYouType(true);
     InvitationManager* w = openInMain();
     ASSERT_NE(w, nullptr);

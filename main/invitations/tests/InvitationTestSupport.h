@@ -8,6 +8,7 @@
 #include "appenv/MailComponent.h"
 #include "appenv/tests/MailComponentGuard.h"
 #include "appenv/tests/ProgramDataGuard.h"
+#include "appenv/tests/RecordingSpelling.h"
 #include "dataview/DataViewCommands.h"
 #include "dataview/ResponseTablesCreation.h"
 #include "host/AppError.h"
@@ -109,6 +110,8 @@ protected:
         // The window's questions go to the test's scripted prompter; its questionnaire is chosen
         // in the recent-files dialog, which answers what the test sets.
         services.prompter = &prompts;
+        // The dictionary of the invitation's language goes to a component that only records.
+        services.spelling = &spelling;
         std::shared_ptr<QuestionnaireOpening> opening = OpeningTest::idleOpening();
         opening->chooseRecent = [this](const QString&, const QString& extension, const QString& title) {
             dialogs << title + QLatin1String(" (") + extension + u')';
@@ -212,6 +215,7 @@ protected:
     MailComponentGuard mailLibrary;
     ScriptedPrompter prompts;
     std::shared_ptr<RecordingPane> pane = std::make_shared<RecordingPane>();
+    RecordingSpelling spelling;
     InvitationServices services;
     QString folder;
     QString chosenQuestionnaire;

@@ -5,6 +5,7 @@
 
 #include "appenv/ApplicationData.h"
 #include "appenv/HtmlHelp.h"
+#include "appenv/SpellingComponent.h"
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
 #include "host/HostPaths.h"
@@ -101,6 +102,53 @@ struct ScriptedMainWindowServices : MainWindowServices {
     };
     ScriptedHelp scriptedHelp { *this };
 
+    // The window's spelling component: applies the settings to the one the test set in `spelling`
+    // at the time (none: nothing is applied).
+    class ScriptedSpelling final : public SpellingComponent {
+    public:
+        explicit ScriptedSpelling(const MainWindowServices& services)
+            : mServices(services)
+        {
+        }
+        void setCheckAsYouTypeMode(int mode) override
+        {
+            to([&](SpellingComponent& s) { s.setCheckAsYouTypeMode(mode); });
+        }
+        void setIgnoreUppercase(bool on) override
+        {
+            to([&](SpellingComponent& s) { s.setIgnoreUppercase(on); });
+        }
+        void setIgnoreMixedCase(bool on) override
+        {
+            to([&](SpellingComponent& s) { s.setIgnoreMixedCase(on); });
+        }
+        void setIgnoreNumbers(bool on) override
+        {
+            to([&](SpellingComponent& s) { s.setIgnoreNumbers(on); });
+        }
+        void setMainDictionary(const QString& path) override
+        {
+            to([&](SpellingComponent& s) { s.setMainDictionary(path); });
+        }
+        void setCustomDictionary(const QString& path) override
+        {
+            to([&](SpellingComponent& s) { s.setCustomDictionary(path); });
+        }
+        void setThesaurusFile(const QString& path) override
+        {
+            to([&](SpellingComponent& s) { s.setThesaurusFile(path); });
+        }
+
+    private:
+        template <typename Call> void to(const Call& call)
+        {
+            if (mServices.spelling)
+                call(*mServices.spelling);
+        }
+        const MainWindowServices& mServices;
+    };
+    ScriptedSpelling scriptedSpelling { *this };
+
     // Bound entries that call this object's (which must outlive the window).
     MainWindowServices forWindow()
     {
@@ -114,6 +162,7 @@ struct ScriptedMainWindowServices : MainWindowServices {
             .helpInit = call(&MainWindowServices::helpInit, "helpInit"),
             .showHelpTopic = call(&MainWindowServices::showHelpTopic, "showHelpTopic"),
             .helpViewer = &scriptedHelp,
+            .spelling = &scriptedSpelling,
             .showHomePage = call(&MainWindowServices::showHomePage, "showHomePage"),
             .paneWindow = call(&MainWindowServices::paneWindow, "paneWindow"),
             .findReplaceDialog = call(&MainWindowServices::findReplaceDialog, "findReplaceDialog"),

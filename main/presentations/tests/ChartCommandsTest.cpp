@@ -9,6 +9,7 @@
 #include "presentations/ChartView.h"
 #include "presentations/frmPreso.h"
 
+#include "appenv/tests/RecordingSpelling.h"
 #include "host/HostPaths.h"
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarLayout.h"
@@ -64,6 +65,7 @@ protected:
         services.registry = registry;
         services.charts = std::make_shared<ChartOperations>(operations());
         services.prompter = &prompter;
+        services.spelling = &spelling;
         services.opening = OpeningTest::idleOpening();
         PresentationsTest::handMainWindow(services);
         services.commandBar = [this] { return bar.get(); };
@@ -129,6 +131,7 @@ public:
     QMainWindow host;
     std::unique_ptr<CommandBar> bar;
     std::shared_ptr<PresentationRegistry> registry = std::make_shared<PresentationRegistry>();
+    RecordingSpelling spelling;
     PresentationWindowServices services;
     QPointer<frmPreso> window;
 };

@@ -8,7 +8,7 @@
 #include "presentations/frmPreso.h"
 
 #include "appenv/App_Spelling.h"
-#include "appenv/SpellingComponent.h"
+#include "appenv/tests/RecordingSpelling.h"
 #include "files/FileHeader.h"
 #include "host/AppCon.h"
 #include "host/GridStore.h"
@@ -76,6 +76,7 @@ protected:
         services.registry = registry;
         services.charts = std::make_shared<ChartOperations>(operations());
         services.prompter = &prompter;
+        services.spelling = &spelling;
         services.opening = OpeningTest::idleOpening();
         PresentationsTest::handMainWindow(services);
     }
@@ -119,6 +120,7 @@ protected:
     }
 
     std::shared_ptr<PresentationRegistry> registry = std::make_shared<PresentationRegistry>();
+    RecordingSpelling spelling;
     PresentationWindowServices services;
 };
 
@@ -423,9 +425,10 @@ TEST_F(PresentationWindowEvents, AToolTheWindowDoesNotKnowIsReportedByTheMainWin
 // something to save.
 TEST_F(PresentationWindowEvents, TypingInATextSlideIsAutocorrectedAndSpellChecked)
 {
-    const ProgramSpelling spelling;
+    const ProgramSpelling checker;
+    services.spelling = &checker.component();
     TestEnv::writeBytes(AutoCorrect_PairFile(), "teh > the\r\n");
-    SetSpellCheck();
+    SetSpellCheck(checker.component());
     AutoCorrect_UpdateGrid();
     StartedProgram program;
     frmPreso* window = threeSlidesIn(program);

@@ -12,6 +12,7 @@
 
 #include "appenv/ApplicationBranding.h"
 #include "appenv/LastWizardAnswers.h"
+#include "appenv/tests/RecordingSpelling.h"
 #include "host/ScriptedPrompter.h"
 #include "reports/tests/SlideMarkupTestSupport.h"
 
@@ -133,6 +134,7 @@ protected:
         services.registry = registry;
         services.charts = std::make_shared<ChartOperations>(operations());
         services.prompter = &prompter;
+        services.spelling = &spelling;
         services.opening = OpeningTest::idleOpening();
         PresentationsTest::handMainWindow(services);
         services.commandBar = [this] { return bar; };
@@ -178,6 +180,7 @@ protected:
     std::unique_ptr<QMainWindow> main = std::make_unique<QMainWindow>();
     CommandBar* bar = new CommandBar(main.get());
     std::shared_ptr<PresentationRegistry> registry = std::make_shared<PresentationRegistry>();
+    RecordingSpelling spelling;
     PresentationWindowServices services;
 };
 
@@ -203,6 +206,7 @@ protected:
         services.charts = std::make_shared<ChartOperations>(
             prompter, appData(), [](const QString&) {}, [](const QString&, const QString&) { return QString(); });
         services.prompter = &prompter;
+        services.spelling = &spelling;
         services.opening = OpeningTest::idleOpening();
         PresentationsTest::handMainWindow(services);
         services.wizard = AnalysisWizards_NewPresentationWizard(AnalysisWizards_WindowServices(
@@ -233,6 +237,7 @@ protected:
 
     std::shared_ptr<PresentationRegistry> registry = std::make_shared<PresentationRegistry>();
     ScriptedPrompter prompter;
+    RecordingSpelling spelling;
     PresentationWindowServices services;
 
 private:

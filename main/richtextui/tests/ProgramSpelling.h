@@ -1,21 +1,18 @@
 #pragma once
-// The program's spelling checker as the program makes it, for one test: the spelling settings go
-// to it, and the autocorrect engine hands it the list's pairs. Everything is put back after.
-#include "appenv/SpellingComponent.h"
+// The program's spelling checker as the program makes it, for one test: the test hands its
+// component (SpellChecker_Component()) to what applies the spelling settings, and the autocorrect
+// engine hands it the list's pairs. Everything is put back after.
 #include "richtext/SpellChecker.h"
 #include "richtextui/AutoCorrect.h"
 
 class ProgramSpelling {
 public:
     ProgramSpelling()
-        : mBefore(setSpellingComponent(nullptr))
-        , mEngine(autoCorrector())
+        : mEngine(autoCorrector())
     {
-        setSpellingComponent(&SpellChecker_Component());
     }
     ~ProgramSpelling()
     {
-        setSpellingComponent(mBefore);
         autoCorrector() = mEngine;
         spellChecker().reset();
         spellChecker().setCheckAsYouType(false);
@@ -24,7 +21,9 @@ public:
     ProgramSpelling(const ProgramSpelling&) = delete;
     ProgramSpelling& operator=(const ProgramSpelling&) = delete;
 
+    // The component the spelling settings are applied to.
+    SpellingComponent& component() const { return SpellChecker_Component(); }
+
 private:
-    SpellingComponent* mBefore;
     AutoCorrector mEngine;
 };

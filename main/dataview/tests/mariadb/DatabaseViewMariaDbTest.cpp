@@ -5,6 +5,7 @@
 #include "datastores/tests/StoreClassRegistration.h"
 #include "testsupport/mariadb/MariaDbTestSupport.h"
 
+#include "appenv/tests/RecordingSpelling.h"
 #include "datastores/SQLDataConnection.h"
 #include "datastores/SqlLogin.h"
 #include "datastores/SurveyTables.h"
@@ -115,7 +116,9 @@ TEST_F(ServerWindow, AnEditItsUndoAndRedoAndAReplaceAllReachTheTable)
     ASSERT_TRUE(doc().XmlSave(prompter(), que, false));
     ScriptedPicker picker(QStringLiteral("Survey1"));
     QList<bool> asked;
+    RecordingSpelling spelling;
     DatabaseViewServices services;
+    services.spelling = &spelling;
     services.promptLocation = [&](bool local) {
         asked.append(local);
         return descriptor();

@@ -13,6 +13,7 @@
 
 #include "appenv/ApplicationBranding.h"
 #include "appenv/LastWizardAnswers.h"
+#include "appenv/tests/RecordingSpelling.h"
 #include "datastores/SQLDataConnection.h"
 #include "datastores/SqlLogin.h"
 #include "datastores/SurveyTables.h"
@@ -120,6 +121,7 @@ protected:
         services.charts = std::make_shared<ChartOperations>(
             prompter, appData(), [](const QString&) {}, [](const QString&, const QString&) { return QString(); });
         services.prompter = &prompter;
+        services.spelling = &spelling;
         PresentationsTest::handMainWindow(services);
         services.commandBar = [this] { return bar; };
         // The program's login dialog for an enterprise presentation.
@@ -283,6 +285,7 @@ protected:
     std::unique_ptr<QMainWindow> main = std::make_unique<QMainWindow>();
     CommandBar* bar = new CommandBar(main.get());
     std::shared_ptr<PresentationRegistry> registry = std::make_shared<PresentationRegistry>();
+    RecordingSpelling spelling;
     PresentationWindowServices services;
 
 private:
