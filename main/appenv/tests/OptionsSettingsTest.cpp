@@ -41,7 +41,7 @@ TEST(OptionsSettings, TextRulesOfTheBoxesAndLists)
 
 TEST(OptionsSettings, ABadTableSplitIsReportedAndNotStored)
 {
-    appData().Initialize();
+    appData().Initialize(prompter());
     AppCon_Init();
     OptionsSettings settings;
     settings.LoadOptions(OptionsSettings::Database);
@@ -56,7 +56,7 @@ TEST(OptionsSettings, ABadTableSplitIsReportedAndNotStored)
 
 TEST(OptionsSettings, TabsOutsideTheDialogsAreReported)
 {
-    appData().Initialize();
+    appData().Initialize(prompter());
     AppCon_Init();
     OptionsSettings settings;
     settings.LoadOptions(8);

@@ -4,6 +4,7 @@
 #include "PageTestSupport.h"
 
 #include "host/AppCon.h"
+#include "host/Prompter.h"
 #include "model/Questionnaire.h"
 
 #include <QStringDecoder>
@@ -206,7 +207,7 @@ TEST_F(GenerateHtml, MissingTemplateWarnsAndWritesAnEmptyFailedPage)
     // An installation without the styles folder's default template.
     const QString data = TestEnv::freshDir(QStringLiteral("install"));
     TestEnv::ScopedEnv env("QUORVEX_DATA_DIR", data);
-    appData().Initialize();
+    appData().Initialize(prompter());
     props().setTemplatePath(mStyles + QLatin1String("/gone.htm"));
     const QString path = props().TemplatePath();
     auto p = page(1, { element(QStringLiteral("1"), QStringLiteral("A")) });
