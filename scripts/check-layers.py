@@ -162,7 +162,6 @@ STILL_LOOKED_UP: dict[str, dict[str, int]] = {
     'common/platform/CommonDialogs.cpp': {'prompter()': 1},
     'host/Debug.cpp': {'Prompt_Message()': 3},
     'host/xml/XML_Extensions.cpp': {'prompter()': 1},
-    'main/answers/SpssExportSettings.cpp': {'Prompt_Message()': 1},
     'main/websettings/WebEnvironment.cpp': {'Prompt_Message()': 1},
 }
 
