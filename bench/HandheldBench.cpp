@@ -36,7 +36,7 @@ std::shared_ptr<Questionnaire> handheldQuestionnaire(int questions)
     static const bool ready = [] {
         ScriptedPrompter quiet; // no user: a refused file's box is answered at once
         appBranding().LoadBrandingXML(quiet);
-        appData().Initialize();
+        appData().Initialize(quiet);
         registerAnswerClasses();
         registerQuestionClasses();
         registerMatrixClasses();

@@ -31,7 +31,7 @@ void setUpOnce()
     static const bool done = [] {
         ScriptedPrompter quiet; // no user: a refused file's box is answered at once
         appBranding().LoadBrandingXML(quiet);
-        appData().Initialize();
+        appData().Initialize(quiet);
         registerAnswerClasses();
         registerQuestionClasses();
         registerMatrixClasses();

@@ -282,7 +282,7 @@ int run(const QStringList& args, const QString& scratch)
 
     ScriptedPrompter prompter; // no user
     appBranding().LoadBrandingXML(prompter);
-    appData().Initialize();
+    appData().Initialize(prompter);
     InvitationServices services;
     // The pane does nothing here; the mailing goes through the mail library's own session.
     services.prompter = &prompter;

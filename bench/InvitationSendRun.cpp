@@ -68,7 +68,7 @@ int main(int argc, char** argv)
     const int count = args.at(4).toInt();
     ScriptedPrompter prompter; // no user
     appBranding().LoadBrandingXML(prompter);
-    appData().Initialize();
+    appData().Initialize(prompter);
 
     InvitationServices services;
     // The pane does nothing here; the mailing goes through the mail library's own session.

@@ -35,7 +35,7 @@ int main(int argc, char** argv)
     }
     ScriptedPrompter prompter; // no user
     appBranding().LoadBrandingXML(prompter);
-    appData().Initialize();
+    appData().Initialize(prompter);
     registerAnswerClasses();
     registerQuestionClasses();
 

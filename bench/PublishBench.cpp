@@ -33,7 +33,7 @@ QString benchRoot()
     static const QString root = [] {
         ScriptedPrompter quiet; // no user: a refused file's box is answered at once
         appBranding().LoadBrandingXML(quiet);
-        appData().Initialize();
+        appData().Initialize(quiet);
         registerAnswerClasses();
         registerQuestionClasses();
         registerMatrixClasses();

@@ -29,7 +29,7 @@ const QString& questionnaireFile()
     static const QString path = [] {
         ScriptedPrompter quiet; // no user: a refused file's box is answered at once
         appBranding().LoadBrandingXML(quiet);
-        appData().Initialize();
+        appData().Initialize(quiet);
         registerAnswerClasses();
         registerQuestionClasses();
         registerMatrixClasses();

@@ -27,7 +27,8 @@ std::shared_ptr<Questionnaire> viewQuestionnaire(int questions)
     if (const auto it = loaded.find(questions); it != loaded.end())
         return it->second;
     static const bool registered = [] {
-        appData().Initialize();
+        ScriptedPrompter quiet; // no user: the settings file is neither read nor saved here
+        appData().Initialize(quiet);
         registerAnswerClasses();
         registerQuestionClasses();
         registerMatrixClasses();

@@ -45,7 +45,7 @@ std::shared_ptr<Questionnaire> scannerSurvey(int questions)
         return q;
     ScriptedPrompter quiet; // no user: a refused file's box is answered at once
     appBranding().LoadBrandingXML(quiet);
-    appData().Initialize();
+    appData().Initialize(quiet);
     registerAnswerClasses();
     registerQuestionClasses();
     registerMatrixClasses();

@@ -106,7 +106,7 @@ const Setup& setup()
 
         ScriptedPrompter quiet; // no user: a refused file's box is answered at once
         appBranding().LoadBrandingXML(quiet);
-        appData().Initialize();
+        appData().Initialize(quiet);
         appData().IsDOZedorid = true;
         registerAnswerClasses();
         registerQuestionClasses();

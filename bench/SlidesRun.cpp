@@ -150,7 +150,7 @@ int writeSyntax(const QString& folder)
 int update(ScriptedPrompter& prompter, const QString& database, const QString& presentationPath)
 {
     appBranding().LoadBrandingXML(prompter);
-    appData().Initialize();
+    appData().Initialize(prompter);
     const SpssBenchSurvey bench;
     const Markup m = markupOf(bench);
 

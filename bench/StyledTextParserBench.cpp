@@ -37,7 +37,8 @@ namespace {
 void registerOnce()
 {
     static const bool registered = [] {
-        appData().Initialize();
+        ScriptedPrompter quiet; // no user: the settings file is neither read nor saved here
+        appData().Initialize(quiet);
         registerAnswerClasses();
         registerQuestionClasses();
         registerMatrixClasses();

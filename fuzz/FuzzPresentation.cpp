@@ -19,7 +19,7 @@ void initializePresentations()
         std::fprintf(stderr, "the branding file of the installation cannot be read\n");
         std::abort();
     }
-    appData().Initialize();
+    appData().Initialize(prompter());
     // Millions of refused inputs would fill the diagnostics file of the settings store made here.
     AppCon_SetVal(QStringLiteral("Record diagnostics to TUNEUP.VLM"), QStringLiteral("NO"));
 }

@@ -23,7 +23,7 @@ void initializeQuestionnaires()
         std::fprintf(stderr, "the branding file of the installation cannot be read\n");
         std::abort();
     }
-    appData().Initialize();
+    appData().Initialize(prompter());
     // The settings store the application data installed is another than fuzz::initialize's:
     // millions of refused inputs would fill its diagnostics file.
     AppCon_SetVal(QStringLiteral("Record diagnostics to TUNEUP.VLM"), QStringLiteral("NO"));

@@ -23,7 +23,7 @@ QString gSurvey;
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     fuzz::initialize(argc, argv);
-    appData().Initialize();
+    appData().Initialize(prompter());
     registerAnswerClasses();
     registerQuestionClasses();
     registerMatrixClasses();

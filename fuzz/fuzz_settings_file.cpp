@@ -3,6 +3,7 @@
 #include "FuzzSupport.h"
 #include "appenv/SettingsFileStore.h"
 #include "host/AppError.h"
+#include "host/ScriptedPrompter.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -14,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString path = fuzz::writeInput(data, size, QStringLiteral("QUORVEXA.INI"));
     try {
-        SettingsFileStore store(path);
+        ScriptedPrompter quiet; // no user: what the store tells goes nowhere
+        SettingsFileStore store(quiet, path);
         store.load();
         if (!store.lines().isEmpty()) {
             const QString first = store.lines().first();

@@ -160,9 +160,6 @@ GLOBAL_LOOKUPS = [
 STILL_LOOKED_UP: dict[str, dict[str, int]] = {
     'host/Debug.cpp': {'Prompt_Message()': 3},
     'host/xml/XML_Extensions.cpp': {'prompter()': 1},
-    'main/answers/SpssExportSettings.cpp': {'Prompt_Message()': 1},
-    'main/appenv/ApplicationData.cpp': {'prompter()': 1},
-    'main/appenv/SettingsFileStore.cpp': {'Prompt_Message()': 3},
     'main/websettings/WebEnvironment.cpp': {'Prompt_Message()': 1},
 }
 

@@ -72,9 +72,9 @@ QString essayMissing(int32_t FileHandle)
     return text(cacheFor(FileHandle).essay, "SPSS.Essay Missing");
 }
 
-void showBox(const QString& text)
+void showBox(Prompter& prompts, const QString& text)
 {
-    Prompt_Message(text, QStringLiteral("Exporting to SPSS"), PromptIcon::Critical, PromptButtons::Ok);
+    prompts.message({ text, QStringLiteral("Exporting to SPSS"), PromptIcon::Critical, PromptButtons::Ok });
 }
 
 double numberOf(const QString& text)
@@ -147,21 +147,21 @@ bool readNumber(const QString& text, double& number)
     return true;
 }
 
-bool defineNumericVariable(int32_t FileHandle, const QString& v, const QString& h, const QString& label,
-    const QString& labelFailure, int32_t missing, const std::function<bool()>& valueLabels)
+bool defineNumericVariable(Prompter& prompts, int32_t FileHandle, const QString& v, const QString& h,
+    const QString& label, const QString& labelFailure, int32_t missing, const std::function<bool()>& valueLabels)
 {
     if (spssSetVarName(FileHandle, v, 0) != SpssOk) {
-        showBox(QLatin1String("Unable to set Variable Name ") + v + QLatin1String(" For ") + h);
+        showBox(prompts, QLatin1String("Unable to set Variable Name ") + v + QLatin1String(" For ") + h);
         return false;
     }
     if (spssSetVarLabel(FileHandle, v, label.left(120)) != SpssOk) {
-        showBox(labelFailure);
+        showBox(prompts, labelFailure);
         return false;
     }
     if (!valueLabels())
         return false;
     if (spssSetVarPrintFormat(FileHandle, v, SpssFormatF, 0, 8) != SpssOk) {
-        showBox(QLatin1String("Unable to format Variable  \"") + v + u'"');
+        showBox(prompts, QLatin1String("Unable to format Variable  \"") + v + u'"');
         return false;
     }
     spssSetVarNMissingValues(FileHandle, v, 1, missing, 0, 0);

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 
+class Prompter;
+
 namespace SpssExportSettings {
 
 // "SPSS.Choose One Missing", "SPSS.Choose Many Missing", "SPSS.Fill In Number Missing": whole
@@ -20,8 +22,8 @@ int32_t fillInNumberMissing(int32_t FileHandle);
 QString fillInTextMissing(int32_t FileHandle);
 QString essayMissing(int32_t FileHandle);
 
-// Shows a message of the SPSS export: error icon, OK, title "Exporting to SPSS".
-void showBox(const QString& text);
+// Shows a message of the SPSS export through `prompts`: error icon, OK, title "Exporting to SPSS".
+void showBox(Prompter& prompts, const QString& text);
 
 // The number a text that passes the numeric test stands for ("1,250" is 1250); one beyond the
 // range of a double throws the overflow error (AppError 6).
@@ -35,8 +37,8 @@ bool readNumber(const QString& text, double& number);
 
 // Defines the numeric F8.0 variable v of question h with its label (cut to 120 characters), the
 // value labels that `valueLabels` writes, and one missing value. A refusal of the library shows
-// its box (labelFailure for the label) and gives false.
-bool defineNumericVariable(int32_t FileHandle, const QString& v, const QString& h, const QString& label,
-    const QString& labelFailure, int32_t missing, const std::function<bool()>& valueLabels);
+// its box through `prompts` (labelFailure for the label) and gives false.
+bool defineNumericVariable(Prompter& prompts, int32_t FileHandle, const QString& v, const QString& h,
+    const QString& label, const QString& labelFailure, int32_t missing, const std::function<bool()>& valueLabels);
 
 } // namespace SpssExportSettings

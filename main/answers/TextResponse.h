@@ -28,6 +28,7 @@
 class CoreStringBuilder;
 class FieldDictionary;
 class InputType;
+class Prompter;
 class IQuestion;
 class Questionnaire;
 class RichText;
@@ -142,15 +143,16 @@ public:
     // SPSS export (TextResponseSpss.cpp). Defines the field's variable, named after FieldName,
     // and enters FieldName in FieldList: numeric for a numeric field (with the missing value of
     // "SPSS.Fill In Number Missing"), else a string of 255; the label is cut to 120 characters.
-    // The library's refusals are shown in a box titled "Exporting to SPSS"; other failures are
-    // reported as "TextResponse.SPSSCreateHeading". False after either.
-    bool SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex,
+    // The library's refusals are shown through `prompts` in a box titled "Exporting to SPSS";
+    // other failures are reported as "TextResponse.SPSSCreateHeading". False after either.
+    bool SPSSCreateHeading(Prompter& prompts, int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex,
         const QString& FieldName, const QString& LabelText);
     // Writes the value of the variable FieldName (the response field Heading) into the current
     // case. Empty values become the settings' missing values; a numeric field's value that is no
     // number is written as the missing number and counted as replaced, so the export goes on
     // and can tell the user. Failures as above, reported as "TextResponse.SPSSSetValue".
-    bool SPSSSetValue(int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value);
+    bool SPSSSetValue(
+        Prompter& prompts, int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value);
 
 private:
     // Web page pieces.

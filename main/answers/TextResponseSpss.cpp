@@ -10,19 +10,20 @@
 
 using namespace SpssExportSettings;
 
-bool TextResponse::SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex,
-    const QString& FieldName, const QString& LabelText)
+bool TextResponse::SPSSCreateHeading(Prompter& prompts, int32_t FileHandle, FieldDictionary& FieldList,
+    int32_t& FieldIndex, const QString& FieldName, const QString& LabelText)
 {
     return guarded(QStringLiteral("TextResponse.SPSSCreateHeading"), false, [&] {
         const QString v = SPSSVariableName(FieldName, FieldIndex);
         FieldList.Add(FieldName, v);
         const bool numeric = IsNumericField();
         if (spssSetVarName(FileHandle, v, numeric ? 0 : 255) != SpssOk) {
-            showBox(QLatin1String("Unable to set Variable Name ") + v + QLatin1String(" For ") + FieldName);
+            showBox(prompts, QLatin1String("Unable to set Variable Name ") + v + QLatin1String(" For ") + FieldName);
             return false;
         }
         if (spssSetVarLabel(FileHandle, v, LabelText.left(120)) != SpssOk) {
-            showBox(QLatin1String("Unable to set Variable Label for ") + FieldName + QLatin1String(" Choice ") + Label);
+            showBox(prompts,
+                QLatin1String("Unable to set Variable Label for ") + FieldName + QLatin1String(" Choice ") + Label);
             return false;
         }
         if (numeric)
@@ -32,12 +33,12 @@ bool TextResponse::SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldL
 }
 
 bool TextResponse::SPSSSetValue(
-    int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value)
+    Prompter& prompts, int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value)
 {
     return guarded(QStringLiteral("TextResponse.SPSSSetValue"), false, [&] {
         double varHandle = 0;
         if (spssGetVarHandle(FileHandle, FieldName, varHandle) != SpssOk) {
-            showBox(QLatin1String("Unable to find Variable ") + FieldName + QLatin1String(" For ") + Heading);
+            showBox(prompts, QLatin1String("Unable to find Variable ") + FieldName + QLatin1String(" For ") + Heading);
             return false;
         }
         int rc;
@@ -56,7 +57,8 @@ bool TextResponse::SPSSSetValue(
                 FileHandle, varHandle, value.isEmpty() ? fillInTextMissing(FileHandle) : value.left(255));
         }
         if (rc != SpssOk) {
-            showBox(QLatin1String("Unable to set value for Variable ") + FieldName + QLatin1String(" For ") + Heading);
+            showBox(prompts,
+                QLatin1String("Unable to set value for Variable ") + FieldName + QLatin1String(" For ") + Heading);
             return false;
         }
         return true;

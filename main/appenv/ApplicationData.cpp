@@ -152,7 +152,7 @@ ApplicationData::~ApplicationData()
         setAppEnv(installed);
 }
 
-void ApplicationData::Initialize()
+void ApplicationData::Initialize(Prompter& prompts)
 {
     mInstallDir = HostPaths::installDataDir() + u'/';
     const QString userData = HostPaths::userDataDir() + u'/';
@@ -195,7 +195,7 @@ void ApplicationData::Initialize()
     IsDOZedorid = variant == QLatin1String("DOZedorid");
     IsDOZedoridRDC = variant == QLatin1String("DOZedoridRDC");
 
-    mStore = std::make_unique<SettingsFileStore>(Inifile());
+    mStore = std::make_unique<SettingsFileStore>(prompts, Inifile());
     setAppEnv(this);
 }
 
@@ -327,11 +327,6 @@ QString ApplicationData::UserFile(const QString& fileName)
                 QLatin1String("The file ") + shipped + QLatin1String(" cannot be copied to ") + path);
     });
     return path;
-}
-
-bool ApplicationData::IsMdacInstalled()
-{
-    return IsMdacInstalled(prompter());
 }
 
 bool ApplicationData::IsMdacInstalled(Prompter& prompts)

@@ -64,11 +64,13 @@ public:
     QString UserDir;
 
     // Sets every folder field (creating the per-user folders), the variants and the customer
-    // fields, makes the settings store over Inifile() and installs this object as appEnv().
+    // fields, makes the settings store over Inifile() and installs this object as appEnv(). The
+    // store tells the user through `prompts` when the file cannot be read or saved; `prompts` must
+    // outlive the store (until the next Initialize or this object's end).
     // Throws AppError when the per-user settings folder cannot be created. The per-user folders
     // are made 0700. A temporary folder of the user's that is not a directory of the user's own (a
     // link, another owner's) is not used: a fresh private one is made instead.
-    void Initialize();
+    void Initialize(Prompter& prompts);
     // Major "." minor "." revision with at least three digits, such as 6.0.012.
     QString FormattedVersion() const;
     // TempDir, 8 random letters or digits, ".", the extension: a path no file or folder has at
@@ -100,9 +102,6 @@ public:
     // setting "Reported Missing MDAC" or "Verified MDAC" is YES; a pass sets "Verified MDAC", a
     // failure tells the user once through `prompts` and sets "Reported Missing MDAC".
     bool IsMdacInstalled(Prompter& prompts);
-    // Temporary: the same with the installed prompter, for the one caller that is not handed one
-    // yet (the panel database's connection).
-    bool IsMdacInstalled();
     // The handheld product counts as installed when the registry value "Fieldtally" is
     // "Installed" (an installation that set it), or when the setting "Pocket PC Device Folder"
     // names a folder: on Linux that folder is how the program reaches a Pocket PC, and the user

@@ -50,8 +50,9 @@ int hexDigit(QChar c)
 
 } // namespace
 
-SettingsFileStore::SettingsFileStore(const QString& path)
-    : mPath(path)
+SettingsFileStore::SettingsFileStore(Prompter& prompts, const QString& path)
+    : mPrompts(prompts)
+    , mPath(path)
 {
 }
 
@@ -205,15 +206,15 @@ void SettingsFileStore::load()
     const QString title = QStringLiteral("Settings Reset");
     if (AppEnvFiles::copyReplacing(mPath, backupPath())
         || std::rename(QFile::encodeName(mPath).constData(), QFile::encodeName(backupPath()).constData()) == 0) {
-        Prompt_Message(
-            told + QLatin1String(" The old file is kept as ") + backupPath() + u'.', title, PromptIcon::Warning);
+        mPrompts.message(
+            { told + QLatin1String(" The old file is kept as ") + backupPath() + u'.', title, PromptIcon::Warning });
         return;
     }
     mKeepFile = true;
-    Prompt_Message(told
+    mPrompts.message({ told
             + QLatin1String(" The old file could not be set aside, so it is left as it is, and the settings "
                             "changed in this session will not be saved."),
-        title, PromptIcon::Warning);
+        title, PromptIcon::Warning });
     Debug_WriteDiagnostics(QStringLiteral("AppCon_Init"), status,
         QLatin1String("The settings file ") + mPath + QLatin1String(" cannot be read, and no copy of it can be made; ")
             + QLatin1String("it is left as it is and the settings of this run will not be saved."));
@@ -264,11 +265,11 @@ void SettingsFileStore::save(bool sort)
     } catch (const AppError& e) {
         if (!mSaveFailureTold) {
             mSaveFailureTold = true;
-            Prompt_Message(QLatin1String("Your settings could not be saved to the file ") + mPath + QLatin1String(" (")
-                    + reasonOf(e.number())
+            mPrompts.message({ QLatin1String("Your settings could not be saved to the file ") + mPath
+                    + QLatin1String(" (") + reasonOf(e.number())
                     + QLatin1String(").\r\n\r\nThe settings changed in this session are lost; the file keeps the "
                                     "settings it held before."),
-                QStringLiteral("Settings Not Saved"), PromptIcon::Warning);
+                QStringLiteral("Settings Not Saved"), PromptIcon::Warning });
         }
         // The user has been told: the failure goes to the diagnostics file only.
         Debug_WriteDiagnostics(

@@ -25,9 +25,13 @@
 
 #include <QString>
 
+class Prompter;
+
 class SettingsFileStore : public MemorySettingsStore {
 public:
-    explicit SettingsFileStore(const QString& path);
+    // What the user is told (a file that cannot be read or saved) goes to `prompts`, which must
+    // outlive the store.
+    SettingsFileStore(Prompter& prompts, const QString& path);
 
     const QString& path() const { return mPath; }
 
@@ -59,6 +63,7 @@ protected:
     virtual int readLines(StrList& list);
 
 private:
+    Prompter& mPrompts;
     QString mPath;
     bool mKeepFile = false;
     bool mSaveFailureTold = false;

@@ -243,7 +243,7 @@ frmMain::LoadResult frmMain::MDIForm_Load()
         QGuiApplication::setApplicationDisplayName(branding.ProductNameLong);
         // The desktop entry that names the suite's icon.
         QGuiApplication::setDesktopFileName(QStringLiteral("quorvex"));
-        appData().Initialize();
+        appData().Initialize(prompter());
         App_Init();
         setWindowTitle(branding.ProductNameLong);
         // A partner's icon is decoration: a file that cannot be read must not end the start-up.

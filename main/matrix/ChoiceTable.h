@@ -134,9 +134,10 @@ public:
     // field index, which runs through the whole export.
     QString FieldValue(const QString& QuestionHeading, const QString& ImportValue) override;
     void AddDataDictionaryCmd(const QString& TableName, CoreCollection& InsertStatements, int& Index) override;
-    bool SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex) override;
-    bool SPSSSetValue(
-        int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& Value) override;
+    bool SPSSCreateHeading(
+        Prompter& prompts, int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex) override;
+    bool SPSSSetValue(Prompter& prompts, int32_t FileHandle, const QString& Heading, const QString& FieldName,
+        const QString& Value) override;
     // Test data and the plain-text survey (MatrixTestData.cpp, MatrixTextEmail.cpp). Test data,
     // row by row and within a row record by record: a single group writes one of the choices'
     // answer codes (then "0" with IncludeNotAnswered and "" with IncludeNotAsked) into the row's

@@ -21,28 +21,30 @@ using namespace SpssExportSettings;
 
 // ---- QMatrix -----------------------------------------------------------------------------------
 
-bool QMatrix::SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex)
+bool QMatrix::SPSSCreateHeading(Prompter& prompts, int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex)
 {
     return guarded(QStringLiteral("QMatrix.SPSSCreateHeading"), false, [&] {
         for (const auto& entry : *TableElements()) {
-            if (!entry.item->SPSSCreateHeading(FileHandle, FieldList, FieldIndex))
+            if (!entry.item->SPSSCreateHeading(prompts, FileHandle, FieldList, FieldIndex))
                 return false;
         }
         return true;
     });
 }
 
-bool QMatrix::SPSSSetValue(int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& Value)
+bool QMatrix::SPSSSetValue(
+    Prompter& prompts, int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& Value)
 {
     return guarded(QStringLiteral("QMatrix.SPSSSetValue"), false, [&] {
         const std::shared_ptr<ITableElement> group = findTableElement(Heading);
-        return group ? group->SPSSSetValue(FileHandle, Heading, FieldName, Value) : false;
+        return group ? group->SPSSSetValue(prompts, FileHandle, Heading, FieldName, Value) : false;
     });
 }
 
 // ---- TextTable ---------------------------------------------------------------------------------
 
-bool TextTable::SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex)
+bool TextTable::SPSSCreateHeading(
+    Prompter& prompts, int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex)
 {
     return guarded(QStringLiteral("TextTable.SPSSCreateHeading"), false, [&] {
         const std::shared_ptr<IQuestion> matrix = parentOrThrow();
@@ -51,7 +53,7 @@ bool TextTable::SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList
         const auto topics = matrix->Topics();
         const QString first = TextField->Label.isEmpty() ? mCategory : TextField->Label;
         for (int r = 1; r <= topics->Count(); ++r) {
-            if (!TextField->SPSSCreateHeading(FileHandle, FieldList, FieldIndex, cellFieldName(r),
+            if (!TextField->SPSSCreateHeading(prompts, FileHandle, FieldList, FieldIndex, cellFieldName(r),
                     TopicQuestionLabel(first, topics->Item(r).toString(), matrix->Body())))
                 return false;
         }
@@ -59,16 +61,18 @@ bool TextTable::SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList
     });
 }
 
-bool TextTable::SPSSSetValue(int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& Value)
+bool TextTable::SPSSSetValue(
+    Prompter& prompts, int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& Value)
 {
     if (!TextField)
         return false;
-    return TextField->SPSSSetValue(FileHandle, Heading, FieldName, Value);
+    return TextField->SPSSSetValue(prompts, FileHandle, Heading, FieldName, Value);
 }
 
 // ---- ChoiceTable -------------------------------------------------------------------------------
 
-bool ChoiceTable::SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex)
+bool ChoiceTable::SPSSCreateHeading(
+    Prompter& prompts, int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex)
 {
     return guarded(QStringLiteral("ChoiceTable.SPSSCreateHeading"), false, [&] {
         const std::shared_ptr<IQuestion> matrix = parentOrThrow();
@@ -84,14 +88,15 @@ bool ChoiceTable::SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldLi
                     for (const auto& choice : choices) {
                         const QString label = choice->DisplayText().left(60);
                         if (spssSetVarNValueLabel(FileHandle, v, choice->DbValue(), label) != SpssOk) {
-                            showBox(QLatin1String("Unable to set Variable Value Label: ") + label
-                                + QLatin1String("\r\nValue: ") + QString::number(choice->DbValue()));
+                            showBox(prompts,
+                                QLatin1String("Unable to set Variable Value Label: ") + label
+                                    + QLatin1String("\r\nValue: ") + QString::number(choice->DbValue()));
                             return false;
                         }
                     }
                     return true;
                 };
-                if (!defineNumericVariable(FileHandle, v, h,
+                if (!defineNumericVariable(prompts, FileHandle, v, h,
                         TopicQuestionLabel(mCategory, topics->Item(r).toString(), matrix->Body()),
                         QLatin1String("Unable to set Variable Label for Variable ") + v + QLatin1String(" For ") + h,
                         chooseOneMissing(FileHandle), valueLabels))
@@ -107,7 +112,7 @@ bool ChoiceTable::SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldLi
                     const QString v = QLatin1Char('F') + QString::number(FieldIndex);
                     const QString h = cellFieldName(m);
                     FieldList.Add(h, v);
-                    if (!defineNumericVariable(FileHandle, v, h,
+                    if (!defineNumericVariable(prompts, FileHandle, v, h,
                             TopicQuestionLabel(choice->Label, topics->Item(r).toString(), matrix->Body()),
                             QLatin1String("Unable to set Variable Label for ") + h + QLatin1String(" Choice ")
                                 + choice->Label,
@@ -124,12 +129,12 @@ bool ChoiceTable::SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldLi
 }
 
 bool ChoiceTable::SPSSSetValue(
-    int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& Value)
+    Prompter& prompts, int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& Value)
 {
     return guarded(QStringLiteral("ChoiceTable.SPSSSetValue"), false, [&] {
         double handle = 0;
         if (spssGetVarHandle(FileHandle, FieldName, handle) != SpssOk) {
-            showBox(QLatin1String("Unable to find Variable ") + FieldName + QLatin1String(" For ") + Heading);
+            showBox(prompts, QLatin1String("Unable to find Variable ") + FieldName + QLatin1String(" For ") + Heading);
             return false;
         }
         double number = 0;
@@ -147,7 +152,8 @@ bool ChoiceTable::SPSSSetValue(
             Debug_IllegalCase(mXmlType, QStringLiteral("ChoiceTable.SPSSSetValue"));
         }
         if (spssSetValueNumeric(FileHandle, handle, number) != SpssOk) {
-            showBox(QLatin1String("Unable to set value for Variable ") + FieldName + QLatin1String(" For ") + Heading);
+            showBox(prompts,
+                QLatin1String("Unable to set value for Variable ") + FieldName + QLatin1String(" For ") + Heading);
             return false;
         }
         return true;

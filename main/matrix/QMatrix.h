@@ -165,9 +165,10 @@ public:
     // call goes to the column groups in column order, or to the group that owns the field.
     QString FieldValue(const QString& QuestionHeading, const QString& ImportValue) override;
     void AddDataDictionaryCmd(const QString& TableName, CoreCollection& InsertStatements, int& Index) override;
-    bool SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex) override;
-    bool SPSSSetValue(
-        int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& Value) override;
+    bool SPSSCreateHeading(
+        Prompter& prompts, int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex) override;
+    bool SPSSSetValue(Prompter& prompts, int32_t FileHandle, const QString& Heading, const QString& FieldName,
+        const QString& Value) override;
     // Test data and the plain-text survey (MatrixTestData.cpp, MatrixTextEmail.cpp). Test data
     // goes to each group in column order; a failing group is reported as
     // "QMatrix.AddTestData" and the next group still gets its data. The text is the matrix's

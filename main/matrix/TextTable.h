@@ -75,9 +75,10 @@ public:
     // the dictionary; one variable per row, defined and written by the text field.
     QString FieldValue(const QString& QuestionHeading, const QString& ImportValue) override;
     void AddDataDictionaryCmd(const QString& TableName, CoreCollection& InsertStatements, int& Index) override;
-    bool SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex) override;
-    bool SPSSSetValue(
-        int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& Value) override;
+    bool SPSSCreateHeading(
+        Prompter& prompts, int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex) override;
+    bool SPSSSetValue(Prompter& prompts, int32_t FileHandle, const QString& Heading, const QString& FieldName,
+        const QString& Value) override;
     // Test data and the plain-text survey (MatrixTestData.cpp, MatrixTextEmail.cpp). Test data:
     // for each record, for each row, a numeric field takes the record number (Equal) or a
     // number from 1 to 1000, left empty one time in twenty with IncludeNotAnswered; any other

@@ -22,6 +22,7 @@
 class CoreCollection;
 class CoreStringBuilder;
 class FieldDictionary;
+class Prompter;
 class LastWizardAnswers;
 class TextDictionary;
 
@@ -121,11 +122,14 @@ public:
     // 36. Shows a stored answer (Preselection, of the response field QuestionHeading) as the
     // preselection.
     virtual void ProfilePreselection(const QString& QuestionHeading, const QString& Preselection) = 0;
-    // 37. Defines the question's SPSS variables; FieldList maps field name to variable name.
-    virtual bool SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex) = 0;
+    // 37. Defines the question's SPSS variables; FieldList maps field name to variable name. A
+    // refusal of the library is told through `prompts` (as in 38).
+    virtual bool SPSSCreateHeading(
+        Prompter& prompts, int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex)
+        = 0;
     // 38. Writes one value into the SPSS case.
     virtual bool SPSSSetValue(
-        int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value)
+        Prompter& prompts, int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value)
         = 0;
     // 39. The question's topics (texts) or fields (TextResponse objects); an empty collection
     // (never null) for questions without them.

@@ -18,6 +18,7 @@
 class CoreCollection;
 class CoreStringBuilder;
 class FieldDictionary;
+class Prompter;
 class LastWizardAnswers;
 class TextDictionary;
 class XmlDocument;
@@ -109,10 +110,12 @@ public:
     virtual ::XmlNode XmlNode(XmlDocument& XmlDoc) = 0;
     // 29.
     virtual void XmlLoad(const ::XmlNode& XmlElement) = 0;
-    // 30., 31. FieldList maps field name to SPSS variable name.
-    virtual bool SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex) = 0;
+    // 30., 31. FieldList maps field name to SPSS variable name; refusals are told through `prompts`.
+    virtual bool SPSSCreateHeading(
+        Prompter& prompts, int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex)
+        = 0;
     virtual bool SPSSSetValue(
-        int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& Value)
+        Prompter& prompts, int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& Value)
         = 0;
     // 32.
     virtual void GenerateText(CoreStringBuilder& Buffer, const TextDictionary& Instructions, bool IsProfileReport) = 0;

@@ -82,10 +82,12 @@ public:
 protected:
     // SPSS export (QuestionSpss.cpp): a ...Specified_k field is written by choice k's specify
     // field; a k naming no choice is shown as out of range. False after a failure.
-    bool spssSetSpecified(int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value);
+    bool spssSetSpecified(
+        Prompter& prompts, int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value);
     // The variables of choice j's specify field (XmlHeading & "Specified_" & j); true when the
     // choice has none.
-    bool spssCreateSpecified(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex, int j);
+    bool spssCreateSpecified(
+        Prompter& prompts, int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex, int j);
 
     // The question tab's controls from the type list to the custom validation, in the order the
     // pane's views set them; whether randomizing may be switched.

@@ -56,9 +56,10 @@ public:
     // "0" and the empty text otherwise. Each choice has a numeric F8.0 variable, its specify
     // field's variable right after it; a value that is no number is written as 0.
     QString FieldValue(const QString& QuestionHeading, const QString& ImportValue) override;
-    bool SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex) override;
-    bool SPSSSetValue(
-        int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value) override;
+    bool SPSSCreateHeading(
+        Prompter& prompts, int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex) override;
+    bool SPSSSetValue(Prompter& prompts, int32_t FileHandle, const QString& Heading, const QString& FieldName,
+        const QString& value) override;
 
     // Survey page (QuestionWeb.cpp, QuestionValidation.cpp, QuestionSkipLogic.cpp,
     // QuestionFields.cpp). GenerateHtml: the heading block and the choice list, or for a hidden

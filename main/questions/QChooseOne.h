@@ -56,9 +56,10 @@ public:
     // the data hold) and the missing value of "SPSS.Choose One Missing", which is also written
     // for a value that is no number.
     QString FieldValue(const QString& QuestionHeading, const QString& ImportValue) override;
-    bool SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex) override;
-    bool SPSSSetValue(
-        int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value) override;
+    bool SPSSCreateHeading(
+        Prompter& prompts, int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex) override;
+    bool SPSSSetValue(Prompter& prompts, int32_t FileHandle, const QString& Heading, const QString& FieldName,
+        const QString& value) override;
 
     // Survey page (QuestionWeb.cpp, QuestionValidation.cpp, QuestionSkipLogic.cpp,
     // QuestionFields.cpp). GenerateHtml: the heading block and the choice list, or for a hidden

@@ -71,9 +71,10 @@ public:
     // answer is written as "SPSS.Essay Missing".
     QString FieldValue(const QString& QuestionHeading, const QString& ImportValue) override;
     void AddDataDictionaryCmd(const QString& TableName, CoreCollection& InsertStatements, int& Index) override;
-    bool SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex) override;
-    bool SPSSSetValue(
-        int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value) override;
+    bool SPSSCreateHeading(
+        Prompter& prompts, int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex) override;
+    bool SPSSSetValue(Prompter& prompts, int32_t FileHandle, const QString& Heading, const QString& FieldName,
+        const QString& value) override;
 
     // Survey page (QuestionWeb.cpp, QuestionValidation.cpp, QuestionFields.cpp): the heading
     // block and the text area (Rows by Cols) holding the encoded preselection, or for a hidden

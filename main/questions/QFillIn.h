@@ -105,9 +105,10 @@ public:
     // a numeric field keeps only numbers; each field defines and writes its own variable.
     QString FieldValue(const QString& QuestionHeading, const QString& ImportValue) override;
     void AddDataDictionaryCmd(const QString& TableName, CoreCollection& InsertStatements, int& Index) override;
-    bool SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex) override;
-    bool SPSSSetValue(
-        int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value) override;
+    bool SPSSCreateHeading(
+        Prompter& prompts, int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex) override;
+    bool SPSSSetValue(Prompter& prompts, int32_t FileHandle, const QString& Heading, const QString& FieldName,
+        const QString& value) override;
 
     // Survey page (QuestionWeb.cpp, QuestionValidation.cpp, QuestionFields.cpp): the heading
     // block and a table of the fields (a field with Row 0, or a Row other than the last one met,

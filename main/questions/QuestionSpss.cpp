@@ -51,21 +51,21 @@ int fieldNumber(const QString& FieldName)
 
 // The handle of variable v, or a box naming question q and no value. The question's heading is
 // read only for the box: the record loop calls this for every cell.
-std::optional<double> varHandle(int32_t FileHandle, const QString& v, const IQuestion& q)
+std::optional<double> varHandle(Prompter& prompts, int32_t FileHandle, const QString& v, const IQuestion& q)
 {
     double handle = 0;
     if (spssGetVarHandle(FileHandle, v, handle) != SpssOk) {
-        showBox(QLatin1String("Unable to find Variable ") + v + QLatin1String(" For ") + q.XmlHeading());
+        showBox(prompts, QLatin1String("Unable to find Variable ") + v + QLatin1String(" For ") + q.XmlHeading());
         return std::nullopt;
     }
     return handle;
 }
 
-bool setValueFailed(int rc, const QString& v, const IQuestion& q)
+bool setValueFailed(Prompter& prompts, int rc, const QString& v, const IQuestion& q)
 {
     if (rc == SpssOk)
         return false;
-    showBox(QLatin1String("Unable to set value for Variable ") + v + QLatin1String(" For ") + q.XmlHeading());
+    showBox(prompts, QLatin1String("Unable to set value for Variable ") + v + QLatin1String(" For ") + q.XmlHeading());
     return true;
 }
 
@@ -73,29 +73,31 @@ bool setValueFailed(int rc, const QString& v, const IQuestion& q)
 
 // ---- Specify fields of both choice questions ---------------------------------------------------
 
-bool ChoiceQuestion::spssCreateSpecified(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex, int j)
+bool ChoiceQuestion::spssCreateSpecified(
+    Prompter& prompts, int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex, int j)
 {
     const auto choice = Choices()->Item(j);
     if (!choice->HasTextField())
         return true;
-    return choice->TextField->SPSSCreateHeading(FileHandle, FieldList, FieldIndex,
+    return choice->TextField->SPSSCreateHeading(prompts, FileHandle, FieldList, FieldIndex,
         XmlHeading() + QLatin1String("Specified_") + QString::number(j),
         GeneralQuestionLabel(choice->Label + QLatin1String(" Specify"), Body()));
 }
 
 bool ChoiceQuestion::spssSetSpecified(
-    int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value)
+    Prompter& prompts, int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value)
 {
     const int k = fieldNumber(Heading);
     if (k < 1 || k > Choices()->Count()) {
-        showBox(QLatin1String("Specified Heading ") + Heading + QLatin1String(" Out Of Range"));
+        showBox(prompts, QLatin1String("Specified Heading ") + Heading + QLatin1String(" Out Of Range"));
         return false;
     }
     const auto field = Choices()->Item(k)->TextField;
     if (!field)
         throw AppError(Rt::ErrObjectNotSet);
-    if (!field->SPSSSetValue(FileHandle, Heading, FieldName, value)) {
-        showBox(QLatin1String("Unable to set value for Variable ") + FieldName + QLatin1String(" For ") + Heading);
+    if (!field->SPSSSetValue(prompts, FileHandle, Heading, FieldName, value)) {
+        showBox(
+            prompts, QLatin1String("Unable to set value for Variable ") + FieldName + QLatin1String(" For ") + Heading);
         return false;
     }
     return true;
@@ -103,7 +105,8 @@ bool ChoiceQuestion::spssSetSpecified(
 
 // ---- QChooseOne --------------------------------------------------------------------------------
 
-bool QChooseOne::SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex)
+bool QChooseOne::SPSSCreateHeading(
+    Prompter& prompts, int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex)
 {
     return guarded(QStringLiteral("QChooseOne.SPSSCreateHeading"), false, [&] {
         const QString h = XmlHeading();
@@ -117,19 +120,20 @@ bool QChooseOne::SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldLis
                 const auto choice = choices->Item(i);
                 const QString label = choice->DisplayText().left(60);
                 if (spssSetVarNValueLabel(FileHandle, v, choice->DbValue(), label) != SpssOk) {
-                    showBox(QLatin1String("Unable to set Variable Value Label: ") + label + QLatin1String("\r\nValue: ")
-                        + QString::number(choice->DbValue()));
+                    showBox(prompts,
+                        QLatin1String("Unable to set Variable Value Label: ") + label + QLatin1String("\r\nValue: ")
+                            + QString::number(choice->DbValue()));
                     return false;
                 }
             }
             return true;
         };
-        if (!defineNumericVariable(FileHandle, v, h, String_FromHTM(Body()),
+        if (!defineNumericVariable(prompts, FileHandle, v, h, String_FromHTM(Body()),
                 QLatin1String("Unable to set Variable Label for Variable ") + v + QLatin1String(" For ") + h,
                 chooseOneMissing(FileHandle), valueLabels))
             return false;
         for (int j = 1; j <= choices->Count(); ++j) {
-            if (!spssCreateSpecified(FileHandle, FieldList, FieldIndex, j))
+            if (!spssCreateSpecified(prompts, FileHandle, FieldList, FieldIndex, j))
                 return false;
         }
         return true;
@@ -137,12 +141,12 @@ bool QChooseOne::SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldLis
 }
 
 bool QChooseOne::SPSSSetValue(
-    int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value)
+    Prompter& prompts, int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value)
 {
     return guarded(QStringLiteral("QChooseOne.SPSSSetValue"), false, [&] {
         if (isSpecifyField(Heading))
-            return spssSetSpecified(FileHandle, Heading, FieldName, value);
-        const auto handle = varHandle(FileHandle, FieldName, *this);
+            return spssSetSpecified(prompts, FileHandle, Heading, FieldName, value);
+        const auto handle = varHandle(prompts, FileHandle, FieldName, *this);
         if (!handle)
             return false;
         double number = 0;
@@ -151,13 +155,14 @@ bool QChooseOne::SPSSSetValue(
             if (!value.isEmpty())
                 spssNoteReplacedValue(FileHandle);
         }
-        return !setValueFailed(spssSetValueNumeric(FileHandle, *handle, number), FieldName, *this);
+        return !setValueFailed(prompts, spssSetValueNumeric(FileHandle, *handle, number), FieldName, *this);
     });
 }
 
 // ---- QChooseMany -------------------------------------------------------------------------------
 
-bool QChooseMany::SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex)
+bool QChooseMany::SPSSCreateHeading(
+    Prompter& prompts, int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex)
 {
     return guarded(QStringLiteral("QChooseMany.SPSSCreateHeading"), false, [&] {
         const QString h = XmlHeading();
@@ -166,11 +171,11 @@ bool QChooseMany::SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldLi
             const auto choice = choices->Item(i);
             const QString v = IndexedFieldName(h, i);
             FieldList.Add(v, v);
-            if (!defineNumericVariable(FileHandle, v, h, GeneralQuestionLabel(choice->DisplayText(), Body()),
+            if (!defineNumericVariable(prompts, FileHandle, v, h, GeneralQuestionLabel(choice->DisplayText(), Body()),
                     QLatin1String("Unable to set Variable Label for ") + h + QLatin1String(" Choice ") + choice->Label,
                     chooseManyMissing(FileHandle), [] { return true; }))
                 return false;
-            if (!spssCreateSpecified(FileHandle, FieldList, FieldIndex, i))
+            if (!spssCreateSpecified(prompts, FileHandle, FieldList, FieldIndex, i))
                 return false;
         }
         return true;
@@ -178,62 +183,64 @@ bool QChooseMany::SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldLi
 }
 
 bool QChooseMany::SPSSSetValue(
-    int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value)
+    Prompter& prompts, int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value)
 {
     return guarded(QStringLiteral("QChooseMany.SPSSSetValue"), false, [&] {
         if (isSpecifyField(Heading))
-            return spssSetSpecified(FileHandle, Heading, FieldName, value);
-        const auto handle = varHandle(FileHandle, FieldName, *this);
+            return spssSetSpecified(prompts, FileHandle, Heading, FieldName, value);
+        const auto handle = varHandle(prompts, FileHandle, FieldName, *this);
         if (!handle)
             return false;
         // An unticked choice is stored empty or 0 and is written as 0, not as missing.
         double number = 0;
         if (!readNumber(value, number))
             number = 0.0;
-        return !setValueFailed(spssSetValueNumeric(FileHandle, *handle, number), FieldName, *this);
+        return !setValueFailed(prompts, spssSetValueNumeric(FileHandle, *handle, number), FieldName, *this);
     });
 }
 
 // ---- QEssay ------------------------------------------------------------------------------------
 
-bool QEssay::SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t&)
+bool QEssay::SPSSCreateHeading(Prompter& prompts, int32_t FileHandle, FieldDictionary& FieldList, int32_t&)
 {
     return guarded(QStringLiteral("QEssay.SPSSCreateHeading"), false, [&] {
         const QString h = XmlHeading();
         const QString v = h;
         FieldList.Add(h, v);
         if (spssSetVarName(FileHandle, v, 255) != SpssOk) {
-            showBox(QLatin1String("Unable to set Variable Name ") + v + QLatin1String(" For ") + h);
+            showBox(prompts, QLatin1String("Unable to set Variable Name ") + v + QLatin1String(" For ") + h);
             return false;
         }
         if (spssSetVarLabel(FileHandle, v, Body().left(120)) != SpssOk) {
-            showBox(QLatin1String("Unable to set Variable Label for Variable ") + v + QLatin1String(" For ") + h);
+            showBox(
+                prompts, QLatin1String("Unable to set Variable Label for Variable ") + v + QLatin1String(" For ") + h);
             return false;
         }
         return true;
     });
 }
 
-bool QEssay::SPSSSetValue(int32_t FileHandle, const QString&, const QString& FieldName, const QString& value)
+bool QEssay::SPSSSetValue(
+    Prompter& prompts, int32_t FileHandle, const QString&, const QString& FieldName, const QString& value)
 {
     return guarded(QStringLiteral("QEssay.SPSSSetValue"), false, [&] {
-        const auto handle = varHandle(FileHandle, FieldName, *this);
+        const auto handle = varHandle(prompts, FileHandle, FieldName, *this);
         if (!handle)
             return false;
         const QString text
             = value.isEmpty() || value == QLatin1String("[Not Answered]") ? essayMissing(FileHandle) : value;
-        return !setValueFailed(spssSetValueChar(FileHandle, *handle, text.left(255)), FieldName, *this);
+        return !setValueFailed(prompts, spssSetValueChar(FileHandle, *handle, text.left(255)), FieldName, *this);
     });
 }
 
 // ---- QFillIn -----------------------------------------------------------------------------------
 
-bool QFillIn::SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex)
+bool QFillIn::SPSSCreateHeading(Prompter& prompts, int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex)
 {
     return guarded(QStringLiteral("QFillIn.SPSSCreateHeading"), false, [&] {
         for (int i = 1; i <= FieldCount(); ++i) {
             const auto field = Field(i);
-            if (!field->SPSSCreateHeading(FileHandle, FieldList, FieldIndex, IndexedFieldName(XmlHeading(), i),
+            if (!field->SPSSCreateHeading(prompts, FileHandle, FieldList, FieldIndex, IndexedFieldName(XmlHeading(), i),
                     GeneralQuestionLabel(field->DisplayText(), Body())))
                 return false;
         }
@@ -241,7 +248,8 @@ bool QFillIn::SPSSCreateHeading(int32_t FileHandle, FieldDictionary& FieldList, 
     });
 }
 
-bool QFillIn::SPSSSetValue(int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value)
+bool QFillIn::SPSSSetValue(
+    Prompter& prompts, int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value)
 {
     return guarded(QStringLiteral("QFillIn.SPSSSetValue"), false, [&] {
         const int k = fieldNumber(Heading);
@@ -253,8 +261,8 @@ bool QFillIn::SPSSSetValue(int32_t FileHandle, const QString& Heading, const QSt
         const QVariant& item = *(topics->begin() + (k - 1));
         if (item.metaType() == QMetaType::fromType<std::shared_ptr<TextResponse>>()) {
             if (const auto& field = *static_cast<const std::shared_ptr<TextResponse>*>(item.constData()))
-                return field->SPSSSetValue(FileHandle, Heading, FieldName, value);
+                return field->SPSSSetValue(prompts, FileHandle, Heading, FieldName, value);
         }
-        return Field(k)->SPSSSetValue(FileHandle, Heading, FieldName, value);
+        return Field(k)->SPSSSetValue(prompts, FileHandle, Heading, FieldName, value);
     });
 }

@@ -95,7 +95,7 @@ bool SaveRecordsAsSPSS(Prompter& prompts, Questionnaire& questionnaire, const QS
         int32_t fieldIndex = 0;
         const auto questions = questionnaire.Questions();
         for (int n = 1; n <= questions->Count(); ++n) {
-            if (!questions->Item(n)->SPSSCreateHeading(handle, fieldList, fieldIndex))
+            if (!questions->Item(n)->SPSSCreateHeading(prompts, handle, fieldList, fieldIndex))
                 return false;
         }
         if (spssCommitHeader(handle) != SpssOk) {
@@ -137,7 +137,7 @@ bool SaveRecordsAsSPSS(Prompter& prompts, Questionnaire& questionnaire, const QS
             }
             for (const Column& column : columns) {
                 const QString& value = column.position < row.size() ? row.at(column.position) : none;
-                if (!column.question->SPSSSetValue(handle, column.field, column.variable, value))
+                if (!column.question->SPSSSetValue(prompts, handle, column.field, column.variable, value))
                     return false;
             }
             if (spssCommitCaseRecord(handle) != SpssOk) {

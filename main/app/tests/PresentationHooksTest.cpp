@@ -60,7 +60,7 @@ protected:
         services.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         installation.reset();
-        appData().Initialize();
+        appData().Initialize(prompter());
         SlideTest::SurveyFixture::TearDown();
     }
 

@@ -95,7 +95,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         setWritable(installation->path, true);
         installation.reset();
-        appData().Initialize();
+        appData().Initialize(prompter());
         SlideTest::SurveyFixture::TearDown();
     }
 

@@ -75,7 +75,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(appBranding().LoadBrandingXML(prompter));
-        appData().Initialize();
+        appData().Initialize(prompter);
         AppCon_Init();
         mName = appData().CustomerName;
         mCompany = appData().CustomerCompany;
@@ -233,10 +233,10 @@ TEST_F(AppDialogs, AMissingAboutTemplateIsToldAndNothingShows)
     WebUpdates window(prompter);
     {
         const TestEnv::ScopedEnv emptyInstall("QUORVEX_DATA_DIR", TestEnv::freshDir("empty install"));
-        appData().Initialize();
+        appData().Initialize(prompter);
         EXPECT_FALSE(window.prepare(2, 5730, 5910));
     }
-    appData().Initialize();
+    appData().Initialize(prompter);
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_TRUE(prompter.messages().at(0).text.endsWith("about.htm\r\nFile Not Found"));
     EXPECT_EQ(prompter.messages().at(0).title, "Quorvex");

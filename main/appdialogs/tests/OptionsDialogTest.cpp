@@ -129,7 +129,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(appBranding().LoadBrandingXML(prompter));
-        appData().Initialize();
+        appData().Initialize(prompter);
         mVariants = { appData().IsDOZedorid, appData().IsDOZedoridRDC };
         mEnterprise = appProperties().filePath();
         appProperties().Initialize(appData().UserDir + "enterprise.ini");

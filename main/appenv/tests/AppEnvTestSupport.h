@@ -6,6 +6,7 @@
 #include "appenv/ApplicationData.h"
 #include "appenv/SettingsFileStore.h"
 #include "host/AppEnvironment.h"
+#include "host/ScriptedPrompter.h"
 #include "testsupport/TestEnvironment.h"
 #include "testsupport/TestHelpers.h"
 
@@ -22,11 +23,12 @@ inline bool reported(const QString& procedure, int number)
     return diagnostics().contains(TestEnv::report(procedure, number));
 }
 
-// A settings store over `path`, installed as the environment for the object's lifetime.
+// A settings store over `path` that tells the user through `prompts`, installed as the
+// environment for the object's lifetime.
 class StoreEnvironment : public AppEnvironment {
 public:
-    explicit StoreEnvironment(const QString& path)
-        : mStore(path)
+    StoreEnvironment(Prompter& prompts, const QString& path)
+        : mStore(prompts, path)
         , mPrevious(setAppEnv(this))
     {
     }

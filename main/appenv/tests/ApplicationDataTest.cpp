@@ -94,8 +94,9 @@ void setAge(const QString& path, int days)
 TEST(ApplicationData, FoldersUnderTheTestRoot)
 {
     const QString root = TestEnv::root();
+    ScriptedPrompter quiet; // no user: the settings file's troubles go nowhere
     ApplicationData data;
-    data.Initialize();
+    data.Initialize(quiet);
     EXPECT_EQ(foldersOf(data), expectedFolders(root + "/data", root + "/config", root + "/tmp"));
     for (const QString& dir : foldersOf(data).values() + QStringList { data.TempDir })
         EXPECT_TRUE(QFileInfo(dir).isDir() || dir.endsWith("<copy>/")) << dir.toStdString();
@@ -117,8 +118,9 @@ TEST(ApplicationData, FoldersOnATemporaryHome)
         .set("XDG_CONFIG_HOME", home + "/.config")
         .set("XDG_DATA_HOME", home + "/.local/share")
         .set("TMPDIR", home + "/tmp");
+    ScriptedPrompter quiet; // no user: the settings file's troubles go nowhere
     ApplicationData data;
-    data.Initialize();
+    data.Initialize(quiet);
     EXPECT_EQ(foldersOf(data),
         expectedFolders(home + "/.local/share/quorvex", home + "/.config/quorvex",
             home + "/tmp/quorvexer-" + QString::number(getuid())));
@@ -128,9 +130,10 @@ TEST(ApplicationData, FoldersOnATemporaryHome)
 TEST(ApplicationData, SettingsFolderThatCannotBeMadeStopsInitialize)
 {
     write(TestEnv::root() + "/config", "a file where the settings folder belongs");
+    ScriptedPrompter quiet; // no user: the settings file's troubles go nowhere
     ApplicationData data;
     try {
-        data.Initialize();
+        data.Initialize(quiet);
         FAIL() << "Initialize went on without a settings folder";
     } catch (const AppError& e) {
         EXPECT_EQ(e.number(), 76);
@@ -148,8 +151,9 @@ TEST(ApplicationData, TemporaryFolderThatIsALinkIsNotUsed)
     ASSERT_TRUE(QFile::link(elsewhere, root + "/tmp"));
     TestEnv::ScopedEnv env("TMPDIR", QFile::encodeName(TestEnv::freshDir("systemp")));
 
+    ScriptedPrompter quiet; // no user: the settings file's troubles go nowhere
     ApplicationData data;
-    data.Initialize();
+    data.Initialize(quiet);
     EXPECT_TRUE(data.TempDir.startsWith(TestEnv::root() + "/work/systemp/quorvexer-")) << data.TempDir.toStdString();
     EXPECT_FALSE(QFileInfo(data.TempDir.chopped(1)).isSymLink());
     write(data.TempDir + "mine.tmp", "x");
@@ -164,8 +168,9 @@ TEST(ApplicationData, UserFileCopiesTheShippedFileOnFirstUseOnly)
     const QString& install = installFolder.path;
     write(install + "/Settings/user.xml", "shipped");
     write(install + "/Settings/Environment.XML", "environments");
+    ScriptedPrompter quiet; // no user: the settings file's troubles go nowhere
     ApplicationData data;
-    data.Initialize();
+    data.Initialize(quiet);
 
     const QString user = data.UserFile("user.xml");
     EXPECT_EQ(user, data.UserDir + "user.xml");
@@ -192,8 +197,9 @@ TEST(ApplicationData, ProgramFilesComeFromTheUserThenTheInstallation)
     write(install + "/Reserved/both.htm", "i");
     write(install + "/Reserved/Help/Index.HTM", "i");
     write(install + "/Styles/default.css", "i");
+    ScriptedPrompter quiet; // no user: the settings file's troubles go nowhere
     ApplicationData data;
-    data.Initialize();
+    data.Initialize(quiet);
     write(data.ReservedDir + "both.htm", "u");
     write(data.ReservedDir + "MIXED.txt", "u");
     const QString in = install + "/";
@@ -228,8 +234,9 @@ TEST(ApplicationData, ProgramFilesComeFromTheUserThenTheInstallation)
 
 TEST(ApplicationData, RandomFileNeverNamesAnExistingEntry)
 {
+    ScriptedPrompter quiet; // no user: the settings file's troubles go nowhere
     ApplicationData data;
-    data.Initialize();
+    data.Initialize(quiet);
     data.seedRandom(7);
     CoreRandom same(7);
     QStringList names;
@@ -247,8 +254,9 @@ TEST(ApplicationData, RandomFileNeverNamesAnExistingEntry)
 
 TEST(ApplicationData, EmptyingTheTemporaryFolderTouchesNothingOutsideIt)
 {
+    ScriptedPrompter quiet; // no user: the settings file's troubles go nowhere
     ApplicationData data;
-    data.Initialize();
+    data.Initialize(quiet);
     const QString outside = TestEnv::freshDir("outside");
     write(outside + "/file.txt", "keep");
     write(outside + "/sub/deep.txt", "keep");
@@ -288,8 +296,9 @@ TEST(ApplicationData, TemporaryFolderSwappedForALinkIsNotEmptied)
     // copy's own folder or of the user's temporary folder.
     for (const bool wholeFolder : { false, true }) {
         SCOPED_TRACE(wholeFolder ? "the user's temporary folder" : "the copy's folder");
+        ScriptedPrompter quiet; // no user: the settings file's troubles go nowhere
         ApplicationData data(std::make_shared<CopyTempFolder>(HostPaths::userTempDir()));
-        data.Initialize();
+        data.Initialize(quiet);
         const QString outside = TestEnv::freshDir("marked elsewhere");
         write(outside + "/" + ApplicationData::kTempMarker, "x");
         write(outside + "/file.txt", "keep");
@@ -318,8 +327,9 @@ TEST(ApplicationData, MarkOfTheTemporaryFolderIsNeverWrittenThroughALink)
     const QString temp = HostPaths::userTempDir() + "/";
     ASSERT_TRUE(QFile::link(outside, temp + ApplicationData::kTempMarker)); // dangling
 
+    ScriptedPrompter quiet; // no user: the settings file's troubles go nowhere
     ApplicationData data;
-    data.Initialize();
+    data.Initialize(quiet);
     ASSERT_TRUE(data.TempDir.startsWith(temp));
     EXPECT_FALSE(QFileInfo::exists(outside));
     EXPECT_FALSE(QFileInfo(temp + ApplicationData::kTempMarker).isSymLink());
@@ -339,7 +349,7 @@ TEST(ApplicationData, RegistryValuesComeFromTheMachineThenTheUser)
         "[Software\\Velmora\\Quorvex\\6\\Sub]\n\"Fieldtally\"=\"Installed\"\n");
     {
         ApplicationData first;
-        first.Initialize();
+        first.Initialize(prompts);
         EXPECT_EQ(first.SetRegistryValue("UserName", "Ann", true, ""), "True");
         EXPECT_EQ(first.SetRegistryValue("CompanyName", "User Co", true, ""), "True");
         EXPECT_EQ(first.SetRegistryValue("Fieldtally", "Installed", true, ""), "True");
@@ -348,7 +358,7 @@ TEST(ApplicationData, RegistryValuesComeFromTheMachineThenTheUser)
         EXPECT_TRUE(reported("SetRegistryValue", 70));
     }
     ApplicationData data;
-    data.Initialize();
+    data.Initialize(prompts);
     EXPECT_EQ(data.CustomerName, "Ann"); // the machine's is empty
     EXPECT_EQ(data.CustomerCompany, "Machine Co"); // the machine's wins
     EXPECT_TRUE(data.IsDOZedorid);
@@ -362,8 +372,9 @@ TEST(ApplicationData, RegistryValuesComeFromTheMachineThenTheUser)
 // naming the Pocket PC's device folder (Tools, Options, Fieldtally).
 TEST(ApplicationData, HandheldCountsAsInstalledByTheRegistryOrADeviceFolder)
 {
+    ScriptedPrompter quiet; // no user: the settings file's troubles go nowhere
     ApplicationData data;
-    data.Initialize();
+    data.Initialize(quiet);
     ASSERT_FALSE(AppCon_IsPresent("Pocket PC Device Folder"));
     EXPECT_FALSE(data.IsFieldtallyInstalled());
     EXPECT_FALSE(AppCon_IsPresent("Pocket PC Device Folder")) << "asking adds no key";
@@ -416,8 +427,9 @@ TEST(ApplicationData, TagLineVariantsCoverTheirRanges)
     const QString html = ApplicationData::TagLineVariant(0, "a\"><script>", false);
     EXPECT_FALSE(html.contains("<script>"));
 
+    ScriptedPrompter quiet; // no user: the settings file's troubles go nowhere
     ApplicationData data;
-    data.Initialize();
+    data.Initialize(quiet);
     const QString standard = data.GenerateTagLine(false, "");
     EXPECT_TRUE(standard.contains("href=\"https://www.velmora.example/fromsurv.htm\"")) << standard.toStdString();
     const QString affiliate = data.GenerateTagLine(true, "Ann@Example.com");
@@ -429,7 +441,7 @@ TEST(ApplicationData, FieldtallyFolderIsFoundOrExplained)
 {
     ScriptedPrompter prompts;
     ApplicationData data;
-    data.Initialize();
+    data.Initialize(prompts);
     EXPECT_EQ(data.FieldtallyDir(prompts, false), "");
     EXPECT_TRUE(prompts.messages().isEmpty());
     EXPECT_EQ(data.FieldtallyDir(prompts, true), "");
@@ -454,7 +466,7 @@ TEST(ApplicationData, DatabaseComponentsAreCheckedOnceThenTrusted)
 {
     ScriptedPrompter prompts;
     ApplicationData data;
-    data.Initialize();
+    data.Initialize(prompts);
     EXPECT_TRUE(data.IsMdacInstalled(prompts)); // Qt's SQLite driver is installed
     EXPECT_EQ(AppCon_GetStr("Verified MDAC", ""), "YES");
     EXPECT_EQ(AppCon_GetStr("Reported Missing MDAC", ""), "NO");
@@ -468,9 +480,10 @@ TEST(ApplicationData, DatabaseComponentsAreCheckedOnceThenTrusted)
 
 TEST(ApplicationData, SettingsChangedInOneRunAreThereInTheNext)
 {
+    ScriptedPrompter quiet; // no user: the settings file's troubles go nowhere
     {
         ApplicationData run;
-        run.Initialize();
+        run.Initialize(quiet);
         AppCon_Init();
         EXPECT_EQ(AppCon_GetStr("QD.Default Font", "Arial"), "Arial");
         AppCon_SetVal("QD.Default Font", "Georgia");
@@ -480,7 +493,7 @@ TEST(ApplicationData, SettingsChangedInOneRunAreThereInTheNext)
     EXPECT_EQ(dynamic_cast<SettingsFileStore*>(&appEnv().settings()), nullptr);
     {
         ApplicationData run;
-        run.Initialize();
+        run.Initialize(quiet);
         AppCon_Init();
         EXPECT_EQ(AppCon_GetStr("QD.Default Font", "Arial"), "Georgia");
     }
@@ -500,10 +513,11 @@ TEST(ApplicationData, TwoRunningCopiesKeepEachOthersTemporaryFiles)
     // Two copies of the program in one process: each has a temporary folder of its own, locked for
     // as long as it runs.
     const QString base = HostPaths::userTempDir();
+    ScriptedPrompter quiet; // no user: the settings file's troubles go nowhere
     ApplicationData first(std::make_shared<CopyTempFolder>(base));
-    first.Initialize();
+    first.Initialize(quiet);
     ApplicationData second(std::make_shared<CopyTempFolder>(base));
-    second.Initialize();
+    second.Initialize(quiet);
     ASSERT_NE(first.TempDir, second.TempDir);
     write(first.TempDir + "preview.htm", "first");
     write(second.TempDir + "preview.htm", "second");
@@ -568,8 +582,9 @@ TEST(ApplicationData, SettingsAndUserDataArePrivateToTheUser)
     const QString documents = TestEnv::freshDir("documents");
     chmod(QFile::encodeName(documents).constData(), 0755);
 
+    ScriptedPrompter quiet; // no user: the settings file's troubles go nowhere
     ApplicationData data;
-    data.Initialize();
+    data.Initialize(quiet);
     AppCon_Init();
     AppCon_SetVal("Survey Folder", documents);
     AppCon_Save(true);

@@ -26,7 +26,7 @@ protected:
         for (const char* name : { "odbcinst.ini", "odbc.ini", "user-odbc.ini" })
             ASSERT_TRUE(QFile::copy(fixtures + name, dir + '/' + name));
         mEnv.set("ODBCSYSINI", dir).set("ODBCINI", dir + "/user-odbc.ini");
-        appData().Initialize();
+        appData().Initialize(prompter());
     }
 
 private:

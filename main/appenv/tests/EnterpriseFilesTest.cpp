@@ -74,7 +74,7 @@ TEST(EnterprisePage, FilesComeFromTheFirstFormsHiddenFields)
 
 TEST(EnterprisePage, OtherFirstLettersAreReportedAndSkipped)
 {
-    appData().Initialize();
+    appData().Initialize(prompter());
     const QString page
         = "<form>" + hidden("l1", "Styles") + hidden("F1", "a") + hidden("X1", "?") + hidden("C1", "b") + "</form>";
     EXPECT_EQ(describe(EnterprisePage_Files(page)), QStringList { "|a|b" });
@@ -102,7 +102,7 @@ class StoreFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        appData().Initialize();
+        appData().Initialize(prompter());
         AppCon_Init();
         program = HostPaths::userDataDir() + '/';
         hooks.mergeEnvironments = [this](const QString& path) { merged << TestEnv::readBytes(path); };

@@ -75,7 +75,7 @@ protected:
             "<Topic helptopic=\"Escaping\" contextid=\"1002\" page=\"../Reserved/Help System.xml\"/>\r\n"
             "<Topic helptopic=\"Gone\" contextid=\"1003\" page=\"gone.htm\"/>\r\n"
             "</Help>\r\n");
-        appData().Initialize();
+        appData().Initialize(prompter);
         HtmlHelp_Reset();
         HtmlHelp_Init("Help/index.htm");
         TestEnv::clearDiagnostics();

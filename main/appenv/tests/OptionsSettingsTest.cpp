@@ -43,7 +43,7 @@ TEST(OptionsSettings, TextRulesOfTheBoxesAndLists)
 
 TEST(OptionsSettings, ABadTableSplitIsReportedAndNotStored)
 {
-    appData().Initialize();
+    appData().Initialize(prompter());
     AppCon_Init();
     RecordingSpelling spelling;
     OptionsSettings settings(spelling);
@@ -59,7 +59,7 @@ TEST(OptionsSettings, ABadTableSplitIsReportedAndNotStored)
 
 TEST(OptionsSettings, TabsOutsideTheDialogsAreReported)
 {
-    appData().Initialize();
+    appData().Initialize(prompter());
     AppCon_Init();
     RecordingSpelling spelling;
     OptionsSettings settings(spelling);

@@ -23,8 +23,9 @@ namespace {
 void run(const QStringList& lines, bool startUp, const std::function<void()>& during)
 {
     TestEnv::writeBytes(HostPaths::configDir() + "/QUORVEXA.INI", Win1252::encode(lines.join("\r\n") + "\r\n"));
+    ScriptedPrompter quiet; // no user: the settings file's troubles go nowhere
     ApplicationData data;
-    data.Initialize();
+    data.Initialize(quiet);
     if (startUp)
         App_Init();
     else

@@ -48,7 +48,8 @@ void readDiagnosticsSwitch()
 
 TEST(SettingsStore, LookupDefaultsAndRangesFollowTheirRules)
 {
-    StoreEnvironment env(settingsPath());
+    ScriptedPrompter quiet; // what the store tells is not looked at here
+    StoreEnvironment env(quiet, settingsPath());
     readDiagnosticsSwitch();
     const QStringList none;
     const Case cases[] = {
@@ -124,8 +125,9 @@ TEST(SettingsStore, LookupDefaultsAndRangesFollowTheirRules)
 
 TEST(SettingsStore, SaveWritesEveryLineSortedOrAsTheyStand)
 {
+    ScriptedPrompter quiet; // what the store tells is not looked at here
     const QString path = settingsPath();
-    StoreEnvironment env(path);
+    StoreEnvironment env(quiet, path);
     const struct {
         bool sort;
         QByteArray file;
@@ -143,8 +145,9 @@ TEST(SettingsStore, SaveWritesEveryLineSortedOrAsTheyStand)
 
 TEST(SettingsStore, InitCreatesAMissingFileAndReadsEveryLine)
 {
+    ScriptedPrompter quiet; // what the store tells is not looked at here
     const QString path = settingsPath();
-    StoreEnvironment env(path);
+    StoreEnvironment env(quiet, path);
     env.store().setLines({ "old=1" });
     AppCon_Init();
     EXPECT_TRUE(QFileInfo(path).isFile());
@@ -162,7 +165,8 @@ TEST(SettingsStore, InitCreatesAMissingFileAndReadsEveryLine)
 
 TEST(SettingsStore, FileThatCannotBeCreatedLeavesTheStoreEmpty)
 {
-    StoreEnvironment env(TestEnv::root() + QLatin1String("/no such folder/QUORVEXA.INI"));
+    ScriptedPrompter quiet; // what the store tells is not looked at here
+    StoreEnvironment env(quiet, TestEnv::root() + QLatin1String("/no such folder/QUORVEXA.INI"));
     readDiagnosticsSwitch();
     env.store().setLines({ "old=1" });
     AppCon_Init();
@@ -186,8 +190,8 @@ public:
 
 class FailingReadEnvironment final : public AppEnvironment {
 public:
-    explicit FailingReadEnvironment(const QString& path)
-        : store(path)
+    FailingReadEnvironment(Prompter& prompts, const QString& path)
+        : store(prompts, path)
         , previous(setAppEnv(this))
     {
     }
@@ -201,11 +205,12 @@ public:
 
 TEST(SettingsStore, UnreadableFileIsKeptAsIN1AndTheRunStartsFromDefaults)
 {
+    ScriptedPrompter quiet; // what the store tells is not looked at here
     const QString path = settingsPath();
     const QString in1 = QFileInfo(path).dir().filePath(QStringLiteral("QUORVEXA.IN1"));
     TestEnv::writeBytes(path, "Kept=1\r\n");
     TestEnv::writeBytes(in1, "older copy\r\n");
-    FailingReadEnvironment env(path);
+    FailingReadEnvironment env(quiet, path);
     AppCon_Init();
     EXPECT_EQ(env.store.lines(), QStringList { "" });
     EXPECT_EQ(TestEnv::readBytes(in1), "Kept=1\r\n");
@@ -218,9 +223,10 @@ TEST(SettingsStore, UnreadableFileIsKeptAsIN1AndTheRunStartsFromDefaults)
 
 TEST(SettingsStore, FolderInPlaceOfTheFileIsMovedAside)
 {
+    ScriptedPrompter quiet; // what the store tells is not looked at here
     const QString path = settingsPath();
     QDir().mkpath(path + QLatin1String("/inside"));
-    StoreEnvironment env(path);
+    StoreEnvironment env(quiet, path);
     AppCon_Init();
     EXPECT_EQ(env.store().lines(), QStringList { "" });
     const QString in1 = QFileInfo(path).dir().filePath(QStringLiteral("QUORVEXA.IN1"));
@@ -232,12 +238,13 @@ TEST(SettingsStore, FolderInPlaceOfTheFileIsMovedAside)
 
 TEST(SettingsStore, UnreadableFileThatCannotBeSetAsideIsNeverReplaced)
 {
+    ScriptedPrompter quiet; // what the store tells is not looked at here
     readDiagnosticsSwitch();
     const QString path = settingsPath();
     const QString in1 = QFileInfo(path).dir().filePath(QStringLiteral("QUORVEXA.IN1"));
     TestEnv::writeBytes(path, "Only=copy\r\n");
     QDir().mkpath(in1 + QLatin1String("/blocks the copy"));
-    FailingReadEnvironment env(path);
+    FailingReadEnvironment env(quiet, path);
     AppCon_Init();
     EXPECT_TRUE(reported(QStringLiteral("AppCon_Init"), 57));
     AppCon_SetVal("New", "2");
@@ -252,7 +259,7 @@ TEST(SettingsStore, WriteThatFailsHalfWayLeavesThePreviousFile)
     readDiagnosticsSwitch();
     const QString path = settingsPath();
     TestEnv::writeBytes(path, "Previous=1\r\n");
-    StoreEnvironment env(path);
+    StoreEnvironment env(prompts, path);
     AppCon_Init();
     for (int i = 0; i < 500; ++i)
         AppCon_SetVal(QStringLiteral("Key %1").arg(i), QStringLiteral("a value long enough to fill the file"));
@@ -271,7 +278,8 @@ TEST(SettingsStore, WriteThatFailsHalfWayLeavesThePreviousFile)
 
 TEST(SettingsStore, PositionsBeyond32767AreAnOverflow)
 {
-    StoreEnvironment env(settingsPath());
+    ScriptedPrompter quiet; // what the store tells is not looked at here
+    StoreEnvironment env(quiet, settingsPath());
     readDiagnosticsSwitch();
     QStringList lines(32767, QStringLiteral("filler=1"));
     lines.append(QStringLiteral("Far=1"));
@@ -293,6 +301,7 @@ TEST(SettingsStore, PositionsBeyond32767AreAnOverflow)
 
 TEST(SettingsStore, LineBreaksInAValueNeverStartANewSetting)
 {
+    ScriptedPrompter quiet; // what the store tells is not looked at here
     const QString path = settingsPath();
     // A folder name picked in a dialog may carry a line break; what follows it must stay part of
     // the value, never become a setting of its own at the next start.
@@ -306,12 +315,12 @@ TEST(SettingsStore, LineBreaksInAValueNeverStartANewSetting)
         SCOPED_TRACE(QString(value).replace('\r', "<CR>").replace('\n', "<LF>").toStdString());
         TestEnv::writeBytes(path, "b=1\r\n");
         {
-            StoreEnvironment run(path);
+            StoreEnvironment run(quiet, path);
             AppCon_Init();
             AppCon_SetVal("Survey Folder", value);
             AppCon_Save(true);
         }
-        StoreEnvironment next(path);
+        StoreEnvironment next(quiet, path);
         AppCon_Init();
         EXPECT_FALSE(AppCon_IsPresent("Load layout changes"));
         EXPECT_EQ(AppCon_GetStr("Survey Folder", ""), value);
@@ -321,6 +330,7 @@ TEST(SettingsStore, LineBreaksInAValueNeverStartANewSetting)
 
 TEST(SettingsStore, EveryValueReadsBackAsItWasSet)
 {
+    ScriptedPrompter quiet; // what the store tells is not looked at here
     const QString path = settingsPath();
     // clang-format off
     const QStringList values = {
@@ -334,7 +344,7 @@ TEST(SettingsStore, EveryValueReadsBackAsItWasSet)
     };
     // clang-format on
     for (int i = 0; i < values.size(); ++i) {
-        StoreEnvironment run(path);
+        StoreEnvironment run(quiet, path);
         run.store().setLines({});
         AppCon_SetVal(QString("Value %1").arg(i), values.at(i));
         AppCon_Save(false);
@@ -350,11 +360,12 @@ TEST(SettingsStore, EveryValueReadsBackAsItWasSet)
 
 TEST(SettingsStore, ASavedFileLoadsAndSavesToTheSameBytes)
 {
+    ScriptedPrompter quiet; // what the store tells is not looked at here
     // Older files hold a lone LF inside a line and the five undefined bytes; this one also holds
     // escaped line breaks and characters, an unknown escape and two keys differing only in case.
     const QString path = settingsPath();
     TestEnv::writeBytes(path, TestEnv::readBytes(QStringLiteral(QUORVEX_TEST_DATA_DIR "/settings-round-trip.INI")));
-    StoreEnvironment env(path);
+    StoreEnvironment env(quiet, path);
     AppCon_Init();
     const QStringList loaded = env.store().lines();
     EXPECT_EQ(AppCon_GetStr("Folder", ""), "/home/ann/Surveys\r\nKept=YES");
@@ -377,7 +388,7 @@ TEST(SettingsStore, ASavedFileLoadsAndSavesToTheSameBytes)
     EXPECT_EQ(TestEnv::readBytes(path), first);
 }
 
-TEST(SettingsStore, TheUserIsToldWhenSettingsAreLost)
+TEST(SettingsStore, TheUserIsToldWhenSettingsAreLostThroughTheHandedPrompter)
 {
     readDiagnosticsSwitch();
     const QString path = settingsPath();
@@ -410,10 +421,11 @@ TEST(SettingsStore, TheUserIsToldWhenSettingsAreLost)
         TestEnv::writeBytes(path, "Kept=1\r\n");
         if (c.blockCopy)
             QDir().mkpath(in1 + "/blocks the copy");
-        ScriptedPrompter prompts;
+        ScriptedPrompter prompts; // handed to the store
+        ScriptedPrompter installed; // made last: the one installed while the store runs
         TestEnv::clearDiagnostics();
         if (c.failSave) {
-            StoreEnvironment env(path);
+            StoreEnvironment env(prompts, path);
             AppCon_Init();
             for (int i = 0; i < 200; ++i)
                 AppCon_SetVal(QString("Key %1").arg(i), QString(40, 'x'));
@@ -421,7 +433,7 @@ TEST(SettingsStore, TheUserIsToldWhenSettingsAreLost)
             AppCon_Save(true);
             AppCon_Save(true);
         } else {
-            FailingReadEnvironment env(path);
+            FailingReadEnvironment env(prompts, path);
             AppCon_Init();
             AppCon_Save(true);
         }
@@ -431,6 +443,7 @@ TEST(SettingsStore, TheUserIsToldWhenSettingsAreLost)
             EXPECT_EQ(m.icon, PromptIcon::Warning);
         }
         EXPECT_EQ(told, c.told);
+        EXPECT_TRUE(installed.messages().isEmpty());
         EXPECT_EQ(TestEnv::readBytes(c.blockCopy || c.failSave ? path : in1), "Kept=1\r\n");
         // Where the settings of the run are lost, the diagnostics file keeps the failure too.
         if (c.blockCopy || c.failSave) {

@@ -29,7 +29,7 @@ using namespace AppEnvTest;
 TEST(StartUp, AppInitReadiesTheProgram)
 {
     ApplicationData& data = appData();
-    data.Initialize();
+    data.Initialize(prompter());
     TestEnv::writeBytes(data.Inifile(), "QD.Default Font=Georgia\r\n");
     setQuoteChar(QString());
     App_Init();
@@ -48,7 +48,7 @@ TEST(StartUp, AppInitReadiesTheProgram)
 TEST(StartUp, AppInitCarriesOnPastAFailedStep)
 {
     ApplicationData& data = appData();
-    data.Initialize();
+    data.Initialize(prompter());
     // The settings file cannot be made: the store stays empty and the later steps still run.
     TestEnv::removeTree(data.UserDir);
     App_Init();
@@ -153,7 +153,7 @@ TEST(Spelling, SetSpellCheckHandsTheSettingsOn)
     TestEnv::writeBytes(install + "/Dictionaries/rogets.the", "th_en_US_v2");
     TestEnv::writeBytes(install + "/Dictionaries/Francais.DCT", "fr_FR");
     ApplicationData& data = appData();
-    data.Initialize();
+    data.Initialize(prompter());
     AppCon_Init();
     const QString shipped = install + "/Dictionaries/";
     const QString custom = data.DictionaryDir + "custom.dic";
@@ -229,7 +229,7 @@ TEST(Spelling, AShippedCustomDictionaryIsUsedThroughTheUsersCopy)
     TestEnv::writeBytes(install + "/Dictionaries/English (U.S.).DCT", "en_US");
     TestEnv::writeBytes(install + "/Dictionaries/custom.dic", "shipped\r\n");
     ApplicationData& data = appData();
-    data.Initialize();
+    data.Initialize(prompter());
     AppCon_Init();
     const QString own = data.DictionaryDir + "custom.dic";
     QFile::remove(own);
@@ -265,7 +265,7 @@ TEST(Spelling, DocumentLanguageChoosesTheMainDictionary)
     TestEnv::writeBytes(install + "/Dictionaries/English (U.S.).DCT", "en_US");
     TestEnv::writeBytes(install + "/Dictionaries/Deutsch.DCT", "de_DE");
     ApplicationData& data = appData();
-    data.Initialize();
+    data.Initialize(prompter());
     AppCon_Init();
     const QString shipped = install + "/Dictionaries/";
     const struct {
@@ -323,7 +323,7 @@ void oneRun(const QByteArray& step)
     ScriptedPrompter prompts;
     ASSERT_TRUE(App_CheckComponents(prompts));
     ASSERT_TRUE(appBranding().LoadBrandingXML(prompts));
-    appData().Initialize();
+    appData().Initialize(prompter());
     App_Init();
     if (step == "change") {
         AppCon_SetVal("QD.Default Font", "Georgia");

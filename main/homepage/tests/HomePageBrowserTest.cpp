@@ -2,6 +2,7 @@
 // link runs its command once from the timer, and a "Command=" link on another page does nothing.
 #include "HomePageTestSupport.h"
 
+#include "host/Prompter.h"
 #include "host/web/WebBrowser.h"
 #include "host/web/tests/EngineTestProcess.h"
 
@@ -100,7 +101,7 @@ TEST(HomePageBrowser, LoadsFromTheUserFolderAndTakesCommandsOnlyFromIt)
 TEST(HomePageBrowser, ShippedPageFindsItsStyleSheetAndLinksEveryCommand)
 {
     ScriptedHomePageTargets targets;
-    appData().Initialize();
+    appData().Initialize(prompter());
     HomePage page(targets.forPage());
     page.resize(1000, 700);
     page.show();

@@ -80,7 +80,7 @@ struct Installation {
         TestEnv::freshDir("inst/Reserved");
         if (tips)
             TestEnv::writeBytes(folder + "/Reserved/tips.txt", *tips);
-        appData().Initialize();
+        appData().Initialize(prompter());
         dynamic_cast<MemorySettingsStore&>(appEnv().settings()).setLines(settings);
     }
     static QString page()

@@ -104,7 +104,7 @@ protected:
     {
         // Questionnaires are made from the installation's defaults.
         ASSERT_TRUE(appBranding().LoadBrandingXML(prompter()));
-        appData().Initialize();
+        appData().Initialize(prompter());
         folder = TestEnv::freshDir(QStringLiteral("invitations"));
         RecentFiles_Clear();
         // The window's questions go to the test's scripted prompter; its questionnaire is chosen

@@ -4,6 +4,7 @@
 #include "CommandBarTestSupport.h"
 #include "appenv/ApplicationData.h"
 #include "host/AppCon.h"
+#include "host/Prompter.h"
 #include "host/gui/CommandBarBand.h"
 #include "host/gui/CommandBarTool.h"
 
@@ -341,7 +342,7 @@ TEST(InstallationFactsTest, KeepsTheVersionInTheUsersHive)
     // knows its folders.
     EXPECT_EQ(
         facts.userFile(QStringLiteral("UserChanges.chg")), HostPaths::configDir() + QStringLiteral("/UserChanges.chg"));
-    appData().Initialize();
+    appData().Initialize(prompter());
     EXPECT_EQ(facts.userFile(QStringLiteral("UserChanges.chg")), appData().UserDir + QStringLiteral("UserChanges.chg"));
 }
 

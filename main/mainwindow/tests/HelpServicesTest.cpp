@@ -6,6 +6,7 @@
 #include "appenv/ApplicationBranding.h"
 #include "appenv/HtmlHelp.h"
 #include "files/Shell_Execute.h"
+#include "host/Prompter.h"
 #include "host/gui/CommandBarBand.h"
 #include "host/gui/CommandBarTool.h"
 #include "mainwindow/HelpServices.h"
@@ -83,7 +84,7 @@ TEST(HowDoI, FillsThePopupOnceAndOpensTopicsOrThePopup)
     HowDo_ShowTB(nullptr, *w.bar, faq, 0);
     EXPECT_EQ(popupTools(*w.bar), expected);
 
-    appData().Initialize();
+    appData().Initialize(prompter());
     HtmlHelp_Init(QStringLiteral("Help/index.htm"));
     RecordingHelp help;
     HowDo_ShowTB(&help, *w.bar, faq, 2);
@@ -120,7 +121,7 @@ namespace {
 struct SupportPage {
     SupportPage()
     {
-        appData().Initialize();
+        appData().Initialize(prompter());
         resetSettings({ "Home Page=YES", "Name=<b>&co</b>" });
     }
     QString open(const QByteArray& page)

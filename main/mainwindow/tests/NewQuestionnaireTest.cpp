@@ -54,7 +54,7 @@ struct Templates {
         : install(TestEnv::freshDir("installation"))
         , env("QUORVEX_DATA_DIR", install)
     {
-        appData().Initialize();
+        appData().Initialize(prompter());
         resetSettings(settings);
         dir = appData().TemplatesDir;
         for (const QString& f : folders)

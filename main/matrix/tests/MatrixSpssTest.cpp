@@ -54,7 +54,7 @@ TEST_F(MatrixSpss, MultipleChoiceVariablesAreNumberedThroughTheExport)
     int32_t index = 0;
     const auto questions = doc().Questions();
     for (int n = 1; n <= questions->Count(); ++n)
-        ASSERT_TRUE(questions->Item(n)->SPSSCreateHeading(handle, list, index));
+        ASSERT_TRUE(questions->Item(n)->SPSSCreateHeading(prompts(), handle, list, index));
     EXPECT_EQ(index, 12);
     EXPECT_EQ(list.Keys(),
         QStringList({ "Q1_1", "Q1_2", "Q7_A_1", "Q7_A_2", "Q7_A_3", "Q7_A_4", "Q8_A_1", "Q8_A_2", "Q8_A_3", "Q8_A_4",
@@ -124,14 +124,19 @@ TEST_F(MatrixSpss, FailuresEndTheMemberWithFalse)
     ASSERT_EQ(spssOpenWrite(TestEnv::freshDir(QStringLiteral("spss")) + QLatin1String("/m.sav"), handle), SpssOk);
     FieldDictionary list;
     int32_t index = 0;
+    const ScriptedPrompter installed; // made last: the one installed; the boxes go to prompts()
     TestEnv::clearDiagnostics();
-    EXPECT_FALSE(m->SPSSCreateHeading(handle, list, index));
+    EXPECT_FALSE(m->SPSSCreateHeading(prompts(), handle, list, index));
     EXPECT_TRUE(TestEnv::diagnostics().contains(TestEnv::report(QStringLiteral("TextTable.SPSSCreateHeading"), 91)));
     ASSERT_EQ(spssCommitHeader(handle), SpssOk);
-    EXPECT_FALSE(m->SPSSSetValue(handle, QStringLiteral("Q9_A_1"), QStringLiteral("Q9_A_1"), QStringLiteral("1")));
-    EXPECT_FALSE(m->SPSSSetValue(handle, QStringLiteral("Q8_A_1"), QStringLiteral("Nope"), QStringLiteral("1")));
+    EXPECT_FALSE(
+        m->SPSSSetValue(prompts(), handle, QStringLiteral("Q9_A_1"), QStringLiteral("Q9_A_1"), QStringLiteral("1")));
+    EXPECT_FALSE(
+        m->SPSSSetValue(prompts(), handle, QStringLiteral("Q8_A_1"), QStringLiteral("Nope"), QStringLiteral("1")));
     ASSERT_EQ(prompts().messages().size(), 1);
     EXPECT_EQ(prompts().messages().at(0).text, QStringLiteral("Unable to find Variable Nope For Q8_A_1"));
-    EXPECT_TRUE(m->SPSSSetValue(handle, QStringLiteral("Q8_A_1"), QStringLiteral("Q8_A_1"), QStringLiteral("1")));
+    EXPECT_TRUE(installed.messages().isEmpty());
+    EXPECT_TRUE(
+        m->SPSSSetValue(prompts(), handle, QStringLiteral("Q8_A_1"), QStringLiteral("Q8_A_1"), QStringLiteral("1")));
     EXPECT_EQ(spssDiscardWrite(handle), SpssOk);
 }

@@ -73,7 +73,7 @@ TEST_F(Construction, WithNeitherFileAWarningAndAnEmptyQuestionnaire)
 {
     const QString empty = TestEnv::freshDir("no-installation");
     TestEnv::ScopedEnv env("QUORVEX_DATA_DIR", empty);
-    appData().Initialize();
+    appData().Initialize(prompter());
     auto q = Questionnaire::New(prompts());
     ASSERT_EQ(prompts().messages().size(), 1);
     EXPECT_EQ(prompts().messages().at(0).title, "Questionnaire Error");

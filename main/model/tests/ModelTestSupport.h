@@ -54,8 +54,8 @@ public:
     int SubHeadingCount() override { return 0; }
     void SetPreselection(const QString&, int) override { }
     void ProfilePreselection(const QString&, const QString&) override { }
-    bool SPSSCreateHeading(int32_t, FieldDictionary&, int32_t&) override { return false; }
-    bool SPSSSetValue(int32_t, const QString&, const QString&, const QString&) override { return false; }
+    bool SPSSCreateHeading(Prompter&, int32_t, FieldDictionary&, int32_t&) override { return false; }
+    bool SPSSSetValue(Prompter&, int32_t, const QString&, const QString&, const QString&) override { return false; }
     std::shared_ptr<CoreCollection> Topics() override { return std::make_shared<CoreCollection>(); }
     void setTopics(const std::shared_ptr<CoreCollection>&) override { }
     bool UsesValidation() override { return false; }

@@ -130,7 +130,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(appBranding().LoadBrandingXML(prompter()));
-        appData().Initialize();
+        appData().Initialize(prompter());
         mVariant = appData().IsDOZedorid;
         mVariantRdc = appData().IsDOZedoridRDC;
         mPrompter = std::make_unique<ScriptedPrompter>();

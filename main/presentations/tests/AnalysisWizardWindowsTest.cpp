@@ -34,7 +34,7 @@ protected:
     {
         SlideTest::SurveyFixture::SetUp();
         ASSERT_TRUE(appBranding().LoadBrandingXML(prompter));
-        appData().Initialize();
+        appData().Initialize(prompter);
         wizardTable().clear();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         // The installed script in an installation of the test's own, away from the user's
@@ -45,7 +45,7 @@ protected:
             TestEnv::readBytes(
                 QDir::cleanPath(QStringLiteral(QUORVEX_TEST_DATA_DIR "/../../../../data/Reserved/autopres.wzu"))));
         mInstallation.emplace("QUORVEX_DATA_DIR", installation);
-        appData().Initialize();
+        appData().Initialize(prompter);
         ASSERT_EQ(appData().ReservedFile(QStringLiteral("autopres.wzu")),
             installation + QStringLiteral("/Reserved/autopres.wzu"));
         view.index = registry.addPresentation();
@@ -56,7 +56,7 @@ protected:
         wizardRun() = WizardRunParams();
         QLocale::setDefault(mLocale);
         mInstallation.reset();
-        appData().Initialize();
+        appData().Initialize(prompter);
         SlideTest::SurveyFixture::TearDown();
     }
 

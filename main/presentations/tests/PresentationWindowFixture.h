@@ -200,7 +200,7 @@ protected:
         TestEnv::writeBytes(installation + QStringLiteral("/Reserved/autopres.wzu"),
             TestEnv::readBytes(installedData(QStringLiteral("Reserved/autopres.wzu"))));
         mInstallation.emplace("QUORVEX_DATA_DIR", installation);
-        appData().Initialize();
+        appData().Initialize(prompter);
 
         services.registry = registry;
         services.charts = std::make_shared<ChartOperations>(
@@ -223,7 +223,7 @@ protected:
         wizardRun() = WizardRunParams();
         QLocale::setDefault(mLocale);
         mInstallation.reset();
-        appData().Initialize();
+        appData().Initialize(prompter);
         SlideTest::SurveyFixture::TearDown();
     }
 

@@ -7,6 +7,7 @@
 #include "appenv/ApplicationData.h"
 #include "appenv/EnterpriseFiles.h"
 #include "host/Debug.h"
+#include "host/Prompter.h"
 #include "testsupport/TestEnvironment.h"
 #include "websettings/WebLabels.h"
 #include "websettings/WebProperties.h"
@@ -281,7 +282,7 @@ TEST_F(QuestionPropertyPaneTest, MissingDefaultStyleSheetIsToldOnlyWhenNothingCa
     QDir().mkpath(install + QStringLiteral("/Styles"));
     TestEnv::writeBytes(install + QStringLiteral("/Styles/Ocean.css"), "body{}");
     TestEnv::ScopedEnv env("QUORVEX_DATA_DIR", install);
-    appData().Initialize();
+    appData().Initialize(prompter());
     auto& list = the<QComboBox>("CssCombo");
 
     list.setCurrentIndex(-1);

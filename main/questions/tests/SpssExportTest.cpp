@@ -159,7 +159,7 @@ TEST_F(SpssExport, MissingValuesComeFromTheSettings)
     EXPECT_TRUE(prompts().messages().isEmpty());
 }
 
-TEST_F(SpssExport, ARefusedNameEndsWithTheBoxAndNoFile)
+TEST_F(SpssExport, ARefusedNameEndsWithTheBoxOfTheHandedPrompterAndNoFile)
 {
     struct Case {
         const char* type;
@@ -186,12 +186,14 @@ TEST_F(SpssExport, ARefusedNameEndsWithTheBoxAndNoFile)
         fields->Add(QVariant::fromValue(std::make_shared<TextResponse>()));
         q->setTopics(fields);
         doc().AddQuestion(q);
-        prompts().clear();
-        EXPECT_FALSE(SaveRecordsAsSPSS(prompts(), doc(), mPath, { "Q5 x" }, { { "1" } }));
-        ASSERT_EQ(prompts().messages().size(), 1);
-        EXPECT_EQ(prompts().messages().at(0).text, QString::fromLatin1(c.message));
-        EXPECT_EQ(prompts().messages().at(0).title, QStringLiteral("Exporting to SPSS"));
-        EXPECT_EQ(prompts().messages().at(0).icon, PromptIcon::Critical);
+        ScriptedPrompter handed; // handed to the export
+        ScriptedPrompter installed; // made last: the one installed while the export runs
+        EXPECT_FALSE(SaveRecordsAsSPSS(handed, doc(), mPath, { "Q5 x" }, { { "1" } }));
+        ASSERT_EQ(handed.messages().size(), 1);
+        EXPECT_EQ(handed.messages().at(0).text, QString::fromLatin1(c.message));
+        EXPECT_EQ(handed.messages().at(0).title, QStringLiteral("Exporting to SPSS"));
+        EXPECT_EQ(handed.messages().at(0).icon, PromptIcon::Critical);
+        EXPECT_TRUE(installed.messages().isEmpty());
         EXPECT_EQ(TestEnv::readBytes(mPath), QByteArray("earlier export"));
     }
 }
@@ -221,23 +223,27 @@ TEST_F(SpssExport, ValuesThatCannotBeWrittenEndTheExport)
     int32_t index = 0;
     const auto questions = doc().Questions();
     for (int n = 1; n <= questions->Count(); ++n)
-        ASSERT_TRUE(questions->Item(n)->SPSSCreateHeading(handle, list, index));
+        ASSERT_TRUE(questions->Item(n)->SPSSCreateHeading(prompts(), handle, list, index));
     EXPECT_EQ(index, 0);
     EXPECT_EQ(list.Count(), 11);
     EXPECT_EQ(list.Item(QStringLiteral("q2specified_2")), QStringLiteral("Q2Specified_2"));
     auto& one = *questions->Item(1);
     auto& fill = *questions->Item(4);
+    const ScriptedPrompter installed; // made last: the one installed; the boxes go to prompts()
 
     // Before the dictionary is committed the library refuses every value.
-    EXPECT_FALSE(one.SPSSSetValue(handle, QStringLiteral("Q1"), QStringLiteral("Q1"), QStringLiteral("1")));
+    EXPECT_FALSE(one.SPSSSetValue(prompts(), handle, QStringLiteral("Q1"), QStringLiteral("Q1"), QStringLiteral("1")));
     EXPECT_FALSE(one.SPSSSetValue(
-        handle, QStringLiteral("Q1Specified_2"), QStringLiteral("Q1Specified_2"), QStringLiteral("x")));
+        prompts(), handle, QStringLiteral("Q1Specified_2"), QStringLiteral("Q1Specified_2"), QStringLiteral("x")));
     ASSERT_EQ(spssCommitHeader(handle), SpssOk);
     EXPECT_FALSE(one.SPSSSetValue(
-        handle, QStringLiteral("Q1Specified_9"), QStringLiteral("Q1Specified_9"), QStringLiteral("x")));
-    EXPECT_FALSE(one.SPSSSetValue(handle, QStringLiteral("Q1"), QStringLiteral("Nope"), QStringLiteral("1")));
-    EXPECT_FALSE(fill.SPSSSetValue(handle, QStringLiteral("Q4_7"), QStringLiteral("Q4_7"), QStringLiteral("1")));
-    EXPECT_TRUE(fill.SPSSSetValue(handle, QStringLiteral("Q4_1"), QStringLiteral("Q4_1"), QStringLiteral("1")));
+        prompts(), handle, QStringLiteral("Q1Specified_9"), QStringLiteral("Q1Specified_9"), QStringLiteral("x")));
+    EXPECT_FALSE(
+        one.SPSSSetValue(prompts(), handle, QStringLiteral("Q1"), QStringLiteral("Nope"), QStringLiteral("1")));
+    EXPECT_FALSE(
+        fill.SPSSSetValue(prompts(), handle, QStringLiteral("Q4_7"), QStringLiteral("Q4_7"), QStringLiteral("1")));
+    EXPECT_TRUE(
+        fill.SPSSSetValue(prompts(), handle, QStringLiteral("Q4_1"), QStringLiteral("Q4_1"), QStringLiteral("1")));
     QStringList texts;
     for (const PromptMessage& m : prompts().messages())
         texts << m.text;
@@ -246,6 +252,7 @@ TEST_F(SpssExport, ValuesThatCannotBeWrittenEndTheExport)
             "Unable to set value for Variable Q1Specified_2 For Q1Specified_2",
             "Unable to set value for Variable Q1Specified_2 For Q1Specified_2",
             "Specified Heading Q1Specified_9 Out Of Range", "Unable to find Variable Nope For Q1" }));
+    EXPECT_TRUE(installed.messages().isEmpty());
     EXPECT_EQ(spssDiscardWrite(handle), SpssOk);
 
     // A file that cannot be opened.

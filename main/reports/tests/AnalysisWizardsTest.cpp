@@ -44,7 +44,7 @@ protected:
     {
         SlideTest::SurveyFixture::SetUp();
         ASSERT_TRUE(appBranding().LoadBrandingXML(prompter));
-        appData().Initialize();
+        appData().Initialize(prompter);
         appData().seedRandom(112);
         TestEnv::clearDiagnostics();
         wizardTable().clear();

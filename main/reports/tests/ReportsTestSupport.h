@@ -77,7 +77,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(appBranding().LoadBrandingXML(prompter));
-        appData().Initialize();
+        appData().Initialize(prompter);
         TestEnv::clearDiagnostics();
     }
 

@@ -22,7 +22,7 @@ protected:
     {
         SlideTest::SurveyFixture::SetUp();
         ASSERT_TRUE(appBranding().LoadBrandingXML(prompter));
-        appData().Initialize();
+        appData().Initialize(prompter);
         appData().seedRandom(111);
         TestEnv::clearDiagnostics();
         view.index = registry.addPresentation();

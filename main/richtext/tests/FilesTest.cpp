@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(appBranding().LoadBrandingXML(prompter()));
-        appData().Initialize();
+        appData().Initialize(prompter());
         mDir = TestEnv::freshDir(QStringLiteral("documents"));
     }
 

@@ -8,6 +8,7 @@
 #include "appenv/ApplicationData.h"
 #include "appenv/tests/ProgramDataGuard.h"
 #include "host/AppCon.h"
+#include "host/Prompter.h"
 #include "platform/TextSelection.h"
 #include "richtext/RichText.h"
 #include "richtext/SpellChecker.h"
@@ -284,7 +285,7 @@ TEST(AutoCorrect, KeyPressesGiveTheCodesTheEngineTakes)
 
 TEST(AutoCorrectSettings, TheSwitchesAreLoadedFromTheSettingsWithOneForMissingKeys)
 {
-    appData().Initialize();
+    appData().Initialize(prompter());
     AppCon_SetVal(QStringLiteral("AutoCorrect.Capitalization"), QStringLiteral("0"));
     AppCon_SetVal(QStringLiteral("AutoFormat.Dashes"), QStringLiteral("yes"));
     AppCon_SetVal(QStringLiteral("AutoFormat.Marks"), QStringLiteral("2"));
@@ -326,7 +327,7 @@ TEST(AutoCorrectPairs, TheFileIsWindows1252WithCrLfAndReadsBack)
 
 TEST(AutoCorrectPairs, TheReloadHandsThePairsToTheSpellingCheckerUnlessSwitchedOff)
 {
-    appData().Initialize();
+    appData().Initialize(prompter());
     TestEnv::writeBytes(AutoCorrect_PairFile(), "Teh > The\r\nrecieve > receive\r\n");
     QString with;
     AutoCorrect_UpdateGrid();

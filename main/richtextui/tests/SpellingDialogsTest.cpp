@@ -52,7 +52,7 @@ class Spelling : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        appData().Initialize();
+        appData().Initialize(prompter);
         const QString naming = TestEnv::freshDir(QStringLiteral("dict")) + QStringLiteral("/Tiny.DCT");
         // The spelling checker's own fixture.
         const QString fixture

@@ -33,7 +33,7 @@ const bool kEngineRestored = TestEnv::restoredAfterEveryTest([] {
 
 class AutoCorrectDialog : public ::testing::Test {
 protected:
-    void SetUp() override { appData().Initialize(); }
+    void SetUp() override { appData().Initialize(prompter); }
 
     void open()
     {

@@ -8,6 +8,7 @@
 
 #include "appenv/ApplicationData.h"
 #include "host/AppCon.h"
+#include "host/Prompter.h"
 #include "host/xml/TextDictionary.h"
 #include "ruledialogs/ValidationMessageDialog.h"
 #include "testsupport/TestEnvironment.h"
@@ -170,7 +171,7 @@ TEST_F(ValidationMessageDialogTest, DefaultsComeFromTheDefaultLanguagesFile)
 {
     // An installation without language files: only the fixture's are found.
     TestEnv::ScopedEnv env("QUORVEX_DATA_DIR", TestEnv::freshDir(QStringLiteral("install")));
-    appData().Initialize();
+    appData().Initialize(prompter());
     defaultsFile();
     languageFile(QStringLiteral("English (U.S.).xml"), QStringLiteral("US"));
     languageFile(QStringLiteral("Deutsch.xml"), QStringLiteral("DE"));
@@ -205,7 +206,7 @@ TEST_F(ValidationMessageDialogTest, DefaultsComeFromTheDefaultLanguagesFile)
 TEST_F(ValidationMessageDialogTest, DefaultsWithoutAnyTemplateFileKeepTheBoxes)
 {
     TestEnv::ScopedEnv env("QUORVEX_DATA_DIR", TestEnv::freshDir(QStringLiteral("install")));
-    appData().Initialize();
+    appData().Initialize(prompter());
     defaultsFile();
     openDialog();
     mDialog->box(QStringLiteral("ReqAns"))->setText(QStringLiteral("typed"));

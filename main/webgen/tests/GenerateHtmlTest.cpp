@@ -5,6 +5,7 @@
 
 #include "appenv/ApplicationData.h"
 #include "host/AppCon.h"
+#include "host/Prompter.h"
 #include "host/ScriptedPrompter.h"
 #include "model/Questionnaire.h"
 #include "webgen/ConfirmationPages.h"
@@ -211,7 +212,7 @@ TEST_F(GenerateHtml, MissingTemplateWarnsAndWritesAnEmptyFailedPage)
     // An installation without the styles folder's default template.
     const QString data = TestEnv::freshDir(QStringLiteral("install"));
     TestEnv::ScopedEnv env("QUORVEX_DATA_DIR", data);
-    appData().Initialize();
+    appData().Initialize(prompter());
     props().setTemplatePath(mStyles + QLatin1String("/gone.htm"));
     const QString path = props().TemplatePath();
     auto p = page(1, { element(QStringLiteral("1"), QStringLiteral("A")) });

@@ -29,7 +29,7 @@ protected:
         for (const char* file : { "Reserved/velmora6.js", "Reserved/vlmauto.js", "Styles/default.htm" })
             TestEnv::writeBytes(install + u'/' + QLatin1String(file), TestEnv::readBytes(sourceData(file)));
         mEnv.set("QUORVEX_DATA_DIR", install);
-        appData().Initialize();
+        appData().Initialize(prompter());
         bindTo(QStringLiteral("Office"));
         useTemplate("%SCRIPT%|%BODYTAG%|%FORM%");
     }

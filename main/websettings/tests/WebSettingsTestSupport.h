@@ -41,7 +41,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(appBranding().LoadBrandingXML(prompter()));
-        appData().Initialize();
+        appData().Initialize(prompter());
         mCustomerName = appData().CustomerName;
         mCustomerCompany = appData().CustomerCompany;
         mEnterprise = appProperties().filePath();

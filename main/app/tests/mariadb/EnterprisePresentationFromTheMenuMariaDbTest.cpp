@@ -65,7 +65,7 @@ protected:
         services.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         installation.reset();
-        appData().Initialize();
+        appData().Initialize(prompter());
         if (mQuestions)
             mQuestions->stop();
         mQuestions.reset();

@@ -96,7 +96,7 @@ protected:
         TestEnv::writeBytes(installation + QStringLiteral("/Reserved/autopres.wzu"),
             TestEnv::readBytes(HostPaths::installDataDir() + QStringLiteral("/Reserved/autopres.wzu")));
         mInstallation.emplace("QUORVEX_DATA_DIR", installation);
-        appData().Initialize();
+        appData().Initialize(prompter);
 
         // The survey: the rich questionnaire in the table Survey1 of the test's database.
         questionnaire = std::make_shared<Questionnaire>();
@@ -144,7 +144,7 @@ protected:
             wizardRun() = WizardRunParams();
             QLocale::setDefault(mLocale);
             mInstallation.reset();
-            appData().Initialize();
+            appData().Initialize(prompter);
             mQuestions->stop();
         }
         mQuestions.reset();

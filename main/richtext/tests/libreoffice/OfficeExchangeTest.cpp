@@ -75,7 +75,7 @@ TEST(OfficeExchange, WhatLibreOfficeWroteOpensHere)
     if (TestEnv::sofficePath().isEmpty())
         GTEST_SKIP() << "soffice is not installed";
     ASSERT_TRUE(appBranding().LoadBrandingXML(prompter()));
-    appData().Initialize();
+    appData().Initialize(prompter());
     const QString fixture = QStringLiteral(QUORVEX_TEST_DATA_DIR "/letter.odt");
     const QString dir = TestEnv::freshDir(QStringLiteral("theirs"));
     QString log;
