@@ -161,11 +161,9 @@ STILL_LOOKED_UP: dict[str, dict[str, int]] = {
     'common/files/File_ReadWrite.cpp': {'prompter()': 1},
     'common/platform/CommonDialogs.cpp': {'prompter()': 1},
     'host/Debug.cpp': {'Prompt_Message()': 3},
-    'host/xml/XML_Extensions.cpp': {'prompter()': 1},
     'main/answers/SpssExportSettings.cpp': {'Prompt_Message()': 1},
     'main/appenv/ApplicationData.cpp': {'prompter()': 1},
     'main/appenv/SettingsFileStore.cpp': {'Prompt_Message()': 3},
-    'main/websettings/WebEnvironment.cpp': {'Prompt_Message()': 1},
 }
 
 # Headers of libraries other than Qt: the include's first path piece or its name, and the
@@ -578,8 +576,6 @@ PROCESS_WIDE: dict[str, str] = {
         "the installation's facts, read once",
     'main/model/QuestionRegistry.cpp: registry':
         'a type registry (the question classes) filled once at start-up',
-    'main/model/ScannerServices.cpp: scannerServices':
-        'still filled by the composition root for the layers below it: to be handed in',
     'main/richtext/SpellChecker.cpp: SpellChecker_Component':
         'the spelling checker shared by every text control',
     'main/richtext/SpellChecker.cpp: spellChecker':
@@ -590,8 +586,6 @@ PROCESS_WIDE: dict[str, str] = {
         'a cache of a pure lookup, guarded by a mutex',
     'main/styledtext/QmlClassify.cpp: table':
         'a cache of a pure lookup, guarded by a mutex',
-    'main/websettings/WebEnvironment.cpp: webEnvironments':
-        'the web environments read from their files, shared by every window; still filled by the composition root for the layers below it: to be handed in',
     'main/wizard/WizardQuestion.cpp: wizardRun':
         "the wizard engine's one run",
     'main/wizard/WizardQuestion.cpp: wizardTable':
