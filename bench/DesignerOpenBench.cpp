@@ -9,6 +9,7 @@
 // goal is 12 or less), and "plain_growth", the same for the peer.
 #include "GeneratedQuestionnaire.h"
 #include "PaintWatch.h"
+#include "SpssBenchSurvey.h"
 
 #include "answers/AnswerClasses.h"
 #include "appenv/ApplicationBranding.h"
@@ -60,8 +61,9 @@ std::shared_ptr<const DesignerServices> openingServices(Prompter& prompts)
 {
     auto services = std::make_shared<DesignerServices>();
     services->prompter = &prompts;
-    services->parse = [](RichText& text, Questionnaire* previous) {
-        StyledTextParse parsed = ParseTx(text, previous);
+    services->opening = benchOpening();
+    services->parse = [made = benchServices()](RichText& text, Questionnaire* previous) {
+        StyledTextParse parsed = ParseTx(text, made, previous);
         DesignerParse result { std::move(parsed.questionnaire), {} };
         for (const TxQuestionPlace& place : parsed.places)
             result.places.append({ place.heading, place.position });

@@ -4,6 +4,7 @@
 // the handheld file of 5 000 questions over the questionnaire file's own save of the same
 // questionnaire, the two measured in turn.
 #include "GeneratedQuestionnaire.h"
+#include "SpssBenchSurvey.h"
 
 #include "answers/AnswerClasses.h"
 #include "appenv/ApplicationBranding.h"
@@ -53,7 +54,7 @@ std::shared_ptr<Questionnaire> handheldQuestionnaire(int questions)
     out.write(generatedQuestionnaire(questions, true));
     out.close();
     ScriptedPrompter quiet; // no user: what the reading tells goes nowhere
-    auto q = std::make_shared<Questionnaire>();
+    auto q = std::make_shared<Questionnaire>(benchServices());
     if (!q->XmlLoad(quiet, file) || q->Questions()->Count() != questions)
         return nullptr;
     q->Properties()->ProjectID = QStringLiteral("BENCH");

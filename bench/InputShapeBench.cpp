@@ -3,6 +3,7 @@
 // size without that shape ("Plain" in the name). A linear reader or writer takes about twice as
 // long for the larger input, and about as long as its plain twin; the counter "growth" on the
 // larger size is its time over the smaller size's.
+#include "SpssBenchSurvey.h"
 #include "answers/AnswerClasses.h"
 #include "appenv/ApplicationBranding.h"
 #include "appenv/ApplicationData.h"
@@ -97,7 +98,7 @@ bool loadAndVerify(const QByteArray& xml, int questions)
     ScriptedPrompter prompter;
     XmlDocument document;
     document.loadBytes(xml);
-    auto questionnaire = std::make_shared<Questionnaire>();
+    auto questionnaire = std::make_shared<Questionnaire>(benchServices());
     if (!questionnaire->XmlLoadDocument(prompter, document, false))
         return false;
     questionnaire->VerifyDestinations();
@@ -170,7 +171,7 @@ std::shared_ptr<Questionnaire> loaded(const QByteArray& xml)
     ScriptedPrompter prompter;
     XmlDocument document;
     document.loadBytes(xml);
-    auto questionnaire = std::make_shared<Questionnaire>();
+    auto questionnaire = std::make_shared<Questionnaire>(benchServices());
     if (!questionnaire->XmlLoadDocument(prompter, document, false))
         return nullptr;
     questionnaire->Properties()->setTemplatePath(benchFolder() + QLatin1String("/page.htm"));

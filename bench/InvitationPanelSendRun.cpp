@@ -36,6 +36,7 @@
 #include "invitations/core/InvitationMailing.h"
 #include "invitations/panel/PanelSample.h"
 #include "model/Questionnaire.h"
+#include "model/ScannerServices.h"
 #include "questions/QFillIn.h"
 #include "richtext/RichText.h"
 #include "websettings/WebEnvironment.h"
@@ -214,7 +215,12 @@ QByteArray statusStatements(int panelists)
 std::shared_ptr<Questionnaire> panelSurvey()
 {
     ScriptedPrompter quiet; // no user: what the reading tells goes nowhere
-    std::shared_ptr<Questionnaire> q = Questionnaire::New(quiet);
+    // No scanner publishing; the web environments of the user's file, as the program reads them.
+    auto environments = std::make_shared<WebEnvironmentManager>();
+    environments->ReInit(quiet);
+    std::shared_ptr<Questionnaire> q = Questionnaire::New(quiet,
+        QuestionnaireServices {
+            .scanner = std::make_shared<const ScannerServices>(), .webEnvironments = environments });
     const std::shared_ptr<WebProperties>& web = q->Properties();
     auto environment = std::make_shared<WebEnvironment>();
     environment->Name = QStringLiteral("Panel benchmark");

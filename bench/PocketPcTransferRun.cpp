@@ -13,6 +13,7 @@
 #include "host/AppCon.h"
 #include "host/ScriptedPrompter.h"
 #include "model/Questionnaire.h"
+#include "model/ScannerServices.h"
 #include "questions/QChooseOne.h"
 #include "questions/QuestionClasses.h"
 #include "websettings/WebProperties.h"
@@ -39,7 +40,11 @@ int main(int argc, char** argv)
     registerAnswerClasses();
     registerQuestionClasses();
 
-    auto questionnaire = std::make_shared<Questionnaire>();
+    // No scanner publishing; the web environments of the user's file, as the program reads them.
+    auto environments = std::make_shared<WebEnvironmentManager>();
+    environments->ReInit(prompter);
+    auto questionnaire = std::make_shared<Questionnaire>(QuestionnaireServices {
+        .scanner = std::make_shared<const ScannerServices>(), .webEnvironments = environments });
     auto question = std::dynamic_pointer_cast<QChooseOne>(questionnaire->QuestionFactory(QStringLiteral("single")));
     if (!question)
         return 2;

@@ -8,6 +8,7 @@
 // questions (linear: 10); "floorGrowth", the same for the floor (the bytes written grow with
 // the questions times the pages, each page carrying the fields of those before it).
 #include "GeneratedQuestionnaire.h"
+#include "SpssBenchSurvey.h"
 
 #include "answers/AnswerClasses.h"
 #include "appenv/ApplicationBranding.h"
@@ -62,7 +63,7 @@ std::shared_ptr<Questionnaire> questionnaireOf(int questions)
         out.write(generatedQuestionnaire(questions, true));
     out.close();
     ScriptedPrompter quiet; // no user: what the reading tells goes nowhere
-    auto questionnaire = std::make_shared<Questionnaire>();
+    auto questionnaire = std::make_shared<Questionnaire>(benchServices());
     if (questionnaire->XmlLoad(quiet, file))
         questionnaire->Properties()->setTemplatePath(benchRoot() + QLatin1String("/page.htm"));
     else

@@ -3,6 +3,7 @@
 // the same file by the XML library underneath. The questionnaire's cost over the bare one is the
 // model: question objects, their answer parts and the windows-1252 text conversion.
 #include "GeneratedQuestionnaire.h"
+#include "SpssBenchSurvey.h"
 
 #include "answers/AnswerClasses.h"
 #include "appenv/ApplicationBranding.h"
@@ -72,7 +73,7 @@ void BM_QuestionnaireLoadSave(benchmark::State& state)
         {
             // The model, the document and the bytes are released inside the measure, as the
             // bare document is.
-            auto q = std::make_shared<Questionnaire>();
+            auto q = std::make_shared<Questionnaire>(benchServices());
             if (!q->XmlLoad(quiet, file) || q->Questions()->Count() != 500) {
                 state.SkipWithError("the questionnaire did not load");
                 return;
@@ -104,7 +105,7 @@ void BM_QuestionnaireLoad(benchmark::State& state)
     const QString file = questionnaireFile();
     ScriptedPrompter quiet; // no user: what the reading tells goes nowhere
     for (auto _ : state) {
-        auto q = std::make_shared<Questionnaire>();
+        auto q = std::make_shared<Questionnaire>(benchServices());
         if (!q->XmlLoad(quiet, file)) {
             state.SkipWithError("the questionnaire did not load");
             return;
@@ -117,7 +118,7 @@ BENCHMARK(BM_QuestionnaireLoad)->Unit(benchmark::kMillisecond);
 void BM_QuestionnaireSave(benchmark::State& state)
 {
     ScriptedPrompter quiet; // no user: what the reading tells goes nowhere
-    auto q = std::make_shared<Questionnaire>();
+    auto q = std::make_shared<Questionnaire>(benchServices());
     q->XmlLoad(quiet, questionnaireFile());
     for (auto _ : state) {
         const std::optional<XmlDocument> doc = q->XmlSaveDocument();

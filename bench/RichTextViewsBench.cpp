@@ -3,6 +3,7 @@
 // 20th question) of 250, 1 000 and 4 000 questions. Counter "growth" (on 1 000 and 4 000): its
 // time over the time of 250 questions (linear: 4 and 16).
 #include "GeneratedQuestionnaire.h"
+#include "SpssBenchSurvey.h"
 
 #include "answers/AnswerClasses.h"
 #include "appenv/ApplicationData.h"
@@ -43,7 +44,7 @@ std::shared_ptr<Questionnaire> viewQuestionnaire(int questions)
         out.write(generatedQuestionnaire(questions, false));
     out.close();
     ScriptedPrompter quiet; // no user: what the reading tells goes nowhere
-    auto questionnaire = std::make_shared<Questionnaire>();
+    auto questionnaire = std::make_shared<Questionnaire>(benchServices());
     if (!questionnaire->XmlLoad(quiet, file))
         questionnaire.reset();
     return loaded[questions] = questionnaire;

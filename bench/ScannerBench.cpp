@@ -49,13 +49,12 @@ std::shared_ptr<Questionnaire> scannerSurvey(int questions)
     registerAnswerClasses();
     registerQuestionClasses();
     registerMatrixClasses();
-    scannerServices() = ScannerPublishingServices();
     const QString file = benchPath(QStringLiteral("scanner-%1.que").arg(questions));
     QFile out(file);
     if (out.open(QIODevice::WriteOnly))
         out.write(generatedQuestionnaire(questions, true));
     out.close();
-    q = std::make_shared<Questionnaire>();
+    q = std::make_shared<Questionnaire>(benchServices(ScannerPublishingServices()));
     if (!q->XmlLoad(quiet, file) || q->Questions()->Count() != questions)
         return nullptr;
     q->setScannerProperties(std::make_shared<ACScannerProperties>());

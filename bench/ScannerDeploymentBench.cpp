@@ -111,7 +111,6 @@ const Setup& setup()
         registerAnswerClasses();
         registerQuestionClasses();
         registerMatrixClasses();
-        scannerServices() = ScannerPublishingServices();
         // No grant on the response tables: the test account may not give rights to others.
         appProperties().Initialize(s.folder + QLatin1String("/enterprise.ini"));
         appProperties().SetValue(QStringLiteral("Enterprise"), QStringLiteral("Grant"), QString());
@@ -154,7 +153,7 @@ const Setup& setup()
                    "type=\"single\">Coffee today?<ChoiceList><Choice value=\"1\">Yes</Choice><Choice "
                    "value=\"2\">No</Choice></ChoiceList></Question></Questionnaire>");
         file.close();
-        s.survey = std::make_shared<Questionnaire>();
+        s.survey = std::make_shared<Questionnaire>(benchServices(ScannerPublishingServices()));
         if (!s.survey->XmlLoad(quiet, que)) {
             s.skip = QStringLiteral("the survey could not be read");
             return s;

@@ -4,12 +4,15 @@
 #include "answers/InputType.h"
 #include "answers/TextResponse.h"
 #include "host/CoreCollection.h"
+#include "host/ScriptedPrompter.h"
 #include "model/Questionnaire.h"
 #include "model/QuestionnaireOpening.h"
+#include "model/ScannerServices.h"
 #include "questions/QChooseMany.h"
 #include "questions/QChooseOne.h"
 #include "questions/QEssay.h"
 #include "questions/QFillIn.h"
+#include "websettings/WebEnvironment.h"
 
 #include <QFile>
 #include <QStringList>
@@ -21,7 +24,7 @@ enum class Kind { Code, Tick, Essay, Whole, Number, Text };
 } // namespace
 
 struct SpssBenchSurvey::Data {
-    std::shared_ptr<Questionnaire> questionnaire = std::make_shared<Questionnaire>();
+    std::shared_ptr<Questionnaire> questionnaire = std::make_shared<Questionnaire>(benchServices());
     QStringList fields;
     QStringList psppFormats; // the input format of each column for PSPP
     std::vector<Kind> kinds; // the kind of each column
@@ -264,5 +267,22 @@ std::shared_ptr<const QuestionnaireOpening> benchOpening()
         .fileSave = [](const QString&, const QString&, const QString&, const QString&) { return QString(); },
         .chooseRecent = [](const QString&, const QString&, const QString&) { return QString(); },
         .addToRecent = [](const QString&) {},
+        .services = benchServices(),
     });
+}
+
+QuestionnaireServices benchServices()
+{
+    return benchServices(ScannerServices {});
+}
+
+QuestionnaireServices benchServices(ScannerServices scanner)
+{
+    ScriptedPrompter quiet; // no user: what the reading tells goes nowhere
+    auto environments = std::make_shared<WebEnvironmentManager>();
+    environments->ReInit(quiet);
+    return QuestionnaireServices {
+        .scanner = std::make_shared<const ScannerServices>(std::move(scanner)),
+        .webEnvironments = std::move(environments),
+    };
 }

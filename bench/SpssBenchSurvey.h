@@ -13,6 +13,8 @@ class QByteArray;
 class QString;
 class Questionnaire;
 struct QuestionnaireOpening;
+struct QuestionnaireServices;
+struct ScannerServices;
 template <typename T> class QList;
 
 class SpssBenchSurvey {
@@ -54,3 +56,9 @@ void parseSpssBenchCsvLine(const QByteArray& line, QList<QString>& row);
 // How a benchmark's surveys open questionnaire files: they are handed their store and
 // questionnaire, so the opening chooses no file, converts none and saves none.
 std::shared_ptr<const QuestionnaireOpening> benchOpening();
+
+// What a benchmark's questionnaires are made with: the scanner services handed in (every slot
+// empty without them) and web environments read from the user's file as the program reads its
+// own (none before the application data is set up).
+QuestionnaireServices benchServices();
+QuestionnaireServices benchServices(ScannerServices scanner);

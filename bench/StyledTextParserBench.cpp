@@ -13,6 +13,7 @@
 // less); "vs_distinct" on the shared headings, its time over the distinct headings' of the same
 // size (the goal is 1.5 or less).
 #include "GeneratedQuestionnaire.h"
+#include "SpssBenchSurvey.h"
 
 #include "answers/AnswerClasses.h"
 #include "appenv/ApplicationData.h"
@@ -58,7 +59,7 @@ std::shared_ptr<Questionnaire> loadGenerated(int questions)
         out.write(generatedQuestionnaire(questions, false));
     out.close();
     ScriptedPrompter quiet; // no user: what the reading tells goes nowhere
-    auto questionnaire = std::make_shared<Questionnaire>();
+    auto questionnaire = std::make_shared<Questionnaire>(benchServices());
     if (!questionnaire->XmlLoad(quiet, file))
         questionnaire.reset();
     return questionnaire;
@@ -84,7 +85,7 @@ void BM_ParseTx(benchmark::State& state)
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        const StyledTextParse parse = ParseTx(control, questionnaire.get());
+        const StyledTextParse parse = ParseTx(control, questionnaire->services(), questionnaire.get());
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         state.SetIterationTime(seconds);
         total += seconds;
@@ -122,14 +123,14 @@ void BM_ParseTypedHeadings(benchmark::State& state)
     control.setText(Win1252::decode(plainTextQuestionnaire(paragraphs, shared)));
     // Once untimed, so the first size measured does not carry what any first parse of the
     // program does once (expressions compiled, fonts looked up).
-    ParseTx(control, nullptr);
+    ParseTx(control, benchServices(), nullptr);
     double total = 0;
     int read = 0;
     QString last;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
-        const StyledTextParse parse = ParseTx(control, nullptr);
+        const StyledTextParse parse = ParseTx(control, benchServices(), nullptr);
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         state.SetIterationTime(seconds);
         total += seconds;

@@ -17,6 +17,22 @@
 
 namespace fuzz {
 
+namespace {
+
+// What the target's questionnaires are made with, for the whole run (initializeQuestionnaires).
+QuestionnaireServices& madeWith()
+{
+    static QuestionnaireServices services;
+    return services;
+}
+
+} // namespace
+
+const QuestionnaireServices& questionnaireServices()
+{
+    return madeWith();
+}
+
 void initializeQuestionnaires()
 {
     if (!appBranding().LoadBrandingXML(prompter())) {
@@ -27,17 +43,22 @@ void initializeQuestionnaires()
     // The settings store the application data installed is another than fuzz::initialize's:
     // millions of refused inputs would fill its diagnostics file.
     AppCon_SetVal(QStringLiteral("Record diagnostics to TUNEUP.VLM"), QStringLiteral("NO"));
-    webEnvironments();
     registerAnswerClasses();
     registerQuestionClasses();
     registerMatrixClasses();
-    if (!scannerServices().ACNextQuestion)
-        scannerServices().ACNextQuestion = ACNextQuestionOfQuestionnaire;
+    ScannerServices scanner;
+    scanner.ACNextQuestion = ACNextQuestionOfQuestionnaire;
+    auto environments = std::make_shared<WebEnvironmentManager>();
+    environments->ReInit(prompter());
+    madeWith() = QuestionnaireServices {
+        .scanner = std::make_shared<const ScannerServices>(std::move(scanner)),
+        .webEnvironments = std::move(environments),
+    };
 }
 
 std::shared_ptr<Questionnaire> newQuestionnaire()
 {
-    return Questionnaire::New(prompter());
+    return Questionnaire::New(prompter(), madeWith());
 }
 
 QByteArray savedBytes(Questionnaire& questionnaire)

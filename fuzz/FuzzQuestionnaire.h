@@ -9,12 +9,16 @@
 #include <memory>
 
 class Questionnaire;
+struct QuestionnaireServices;
 
 namespace fuzz {
 
 // Installs what the program installs before it opens a questionnaire. Call once, from
 // LLVMFuzzerInitialize, after fuzz::initialize.
 void initializeQuestionnaires();
+// What the program's questionnaires are made with (the scanner ids of the questions, the web
+// environments of the user's file), as initializeQuestionnaires made them.
+const QuestionnaireServices& questionnaireServices();
 
 // A new questionnaire made as the program makes one to open a file into: from the user's
 // defaults (the installation's default.xml and language file; no user.xml is ever written).

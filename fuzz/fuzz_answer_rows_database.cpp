@@ -32,7 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         DeepJetConnection store(quiet);
         if (!store.OpenConnection(path))
             return 0;
-        auto questionnaire = std::make_shared<Questionnaire>();
+        // No scanner publishing and no web environments: the store reads questions, not settings.
+        auto questionnaire
+            = std::make_shared<Questionnaire>(ModelTest::testServices(std::make_shared<WebEnvironmentManager>()));
         store.GetQuestionnaire(*questionnaire);
         GridStore grid;
         store.FillGrid(grid);

@@ -21,6 +21,7 @@
 #include "model/QuestionProperties.h"
 #include "model/Questionnaire.h"
 #include "model/ReadTableFromFile.h"
+#include "model/ScannerServices.h"
 #include "model/SectionHeading.h"
 #include "model/TextBlock.h"
 #include "questions/QuestionClasses.h"
@@ -79,7 +80,7 @@ void readElement(const std::shared_ptr<Questionnaire>& doc, const XmlNode& eleme
     else if (lower == "topiclist")
         TopicList().XmlLoad(element);
     else if (lower == "webproperties")
-        WebProperties().XmlLoad(element);
+        WebProperties(doc->webEnvironments()).XmlLoad(element, doc->webEnvironments());
     else if (lower == "weblabels")
         WebLabels().XmlLoad(element);
 }
@@ -96,7 +97,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const XmlNode root = document.documentElement();
     if (root.isNull())
         return 0;
-    auto doc = std::make_shared<Questionnaire>();
+    // Scanner services without entries and an empty set of web environments: the elements are read
+    // as a questionnaire without the scanner publishing reads them.
+    auto doc = std::make_shared<Questionnaire>(QuestionnaireServices {
+        .scanner = std::make_shared<const ScannerServices>(),
+        .webEnvironments = std::make_shared<WebEnvironmentManager>(),
+    });
     for (XmlNode child = root.firstChild(); !child.isNull(); child = child.nextSibling()) {
         if (!child.isElement())
             continue;

@@ -2,6 +2,7 @@
 // ends and form feeds as typed) or, when it begins with "<", as an HTML fragment, which brings
 // tables, pictures and character formatting along.
 #include "FuzzSupport.h"
+#include "model/tests/QuestionnaireServicesFake.h"
 #include "richtext/RichText.h"
 #include "richtext/TX9_TextHelpers.h"
 #include "styledtext/StyledTextParser.h"
@@ -21,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         TX9_InsertHTML(tx, text);
     else
         tx.setSelText(text);
-    ParseTx(tx, nullptr);
+    // No scanner publishing and no web environments: the parse makes questions, not settings.
+    ParseTx(tx, ModelTest::testServices(std::make_shared<WebEnvironmentManager>()), nullptr);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "host/ScriptedPrompter.h"
 #include "matrix/MatrixClasses.h"
 #include "model/Questionnaire.h"
+#include "model/tests/QuestionnaireServicesFake.h"
 #include "questions/QuestionClasses.h"
 
 #include <memory>
@@ -29,9 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     JetDataConnection store(quiet);
     if (!store.OpenConnection(path))
         return 0;
-    auto questionnaire = std::make_shared<Questionnaire>();
+    // No scanner publishing and no web environments: the store reads questions, not settings.
+    const QuestionnaireServices services = ModelTest::testServices(std::make_shared<WebEnvironmentManager>());
+    auto questionnaire = std::make_shared<Questionnaire>(services);
     store.GetQuestionnaire(*questionnaire);
-    store.GetLegacyQuestionnaire();
+    store.GetLegacyQuestionnaire(services);
     GridStore grid;
     store.FillGrid(grid);
     store.DuplicateRecords();

@@ -159,8 +159,6 @@ GLOBAL_LOOKUPS = [
 # {path: {lookup: count}}. Print today's with --lookups.
 STILL_LOOKED_UP: dict[str, dict[str, int]] = {
     'host/Debug.cpp': {'Prompt_Message()': 3},
-    'host/xml/XML_Extensions.cpp': {'prompter()': 1},
-    'main/websettings/WebEnvironment.cpp': {'Prompt_Message()': 1},
 }
 
 # Headers of libraries other than Qt: the include's first path piece or its name, and the
@@ -571,8 +569,6 @@ PROCESS_WIDE: dict[str, str] = {
         "the installation's facts, read once",
     'main/model/QuestionRegistry.cpp: registry':
         'a type registry (the question classes) filled once at start-up',
-    'main/model/ScannerServices.cpp: scannerServices':
-        'still filled by the composition root for the layers below it: to be handed in',
     'main/richtext/SpellChecker.cpp: SpellChecker_Component':
         'the spelling checker shared by every text control',
     'main/richtext/SpellChecker.cpp: spellChecker':
@@ -583,8 +579,6 @@ PROCESS_WIDE: dict[str, str] = {
         'a cache of a pure lookup, guarded by a mutex',
     'main/styledtext/QmlClassify.cpp: table':
         'a cache of a pure lookup, guarded by a mutex',
-    'main/websettings/WebEnvironment.cpp: webEnvironments':
-        'the web environments read from their files, shared by every window; still filled by the composition root for the layers below it: to be handed in',
     'main/wizard/WizardQuestion.cpp: wizardRun':
         "the wizard engine's one run",
     'main/wizard/WizardQuestion.cpp: wizardTable':

@@ -228,11 +228,6 @@ bool XML_LoadRootElement(Prompter& prompts, const QString& path, XmlNode& root)
     });
 }
 
-bool XML_LoadRootElement(const QString& path, XmlNode& root)
-{
-    return XML_LoadRootElement(prompter(), path, root);
-}
-
 std::optional<TextDictionary> XML_LoadProperties(Prompter& prompts, const QString& path)
 {
     XmlNode root;

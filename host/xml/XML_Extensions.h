@@ -63,9 +63,6 @@ QString XML_GetText(const XmlNode& element, const QString& defaultValue);
 // not well-formed XML shows a "File Error" box through `prompts` and gives false with a null root;
 // other failures are reported as "XML_LoadRootElement".
 bool XML_LoadRootElement(Prompter& prompts, const QString& path, XmlNode& root);
-// Temporary, for the one caller that has no prompter handed to it yet (the web environments'
-// file): the same through the installed prompter.
-bool XML_LoadRootElement(const QString& path, XmlNode& root);
 // A property file: root "Messages", children "Property" with the attributes name and value.
 // No value on failure (a box through `prompts` for a file that cannot be loaded or has another
 // root; a report as "XML_LoadProperties" for a Property without name or value, a repeated name,

@@ -178,7 +178,7 @@ void ChoiceList::ACXmlNode(XmlDocument& XmlDoc, ::XmlNode& QstElement, Questionn
 {
     guarded(QStringLiteral("ACXmlNode"), [&] {
         const std::shared_ptr<IQuestion> question = parentQuestion();
-        const auto& nextQuestion = scannerServices().ACNextQuestion;
+        const auto& nextQuestion = questionnaire.scanner().ACNextQuestion;
         if (!nextQuestion)
             throw AppError(91, QStringLiteral("No scanner publishing is installed to give the next question's id."));
         const bool multiple = question->XMLType() == QLatin1String("multiple");

@@ -264,9 +264,9 @@ template <typename F> std::function<void(QWidget*)> onControl(F operation)
     return [operation](QWidget* control) { operation(TxEditing_ControlOf(control)); };
 }
 
-DesignerParse parseStyledText(RichText& text, Questionnaire* previous)
+DesignerParse parseStyledText(RichText& text, const QuestionnaireServices& services, Questionnaire* previous)
 {
-    StyledTextParse parsed = ParseTx(text, previous);
+    StyledTextParse parsed = ParseTx(text, services, previous);
     DesignerParse result { std::move(parsed.questionnaire), {} };
     for (const TxQuestionPlace& place : parsed.places)
         result.places.append({ place.heading, place.position });
@@ -280,7 +280,7 @@ HandheldEntries handheldEntries(Prompter& prompter, const SqlAsk& sqlAsk)
 {
     HandheldTransferServices services;
     services.webProperties = [prompts = &prompter](Questionnaire& questionnaire, int tab) {
-        WebPropertiesDialog dialog(*prompts, webEnvironments(), dialogOwner());
+        WebPropertiesDialog dialog(*prompts, questionnaire.webEnvironments(), dialogOwner());
         dialog.Af_Open(questionnaire, tab);
     };
     services.options = &showOptions;
@@ -503,6 +503,14 @@ void QuorvexerServices::documentModel()
     registerQuestionClasses();
     registerMatrixClasses();
 
+    // The scanner survey: each questionnaire's settings, read from and written to its file in the
+    // scanner variant, the scanner ids of the questions a destination leads to, and the survey's
+    // documents for the designer's XML view and the panel store. The web environments: one
+    // manager for the run, read from the user's file once the application data is set up (the
+    // main window's start-up, loadWebEnvironments). Every questionnaire is made with both.
+    mScanner = std::make_shared<const ScannerServices>(ScannerPublishingServices());
+    mWebEnvironments = std::make_shared<WebEnvironmentManager>();
+
     // Opening questionnaires: an older styled document is converted into its QML file first, the
     // old files move to a backup folder, and the save dialog asks where to save when they cannot;
     // choosing a questionnaire goes through the main window's recent-files dialog, and a
@@ -518,13 +526,8 @@ void QuorvexerServices::documentModel()
             },
         .chooseRecent = &RecentFiles_OpenDlg,
         .addToRecent = &RecentFiles_Add,
+        .services = { .scanner = mScanner, .webEnvironments = mWebEnvironments },
     });
-
-    // The scanner survey: each questionnaire's settings, read from and written to its file in the
-    // scanner variant, the scanner ids of the questions a destination leads to, and the survey's
-    // documents for the designer's XML view and the panel store.
-    keepTable(scannerServices());
-    scannerServices() = ScannerPublishingServices();
 }
 
 // --- datastores -----------------------------------------------------------------------------------
@@ -600,6 +603,7 @@ void QuorvexerServices::mainWindow()
         *mImportHooks, mThesaurus));
 
     mMainWindowServices = std::make_unique<MainWindowServices>(MainWindowServices {
+        .loadWebEnvironments = [this] { mWebEnvironments->ReInit(mPrompts); },
         .howDoIToolbar =
             [this] {
                 if (frmMain* main = mainFrame())
@@ -629,7 +633,8 @@ void QuorvexerServices::mainWindow()
         },
         .findReplaceDialog = &openFindDialog,
         .aboutBox = [this] { AppDialogs_ShowAbout(mPrompts, dialogOwner()); },
-        .enterpriseSettings = [this] { AppDialogs_GetEnterpriseSettings(mPrompts, dialogOwner()); },
+        .enterpriseSettings
+        = [this] { AppDialogs_GetEnterpriseSettings(mPrompts, *mWebEnvironments, dialogOwner()); },
         .printDocument = [this](QWidget* control) { Designer_PrintDocument(*mDesignerServices, control); },
         .publishBusy = &QD_PublishBusy,
         .newInvitation = [this] { Invitations_OpenFile(invitationServices(), QString()); },
@@ -639,7 +644,7 @@ void QuorvexerServices::mainWindow()
         .options = &showOptions,
         .environmentEditor =
             [this](const QString& environmentName) {
-                EnvironmentEditor editor(mPrompts, webEnvironments(), dialogOwner());
+                EnvironmentEditor editor(mPrompts, *mWebEnvironments, dialogOwner());
                 editor.Af_Open(environmentName);
             },
         .panelAdministration =
@@ -781,7 +786,8 @@ void QuorvexerServices::designer()
         .opening = mOpening,
         .helpViewer = &mHelpViewer,
         .spelling = &SpellChecker_Component(),
-        .parse = &parseStyledText,
+        .parse = [this](RichText& text,
+                     Questionnaire* previous) { return parseStyledText(text, mOpening->services, previous); },
         // The docked property pane, bound by each designer as it becomes active.
         .paneConnect = [this](Questionnaire& questionnaire) { propertyPane()->Af_Connect(questionnaire); },
         .paneUpdate = [this] { propertyPane()->Af_Update(); },
@@ -865,7 +871,7 @@ void QuorvexerServices::designer()
         .questionLooping = onQuestionnaire(handheld.questionLooping),
         .webProperties =
             [this](QuestionnaireDesigner& window, int tab) {
-                WebPropertiesDialog dialog(mPrompts, webEnvironments(), dialogOwner());
+                WebPropertiesDialog dialog(mPrompts, window.questionnaire()->webEnvironments(), dialogOwner());
                 dialog.Af_Open(*window.questionnaire(), tab);
             },
         .glossary = openOnQuestionnaire<GlossaryDialog>(mPrompts),

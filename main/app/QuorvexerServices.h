@@ -40,6 +40,8 @@ class PresentationRegistry;
 struct PresentationWindowServices;
 struct PropertyPaneServices;
 struct QuestionnaireOpening;
+struct ScannerServices;
+class WebEnvironmentManager;
 class QuestionPropertyPane;
 class QtPrintSurface;
 struct SqlAsk;
@@ -132,6 +134,10 @@ private:
     Prompter& mPrompts;
     // How questionnaires are chosen and read, older ones converted (documentModel()).
     std::shared_ptr<const QuestionnaireOpening> mOpening;
+    // The scanner publishing's services and the web environments every questionnaire is made
+    // with (documentModel(); in mOpening's services).
+    std::shared_ptr<const ScannerServices> mScanner;
+    std::shared_ptr<WebEnvironmentManager> mWebEnvironments;
     // What every run of the wizard window is made with: its boxes go to mPrompts.
     std::shared_ptr<const WizardWindowServices> mWizardWindow;
     // The answers of the wizard window's most recent run (the wizard engine's), for the analysis

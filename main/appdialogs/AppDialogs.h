@@ -4,9 +4,11 @@
 
 class Prompter;
 class QWidget;
+class WebEnvironmentManager;
 
 // The About box (mode 2 of WebUpdates), modal; `prompts` tells what keeps it from showing.
 void AppDialogs_ShowAbout(Prompter& prompts, QWidget* parent = nullptr);
 // The enterprise settings download (mode 1 of WebUpdates), modal; `prompts` tells what keeps it
-// from starting.
-void AppDialogs_GetEnterpriseSettings(Prompter& prompts, QWidget* parent = nullptr);
+// from starting; received web environments are merged into `environments`.
+void AppDialogs_GetEnterpriseSettings(
+    Prompter& prompts, WebEnvironmentManager& environments, QWidget* parent = nullptr);

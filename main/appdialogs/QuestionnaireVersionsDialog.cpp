@@ -70,6 +70,8 @@ QuestionnaireVersionsDialog::~QuestionnaireVersionsDialog() = default;
 bool QuestionnaireVersionsDialog::fill(const Questionnaire& questionnaire)
 {
     mGrid->setRows(1);
+    // A version opened is made with the services of the questionnaire it is a version of.
+    mServices = std::make_unique<QuestionnaireServices>(questionnaire.services());
     if (!mVersions->Read(questionnaire.QueFilepath))
         return false;
     return guarded(QStringLiteral("Af_Open"), false, [&] {
@@ -95,7 +97,7 @@ void QuestionnaireVersionsDialog::OKButton_Click()
     accept();
     if (row <= 0 || row > mVersions->count())
         return;
-    std::shared_ptr<Questionnaire> version = mVersions->Load(row);
+    std::shared_ptr<Questionnaire> version = mVersions->Load(row, *mServices);
     if (!version || !mOpenVersion)
         return;
     guarded(QStringLiteral("OKButton_Click"), [&] { mOpenVersion(std::move(version)); });

@@ -15,6 +15,7 @@ class QPushButton;
 class Questionnaire;
 class Prompter;
 class QuestionnaireVersions;
+struct QuestionnaireServices;
 
 class QuestionnaireVersionsDialog final : public QDialog {
     Q_OBJECT
@@ -44,6 +45,8 @@ protected:
 private:
     OpenVersion mOpenVersion;
     std::unique_ptr<QuestionnaireVersions> mVersions;
+    // The services of the questionnaire the versions are of, which a version opened is made with.
+    std::unique_ptr<QuestionnaireServices> mServices;
     Grid* mGrid = nullptr;
     QPushButton* mOK = nullptr;
     QPushButton* mCancel = nullptr;

@@ -36,9 +36,10 @@ int twipsToPixels(int twips, double dpi)
 
 } // namespace
 
-WebUpdates::WebUpdates(Prompter& prompts, QWidget* parent)
+WebUpdates::WebUpdates(Prompter& prompts, WebEnvironmentManager* environments, QWidget* parent)
     : QDialog(parent)
     , mPrompts(prompts)
+    , mEnvironments(environments)
 {
     setObjectName(QStringLiteral("WebUpdates"));
     setWindowTitle(QStringLiteral("WebUpdates"));
@@ -171,7 +172,8 @@ bool WebUpdates::LoadLocalFile(const QString& Path)
 int WebUpdates::AddFiles(const QList<EnterpriseFile>& Files)
 {
     EnterpriseStoreHooks hooks;
-    hooks.mergeEnvironments = [](const QString& path) { MergeEnvironmentFile(path, webEnvironments()); };
+    if (mEnvironments)
+        hooks.mergeEnvironments = [this](const QString& path) { MergeEnvironmentFile(mPrompts, path, *mEnvironments); };
     hooks.stylesChanged = [this] { emit stylesChanged(); };
     return ::AddFiles(Files, hooks);
 }

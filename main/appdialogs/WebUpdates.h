@@ -24,12 +24,15 @@
 class QTextBrowser;
 class Prompter;
 class WebBrowser;
+class WebEnvironmentManager;
 
 class WebUpdates : public QDialog {
     Q_OBJECT
 public:
-    // `prompts` tells the user what keeps a mode from starting.
-    explicit WebUpdates(Prompter& prompts, QWidget* parent = nullptr);
+    // `prompts` tells the user what keeps a mode from starting. The enterprise settings download
+    // (mode 1) merges received web environments into `environments`; none (the About box, which
+    // receives nothing) keeps a received environments file nowhere.
+    explicit WebUpdates(Prompter& prompts, WebEnvironmentManager* environments = nullptr, QWidget* parent = nullptr);
 
     // Sizes the window (twips), sets the caption, starts the mode's page and shows the window
     // modally; returns when it is closed.
@@ -40,8 +43,8 @@ public:
     // Fills the About template at the path and shows it. A missing template is told to the user
     // and the window closes.
     bool LoadLocalFile(const QString& Path);
-    // Stores the received files (AddFiles of the application environment) with the program's
-    // environments merge and the styles notice.
+    // Stores the received files (AddFiles of the application environment) with the merge into
+    // the window's environments and the styles notice.
     int AddFiles(const QList<EnterpriseFile>& Files);
     // The enterprise settings file and the key=value settings file belong in the user's folder.
     static bool IsUserFile(const QString& FileName) { return ::IsUserFile(FileName); }
@@ -61,6 +64,7 @@ signals:
 
 private:
     Prompter& mPrompts;
+    WebEnvironmentManager* mEnvironments = nullptr;
     void WebBrowser1_DocumentComplete(bool ok);
     // The browser, made on first use when the engine can start (else nullptr).
     WebBrowser* browser();

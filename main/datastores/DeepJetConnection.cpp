@@ -95,8 +95,9 @@ std::pair<QVariant, QVariant> answerColumns(const QString& field, const QString&
 
 } // namespace
 
-DeepJetConnection::DeepJetConnection(Prompter& prompts)
+DeepJetConnection::DeepJetConnection(Prompter& prompts, QuestionnaireServices services)
     : mPrompts(prompts)
+    , mServices(std::move(services))
 {
 }
 
@@ -642,7 +643,7 @@ void DeepJetConnection::FillGrid(GridStore& flexGrid, Questionnaire* Questionnai
 {
     std::shared_ptr<class Questionnaire> own;
     if (!Questionnaire) {
-        own = std::make_shared<class Questionnaire>();
+        own = std::make_shared<class Questionnaire>(mServices);
         if (!GetQuestionnaire(*own)) {
             db_ReportError(mPrompts, 5, QStringLiteral("The database holds no questionnaire to lay out the columns."),
                 QStringLiteral("Error loading the data table (VlmResponseData)"), procedure("AddTableToGrid"));

@@ -25,6 +25,7 @@
 #include "datastores/DbConnection.h"
 #include "datastores/RecordsByPosition.h"
 #include "model/IDataConnection.h"
+#include "model/QuestionnaireServices.h"
 
 #include <QString>
 #include <QStringList>
@@ -38,8 +39,9 @@ class XmlDocument;
 
 class DeepJetConnection : public IDataConnection, public IRecordsByPosition {
 public:
-    // The store's messages go to `prompts`.
-    explicit DeepJetConnection(Prompter& prompts);
+    // The store's messages go to `prompts`. The stored questionnaire that lays out the columns of
+    // a grid filled without one is made with `services`.
+    DeepJetConnection(Prompter& prompts, QuestionnaireServices services);
     ~DeepJetConnection() override;
     DeepJetConnection(const DeepJetConnection&) = delete;
     DeepJetConnection& operator=(const DeepJetConnection&) = delete;
@@ -116,6 +118,7 @@ private:
     void restoreCacheSize();
 
     Prompter& mPrompts;
+    QuestionnaireServices mServices;
     DbConnection mDb;
     QString mPath;
     bool mOpen = false;

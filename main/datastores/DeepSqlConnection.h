@@ -170,7 +170,7 @@ public:
     // ac_panelist_info (panelist_id, survey_id, lang_id, del_status, survey_type: one row per
     // survey and panelist; del_status 0 deployed, 1 withdrawn, 2 preview) and ac_xml (survey_id,
     // lang_id, survey_xml, deletion_xml: one row per survey), schema-qualified when the store has
-    // a schema. The survey's id, type, language and documents come from scannerServices(). Every
+    // a schema. The survey's id, type, language and documents come from the questionnaire's scanner services. Every
     // id is bound; each procedure reports its own failure ("Database Error") and gives its neutral
     // result; the list procedures write all rows or none.
     QString AC_PanelTableName() const;

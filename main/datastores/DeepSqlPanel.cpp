@@ -41,14 +41,16 @@ bool reported(Prompter& prompts, const char* context, const char* name, QString&
 
 QString surveyId(Questionnaire& questionnaire)
 {
-    if (!scannerServices().SurveyID)
+    const ScannerServices& scanner = questionnaire.scanner();
+    if (!scanner.SurveyID)
         throw AppError(91, QStringLiteral("The scanner survey's id cannot be read by this version of the program."));
-    return scannerServices().SurveyID(questionnaire);
+    return scanner.SurveyID(questionnaire);
 }
 
 QString languageCode(Questionnaire& questionnaire)
 {
-    return scannerServices().LanguageCode ? scannerServices().LanguageCode(questionnaire) : QString();
+    const ScannerServices& scanner = questionnaire.scanner();
+    return scanner.LanguageCode ? scanner.LanguageCode(questionnaire) : QString();
 }
 
 // The panel lists go to the server a chunk of rows per statement.
@@ -201,7 +203,8 @@ bool DeepSqlConnection::AC_AddPanelRecords(
         return reported(mPrompts, "Error adding panelist to panel table.", "AC_AddPanelRecords", statement, [&] {
             const QString id = surveyId(cQuestionnaire);
             const QString language = languageCode(cQuestionnaire);
-            const int type = scannerServices().SurveyType ? scannerServices().SurveyType(cQuestionnaire) : 0;
+            const ScannerServices& scanner = cQuestionnaire.scanner();
+            const int type = scanner.SurveyType ? scanner.SurveyType(cQuestionnaire) : 0;
             inTransaction([&] {
                 const int32_t count = PanelList.Rows();
                 for (int32_t first = 0; first < count; first += kChunk) {
@@ -227,17 +230,18 @@ bool DeepSqlConnection::AC_AddXML(Questionnaire& cQuestionnaire)
     QString statement;
     return reported(mPrompts, "Error adding xml to the table.", "AC_AddXML", statement, [&] {
         const QString id = surveyId(cQuestionnaire);
-        if (!scannerServices().AC_SaveXML || !scannerServices().AC_DeletionXML)
+        const ScannerServices& scanner = cQuestionnaire.scanner();
+        if (!scanner.AC_SaveXML || !scanner.AC_DeletionXML)
             throw AppError(
                 91, QStringLiteral("The scanner documents cannot be written by this version of the program."));
         const QString path = appData().TempFile(QStringLiteral("ac.xml"));
-        if (!scannerServices().AC_SaveXML(cQuestionnaire, path))
+        if (!scanner.AC_SaveXML(cQuestionnaire, path))
             throw AppError(75, QLatin1String("The scanner survey could not be written to ") + path);
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             throw AppError(53, QLatin1String("The scanner survey cannot be read from ") + path);
         const QString survey = lf(QString::fromUtf8(file.readAll()));
-        const QString deletion = lf(scannerServices().AC_DeletionXML(cQuestionnaire));
+        const QString deletion = lf(scanner.AC_DeletionXML(cQuestionnaire));
         // The old row goes only when the new one is in.
         inTransaction([&] {
             statement

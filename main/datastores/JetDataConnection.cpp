@@ -356,7 +356,7 @@ bool JetDataConnection::GetQuestionnaire(Questionnaire& LinkedQuestionnaire)
     });
 }
 
-std::shared_ptr<Questionnaire> JetDataConnection::GetLegacyQuestionnaire()
+std::shared_ptr<Questionnaire> JetDataConnection::GetLegacyQuestionnaire(const QuestionnaireServices& services)
 {
     std::shared_ptr<Questionnaire> questionnaire;
     reported(
@@ -380,7 +380,7 @@ std::shared_ptr<Questionnaire> JetDataConnection::GetLegacyQuestionnaire()
             const int type = field("Question Type");
             const int text = field("Question Text");
             const int command = field("Question Command");
-            auto result = std::make_shared<Questionnaire>();
+            auto result = std::make_shared<Questionnaire>(services);
             QString previous;
             while (rows->next()) {
                 const QString heading = String_LeftUpTo(db_ValueText(rows->value(number)), QStringLiteral("-"));

@@ -35,6 +35,7 @@
 
 class DbTransaction;
 class Prompter;
+struct QuestionnaireServices;
 class XmlDocument;
 
 class JetDataConnection : public IDataConnection, public IRecordsByPosition {
@@ -100,8 +101,9 @@ public:
     // "RecordId" in a database with the questionnaire table, else "FileName".
     const QString& KeyField() const { return mKeyField; }
     // The questionnaire of a database written by the first versions of the program, rebuilt from
-    // its Questions table; null after a failure ("Error loading the questions from: ").
-    std::shared_ptr<Questionnaire> GetLegacyQuestionnaire();
+    // its Questions table and made with the services; null after a failure ("Error loading the
+    // questions from: ").
+    std::shared_ptr<Questionnaire> GetLegacyQuestionnaire(const QuestionnaireServices& services);
     // The stored questionnaire as a document under a root "Questionnaire" without attributes;
     // no value when a row is no element or cannot be read (reported).
     std::optional<XmlDocument> XmlQuestionData();

@@ -8,6 +8,7 @@
 #include "host/HostPaths.h"
 #include "host/Prompter.h"
 #include "model/Questionnaire.h"
+#include "model/QuestionnaireOpening.h"
 #include "questions/QuestionFiles.h"
 
 #include <QDir>
@@ -49,7 +50,7 @@ bool ConvertLegacyDatabase(VlmSurvey& survey, JetDataConnection& oldStore, Promp
     const bool converted = guarded(QStringLiteral("Survey.ConvertLegacyMdb"), false, [&] {
         newStore = std::make_shared<JetDataConnection>(prompter);
         const QString oldPath = oldStore.DatabasePath();
-        std::shared_ptr<Questionnaire> questionnaire = oldStore.GetLegacyQuestionnaire();
+        std::shared_ptr<Questionnaire> questionnaire = oldStore.GetLegacyQuestionnaire(survey.opening().services);
         if (!questionnaire)
             return false;
         newFile = randomFile(QStringLiteral("mdb"));

@@ -85,7 +85,7 @@ bool VlmSurvey::OpenSqlConnection(const QString& DataLocation)
     std::shared_ptr<IDataConnection> store = MakeSqlStore(mPrompter, mSqlAsk, mSqlStoreMaker);
     if (!store || !store->OpenConnection(DataLocation))
         return false;
-    auto questionnaire = std::make_shared<Questionnaire>();
+    auto questionnaire = std::make_shared<Questionnaire>(mOpening->services);
     bool loaded = false;
     if (auto* wide = dynamic_cast<SQLDataConnection*>(store.get())) {
         // The questionnaire the user chooses is read once, into the survey's own object.
@@ -107,7 +107,7 @@ bool VlmSurvey::OpenJetConnection(const QString& path)
 {
     return guarded(QStringLiteral("Survey.OpenJetConnection"), false, [&] {
         std::shared_ptr<IDataConnection> store;
-        auto deep = std::make_shared<DeepJetConnection>(mPrompter);
+        auto deep = std::make_shared<DeepJetConnection>(mPrompter, mOpening->services);
         if (!deep->OpenConnection(path))
             return false;
         if (deep->DoesTableExist(QStringLiteral("VlmRespondentData"))) {
@@ -120,7 +120,7 @@ bool VlmSurvey::OpenJetConnection(const QString& path)
             store = wide;
         }
         if (store->DoesTableExist(QStringLiteral("VlmQuestions"))) {
-            auto questionnaire = std::make_shared<Questionnaire>();
+            auto questionnaire = std::make_shared<Questionnaire>(mOpening->services);
             if (!store->GetQuestionnaire(*questionnaire)) {
                 store->CloseConnection();
                 return false;

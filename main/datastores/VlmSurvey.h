@@ -41,6 +41,8 @@ public:
     VlmSurvey(const VlmSurvey&) = delete;
     VlmSurvey& operator=(const VlmSurvey&) = delete;
 
+    // What the survey opens questionnaires with (and makes them with: its services).
+    const QuestionnaireOpening& opening() const { return *mOpening; }
     const std::shared_ptr<Questionnaire>& GetQuestionnaire() const { return mQuestionnaire; }
     void SetQuestionnaire(std::shared_ptr<Questionnaire> questionnaire) { mQuestionnaire = std::move(questionnaire); }
     const std::shared_ptr<IDataConnection>& DataConnection() const { return mDataConnection; }

@@ -91,7 +91,8 @@ bool VD_CreateSqlDatabase(Prompter& prompts, const SqlAsk& ask, const DataViewCo
         return false;
     if (!store.OpenConnection(location))
         return false;
-    std::shared_ptr<Questionnaire> questionnaire = std::make_shared<Questionnaire>();
+    // The questionnaire chosen is opened with the program's opening, which makes it.
+    std::shared_ptr<Questionnaire> questionnaire;
     if (!hooks.selectQuestionnaire(questionnaire) || !questionnaire)
         return false;
     const bool created = store.CreateDatabase(*questionnaire);
@@ -105,16 +106,11 @@ bool VD_CreateSqlDatabase(Prompter& prompts, const SqlAsk& ask, const DataViewCo
 void VD_CreateDatabase(Prompter& prompts, const DataViewCommandHooks& hooks)
 {
     logged("VD_CreateDatabase", [&] {
-        std::unique_ptr<IDataConnection> store;
-        if (appData().IsDOZedorid)
-            store = std::make_unique<DeepJetConnection>(prompts);
-        else
-            store = std::make_unique<JetDataConnection>(prompts);
         QString path = hooks.chooseRecent(QStringLiteral("questionnaire"), appBranding().FileExtension,
             QStringLiteral("Select the Questionnaire to use in creating a new database."));
         if (path.isEmpty())
             return;
-        std::shared_ptr<Questionnaire> questionnaire = std::make_shared<Questionnaire>();
+        std::shared_ptr<Questionnaire> questionnaire;
         if (!hooks.openQuestionnaire(questionnaire, path) || !questionnaire)
             return;
         const QString database = FileName_NewExt(path, QStringLiteral("MDB"));
@@ -131,6 +127,11 @@ void VD_CreateDatabase(Prompter& prompts, const DataViewCommandHooks& hooks)
                 hooks.openDatabaseWindow(existing);
             return;
         }
+        std::unique_ptr<IDataConnection> store;
+        if (appData().IsDOZedorid)
+            store = std::make_unique<DeepJetConnection>(prompts, questionnaire->services());
+        else
+            store = std::make_unique<JetDataConnection>(prompts);
         if (store->CreateDatabase(*questionnaire, database))
             hooks.openDatabaseWindow(database);
     });

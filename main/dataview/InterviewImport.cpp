@@ -106,7 +106,7 @@ QString Interview_GeneratePages(Prompter& prompts, Questionnaire& survey)
     std::optional<XmlDocument> document = survey.XmlSaveDocument();
     if (!document)
         return {};
-    auto copy = std::make_shared<Questionnaire>();
+    auto copy = std::make_shared<Questionnaire>(survey.services());
     if (!copy->XmlLoadDocument(prompts, *document, false))
         return {};
     // The copy gets an environment of its own: emptying a shared one's publish location

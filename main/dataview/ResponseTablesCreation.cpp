@@ -33,7 +33,7 @@ bool db_RequireTableName(Prompter& prompts, Questionnaire& questionnaire)
                                      "name.\r\nYou can set this in the Web Properties dialog."),
         QStringLiteral("Store to Table"), PromptIcon::Information });
     App_RestoreCursor();
-    WebPropertiesDialog dialog(prompts);
+    WebPropertiesDialog dialog(prompts, questionnaire.webEnvironments());
     dialog.Af_Open(questionnaire, 0);
     return false;
 }

@@ -326,7 +326,8 @@ bool QuestionnaireDesigner::QD_PublishTargetReady()
     return guarded(QStringLiteral("frmQstWri_Ex.QD_PublishTargetReady"), false, [&] {
         if (!mQuestionnaire)
             return false;
-        switch (CheckPublishTarget(prompts(), *services().environmentSetup, *mQuestionnaire->Properties())) {
+        switch (CheckPublishTarget(prompts(), *services().environmentSetup, mQuestionnaire->webEnvironments(),
+            *mQuestionnaire->Properties())) {
         case PublishTarget::Ready:
             return true;
         case PublishTarget::Rebound:

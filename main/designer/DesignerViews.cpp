@@ -122,7 +122,7 @@ void QuestionnaireDesigner::TabView_Switch(int OldTab, int NewTab)
             QD_Parse();
             if (appData().IsDOZedorid) {
                 // The program binds the scanner's XML in the scanner variant.
-                if (const auto& save = scannerServices().AC_SaveXML)
+                if (const auto& save = mQuestionnaire->scanner().AC_SaveXML)
                     save(*mQuestionnaire, mXmlFile);
             } else {
                 mQuestionnaire->XmlSave(prompts(), mXmlFile, false);
@@ -285,7 +285,7 @@ void QuestionnaireDesigner::QD_PreviewInteractively()
         std::optional<XmlDocument> document = mQuestionnaire->XmlSaveDocument();
         if (!document)
             return;
-        auto copy = std::make_shared<Questionnaire>();
+        auto copy = std::make_shared<Questionnaire>(mQuestionnaire->services());
         if (!copy->XmlLoadDocument(prompts(), *document, false))
             return;
         // The copy gets an environment of its own: the web environments are shared by name, and

@@ -214,7 +214,7 @@ bool QuestionnaireDesigner::Af_OpenFile(const QString& FileName, bool IsTemplate
             return false;
         }
         // Every opening makes sure there is a default web environment (the first use sets it up).
-        CreateDefaultEnvironment(*services().environmentSetup);
+        CreateDefaultEnvironment(*services().environmentSetup, *services().opening->services.webEnvironments);
 
         const QString ext = FileName_Ext(FileName).toUpper();
         if (DesignerIsQuestionnaireExtension(ext)) {
@@ -232,7 +232,7 @@ bool QuestionnaireDesigner::Af_OpenFile(const QString& FileName, bool IsTemplate
             return true;
         }
         if (const std::optional<RichTextFormat> format = documentFormat(ext)) {
-            mQuestionnaire = Questionnaire::New(prompts());
+            mQuestionnaire = Questionnaire::New(prompts(), services().opening->services);
             Form_Load();
             const RichText::LoadResult loaded = [&] {
                 RichTextBracket quiet(mTXNormal);
@@ -249,7 +249,7 @@ bool QuestionnaireDesigner::Af_OpenFile(const QString& FileName, bool IsTemplate
             return true;
         }
         if (ext.isEmpty()) {
-            Af_Open(Questionnaire::New(prompts()), false);
+            Af_Open(Questionnaire::New(prompts(), services().opening->services), false);
             return true;
         }
         prompts().message(

@@ -332,8 +332,8 @@ void RUVScannerDialog::openSettings(Questionnaire& questionnaire, int tab)
         mSettings = questionnaire.ScannerProperties();
         // A questionnaire without settings is shown new ones, which it takes on OK.
         if (!mSettings)
-            mSettings = scannerServices().NewScannerProperties ? scannerServices().NewScannerProperties()
-                                                               : std::make_shared<ACScannerProperties>();
+            mSettings = questionnaire.scanner().NewScannerProperties ? questionnaire.scanner().NewScannerProperties()
+                                                                     : std::make_shared<ACScannerProperties>();
         Load_Settings();
         mTabs->setCurrentIndex(tab);
     });

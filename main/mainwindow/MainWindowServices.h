@@ -17,6 +17,9 @@ class SpellingComponent;
 class QWidget;
 
 struct MainWindowServices {
+    // Reads the user's web environments into the program's manager, once the application data's
+    // folders are set (the manager's ReInit).
+    std::function<void()> loadWebEnvironments;
     // The How-do-I pop-up from the reserved "FAQhelp.txt" (HowDo_ShowTB with 0).
     std::function<void()> howDoIToolbar;
     // The autocorrect list (AutoCorrect_UpdateGrid).

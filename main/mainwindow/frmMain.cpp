@@ -245,6 +245,7 @@ frmMain::LoadResult frmMain::MDIForm_Load()
         QGuiApplication::setDesktopFileName(QStringLiteral("quorvex"));
         appData().Initialize(prompter());
         App_Init();
+        services.loadWebEnvironments();
         setWindowTitle(branding.ProductNameLong);
         // A partner's icon is decoration: a file that cannot be read must not end the start-up.
         guarded(proc, [&] {

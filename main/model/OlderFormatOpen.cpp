@@ -57,7 +57,7 @@ bool OpenOlderQuestionnaire(Prompter& prompts, const QuestionnaireOpening& openi
     if (answer != PromptAnswer::Ok)
         return false;
 
-    std::shared_ptr<Questionnaire> converted = Questionnaire::New(prompts);
+    std::shared_ptr<Questionnaire> converted = Questionnaire::New(prompts, opening.services);
     if (!converted->ReadQue(prompts, opening, oldFile))
         return false;
 

@@ -80,7 +80,7 @@ void Pane_ShowDestination(IPaneView& pane, const QString& combo, const QString& 
     try {
         QString wanted = destination;
         if (appData().IsDOZedorid && destination != QLatin1String("End")) {
-            const auto& next = scannerServices().ACNextQuestion;
+            const auto& next = questionnaire.scanner().ACNextQuestion;
             if (!next)
                 throw AppError(91, QStringLiteral("The scanner ids of questions are not available."));
             wanted = u'Q' + next(questionnaire, question.Heading(), destination);

@@ -33,7 +33,7 @@ struct PaneDestinations {
 PaneDestinations Pane_DestinationList(Questionnaire& questionnaire, IQuestion& question, PaneDestinationKind kind);
 // Fills the list and selects the stored destination: in the scanner-panel variant and for any
 // destination but "End" the entry "Q" and the scanner id of the question it leads to
-// (scannerServices().ACNextQuestion), else the destination itself. When that entry is missing
+// (the questionnaire's scanner().ACNextQuestion), else the destination itself. When that entry is missing
 // (the empty destination is never one) or anything else fails, the stored destination is
 // emptied, without marking the questionnaire changed, and the fall-back entry selected. The list
 // and its label are enabled when the list has entries. Errors of the list itself go to the caller.

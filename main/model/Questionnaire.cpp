@@ -65,7 +65,12 @@ int* QuestionnaireReading::lastNumber(const Questionnaire& questionnaire, const 
     return outermost ? &outermost->mLastNumbers[word] : nullptr;
 }
 
-Questionnaire::Questionnaire() = default;
+Questionnaire::Questionnaire(QuestionnaireServices services)
+    : mServices(std::move(services))
+{
+    if (!mServices.scanner || !mServices.webEnvironments)
+        throw AppError(91, QStringLiteral("The questionnaire is made without its services"));
+}
 Questionnaire::~Questionnaire() = default;
 
 const std::shared_ptr<PageElementList>& Questionnaire::PageElements()
@@ -90,7 +95,9 @@ const std::shared_ptr<WebLabels>& Questionnaire::Labels()
 
 const std::shared_ptr<WebProperties>& Questionnaire::Properties()
 {
-    return created(mProperties);
+    if (!mProperties)
+        mProperties = std::make_shared<WebProperties>(*mServices.webEnvironments);
+    return mProperties;
 }
 
 const std::shared_ptr<ImageList>& Questionnaire::Images()

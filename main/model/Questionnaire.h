@@ -19,6 +19,7 @@
 #include "model/IQuestion.h"
 #include "model/ISurveyImage.h"
 #include "model/ModelTypes.h"
+#include "model/QuestionnaireServices.h"
 #include "model/Trigger.h"
 
 #include <QString>
@@ -31,9 +32,11 @@ class GridStore;
 class Prompter;
 class QuestionBase;
 class QuestionFinder;
+class WebEnvironmentManager;
 class WebLabels;
 class WebProperties;
 struct QuestionnaireOpening;
+struct ScannerServices;
 
 using PageElementList = KeyedList<IPageElement>;
 using QuestionList = KeyedList<IQuestion>;
@@ -43,20 +46,28 @@ using ImageList = KeyedList<ISurveyImage>;
 
 class Questionnaire : public std::enable_shared_from_this<Questionnaire> {
 public:
-    // An empty questionnaire: no settings read. Scratch copies and tests start from it.
-    Questionnaire();
+    // An empty questionnaire made with the services (both bound; AppError 91 otherwise): no
+    // settings read. Scratch copies are made with the services of their original.
+    explicit Questionnaire(QuestionnaireServices services);
     ~Questionnaire();
     // A new questionnaire with the user's defaults: in the scanner variant with new scanner
     // settings; then "user.xml" of the user's folder when it exists, else the installation's
     // "default.xml" followed by the language file of its language, else the empty questionnaire
     // after a warning that the settings file is missing.
-    static std::shared_ptr<Questionnaire> New(Prompter& prompts);
+    static std::shared_ptr<Questionnaire> New(Prompter& prompts, const QuestionnaireServices& services);
     // Reads the language file "<language>.xml" of the languages folder (else "English
     // (U.S.).xml"; with neither, a warning and no change) into this questionnaire, then has every
     // fill-in question bind its text fields to the input types now held.
     void LoadLanguageSettings(Prompter& prompts, const QString& language);
     Questionnaire(const Questionnaire&) = delete;
     Questionnaire& operator=(const Questionnaire&) = delete;
+
+    // What the questionnaire was made with: a copy is made with the same; the scanner
+    // publishing's services (a slot may be empty) and the web environments its web properties
+    // bind to.
+    const QuestionnaireServices& services() const { return mServices; }
+    const ScannerServices& scanner() const { return *mServices.scanner; }
+    WebEnvironmentManager& webEnvironments() const { return *mServices.webEnvironments; }
 
     QString Header; // HTML shown at the top of every survey page
     QString Footer;
@@ -257,6 +268,7 @@ private:
     void applyUserDefaults(Prompter& prompts);
     void addLoadedQuestion(const std::shared_ptr<QuestionBase>& question, QStringList& renamed);
 
+    QuestionnaireServices mServices;
     std::shared_ptr<PageElementList> mPageElements;
     std::shared_ptr<BranchList> mBranches;
     std::shared_ptr<TriggerList> mTriggers;

@@ -207,9 +207,9 @@ QString Questionnaire::BackupFile(const QString& path)
         .filePath(QFileInfo(whole).completeBaseName() + u'-' + QString::fromLatin1(hash) + QLatin1String(".xml"));
 }
 
-std::shared_ptr<Questionnaire> Questionnaire::New(Prompter& prompts)
+std::shared_ptr<Questionnaire> Questionnaire::New(Prompter& prompts, const QuestionnaireServices& services)
 {
-    auto questionnaire = std::make_shared<Questionnaire>();
+    auto questionnaire = std::make_shared<Questionnaire>(services);
     questionnaire->applyUserDefaults(prompts);
     return questionnaire;
 }
@@ -242,7 +242,7 @@ void Questionnaire::applyUserDefaults(Prompter& prompts)
     // In the scanner variant a new questionnaire is a new scanner survey: new settings with a
     // new survey id, whose response table is named after it. The user's defaults replace the
     // settings with their own, which get an id of their own, so the table is named last.
-    const ScannerServices& scanner = scannerServices();
+    const ScannerServices& scanner = *mServices.scanner;
     const bool scannerSurvey = appData().IsDOZedorid && scanner.NewScannerProperties;
     if (scannerSurvey)
         mScannerProperties = scanner.NewScannerProperties();
@@ -284,7 +284,7 @@ void Questionnaire::LoadLanguageSettings(Prompter& prompts, const QString& langu
         // values (id, dates, lists) only into questionnaire files, not into the user's defaults.
         // Elsewhere the element a file held is written back as read, and the defaults file never
         // gets it.
-        const ScannerServices& scanner = scannerServices();
+        const ScannerServices& scanner = *mServices.scanner;
         if (appData().IsDOZedorid && mScannerProperties && scanner.ScannerPropertiesNode)
             appendWritten(root, scanner.ScannerPropertiesNode(*mScannerProperties, document, all),
                 QStringLiteral("The scanner survey settings"));
@@ -458,7 +458,7 @@ bool Questionnaire::XmlLoadDocument(Prompter& prompts, const XmlDocument& docume
             const QString name = child.name();
             if (name == QLatin1String("WebProperties")) {
                 if (!isTemplate)
-                    Properties()->XmlLoad(child);
+                    Properties()->XmlLoad(child, *mServices.webEnvironments);
             } else if (name == QLatin1String("WebLabels")) {
                 if (!isTemplate)
                     Labels()->XmlLoad(child);
@@ -510,7 +510,7 @@ bool Questionnaire::XmlLoadDocument(Prompter& prompts, const XmlDocument& docume
                 // the settings are not read; in the scanner variant new settings read it.
                 XmlDocument own;
                 mScannerElement = own.appendChild(child);
-                const ScannerServices& scanner = scannerServices();
+                const ScannerServices& scanner = *mServices.scanner;
                 if (appData().IsDOZedorid && scanner.ReadScannerProperties)
                     mScannerProperties = scanner.ReadScannerProperties(child);
             } else if (name == QLatin1String("ValidationMessages")) {
@@ -529,7 +529,7 @@ bool Questionnaire::XmlLoadDocument(Prompter& prompts, const XmlDocument& docume
         }
         // In the scanner variant every questionnaire is a scanner survey: one read from a file
         // that holds no settings gets new ones.
-        const ScannerServices& scanner = scannerServices();
+        const ScannerServices& scanner = *mServices.scanner;
         if (appData().IsDOZedorid && !mScannerProperties && scanner.NewScannerProperties)
             mScannerProperties = scanner.NewScannerProperties();
         return true;

@@ -116,7 +116,7 @@ bool OpenQuestionnaire(Prompter& prompts, const QuestionnaireOpening& opening,
         if (!line.startsWith(QLatin1String("<?xml version=")))
             return OpenOlderQuestionnaire(prompts, opening, questionnaire, path);
         // Read into a new questionnaire: a file that fails half-way leaves the caller's whole.
-        std::shared_ptr<Questionnaire> opened = Questionnaire::New(prompts);
+        std::shared_ptr<Questionnaire> opened = Questionnaire::New(prompts, opening.services);
         if (!opened->XmlLoad(prompts, path)) {
             // The reader tells the user about files it cannot take; an error that ended the
             // reading is told here.

@@ -52,7 +52,7 @@ QList<QuestionnaireVersions::Version> QuestionnaireVersions::versions() const
     return list;
 }
 
-std::shared_ptr<Questionnaire> QuestionnaireVersions::Load(int number) const
+std::shared_ptr<Questionnaire> QuestionnaireVersions::Load(int number, const QuestionnaireServices& services) const
 {
     if (number < 1 || number > mElements.size())
         return nullptr;
@@ -71,7 +71,7 @@ std::shared_ptr<Questionnaire> QuestionnaireVersions::Load(int number) const
         if (!document.loadBytes(saved.xml().toUtf8()))
             throw AppError(Rt::ErrInvalidCall,
                 QStringLiteral("The version cannot be read: ") + document.parseError().positionText());
-        std::shared_ptr<Questionnaire> opened = Questionnaire::New(mPrompts);
+        std::shared_ptr<Questionnaire> opened = Questionnaire::New(mPrompts, services);
         if (!opened->XmlLoadDocument(mPrompts, document, false))
             return std::shared_ptr<Questionnaire>();
         opened->QueFilepath.clear();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "host/xml/XmlNode.h"
+#include "model/QuestionnaireServices.h"
 
 #include <QList>
 #include <QString>
@@ -40,11 +41,12 @@ public:
     QList<Version> versions() const;
     int count() const { return int(mElements.size()); }
 
-    // Version `number` (1 to count()) loaded into a new questionnaire, not as a template: the
-    // questionnaire has no file path. nullptr when there is no such version, when the version
+    // Version `number` (1 to count()) loaded into a new questionnaire made with the services (those
+    // of the questionnaire whose versions these are), not as a template: the questionnaire has no
+    // file path. nullptr when there is no such version, when the version
     // holds no questionnaire document (the user is told), or when the document cannot be loaded
     // (the loader has told the user).
-    std::shared_ptr<Questionnaire> Load(int number) const;
+    std::shared_ptr<Questionnaire> Load(int number, const QuestionnaireServices& services) const;
 
 private:
     Prompter& mPrompts;

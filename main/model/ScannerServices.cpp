@@ -5,12 +5,6 @@
 #include "model/QuestionProperties.h"
 #include "model/Questionnaire.h"
 
-ScannerServices& scannerServices()
-{
-    static ScannerServices services;
-    return services;
-}
-
 namespace {
 
 bool hidden(IQuestion& question)

@@ -1,7 +1,8 @@
 // What the scanner XML of answers and questions needs of the scanner publishing subsystem, which
 // lies above the model: the scanner id of the question a respondent goes to next and the language
-// code of the scanner survey. The scanner subsystem installs them at start-up; until then the
-// scanner XML cannot be written.
+// code of the scanner survey. The program's composition root makes one from the scanner subsystem
+// and hands it to every questionnaire (QuestionnaireServices); where a slot is empty (a test, a
+// tool without the scanner subsystem) the scanner XML cannot be written.
 #pragma once
 
 #include "host/xml/XmlNode.h"
@@ -39,9 +40,6 @@ struct ScannerServices {
         ScannerPropertiesNode;
     std::function<std::shared_ptr<ACScannerProperties>(const ::XmlNode& element)> ReadScannerProperties;
 };
-
-// The installed services (empty until installed).
-ScannerServices& scannerServices();
 
 // The scanner id of the next question by the questionnaire alone (ACNextQuestion): "0" for the destination "End";
 // another destination without its first character (the "Q" of an XML heading); for the empty destination the heading of

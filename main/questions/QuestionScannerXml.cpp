@@ -7,6 +7,7 @@
 #include "host/Debug.h"
 #include "host/Runtime.h"
 #include "host/xml/XmlDocument.h"
+#include "model/Questionnaire.h"
 #include "model/ScannerServices.h"
 #include "questions/QChooseMany.h"
 #include "questions/QChooseOne.h"
@@ -22,9 +23,9 @@ struct ScannerAttributes {
     bool nextQuestion = false; // nxq, for a question without choices
 };
 
-const ScannerServices& installedScannerServices()
+const ScannerServices& installedScannerServices(const Questionnaire& questionnaire)
 {
-    const ScannerServices& services = scannerServices();
+    const ScannerServices& services = questionnaire.scanner();
     if (!services.ACNextQuestion || !services.LanguageCode)
         throw AppError(Rt::ErrObjectNotSet, QStringLiteral("No scanner publishing is installed to give scanner ids."));
     return services;
@@ -40,7 +41,7 @@ QString scannerId(const QString& XmlHeading)
 ::XmlNode questionElement(
     XmlDocument& XmlDoc, Questionnaire& questionnaire, IQuestion& Question, const ScannerAttributes& attributes)
 {
-    const ScannerServices& services = installedScannerServices();
+    const ScannerServices& services = installedScannerServices(questionnaire);
     QuestionProperties& properties = *Question.Properties();
     ::XmlNode q = XmlDoc.createElement(QStringLiteral("q"));
     q.setAttribute(QStringLiteral("id"), Question.Heading());

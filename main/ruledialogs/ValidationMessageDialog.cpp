@@ -134,7 +134,7 @@ void ValidationMessageDialog::ResetButton_Click()
     guarded(QStringLiteral("ValidationMessageDialog.ResetButton_Click"), [&] {
         // A new questionnaire reads the user's or the installation's defaults; the default
         // language's file then gives the templates. The new questionnaire is dropped afterwards.
-        const std::shared_ptr<Questionnaire> defaults = Questionnaire::New(mPrompts);
+        const std::shared_ptr<Questionnaire> defaults = Questionnaire::New(mPrompts, mQuestionnaire->services());
         defaults->LoadLanguageSettings(
             mPrompts, AppCon_GetStr(QStringLiteral("Default Language"), QStringLiteral("English")));
         // Without any template file the boxes keep what they hold.

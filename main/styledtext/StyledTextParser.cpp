@@ -307,14 +307,14 @@ private:
 
 } // namespace
 
-StyledTextParse ParseTx(RichText& tx, Questionnaire* previous)
+StyledTextParse ParseTx(RichText& tx, const QuestionnaireServices& services, Questionnaire* previous)
 {
     StyledTextParse result;
     guarded(QStringLiteral("QStyle_Ex.ParseTx"), [&] {
         ParseWindow window;
         const SelectionKeeper keeper(tx);
         TxText text(tx);
-        auto questionnaire = std::make_shared<Questionnaire>();
+        auto questionnaire = std::make_shared<Questionnaire>(services);
         QList<TxQuestionPlace> places;
         {
             // The parse only adds questions: a repeated heading is numbered on from the last

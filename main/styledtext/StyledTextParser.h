@@ -12,6 +12,7 @@
 
 class Questionnaire;
 class RichText;
+struct QuestionnaireServices;
 
 // Where a question of the parse stands in the text: the start of the paragraph that named it (its
 // heading paragraph, or its first answer paragraph when it had no heading of its own), under the
@@ -29,6 +30,6 @@ struct StyledTextParse {
 // Parses the control's text. The wait cursor and the progress window ("Questionnaire",
 // "Processing") show while it works; the control's selection and bracket switch are put back
 // as they were on every way out. A failure ends the parse, is reported as "QStyle_Ex.ParseTx"
-// and gives no questionnaire. With a previous questionnaire, its settings are taken over
-// (Questionnaire::AddProperties).
-StyledTextParse ParseTx(RichText& tx, Questionnaire* previous);
+// and gives no questionnaire. The questionnaire is made with the services. With a previous
+// questionnaire, its settings are taken over (Questionnaire::AddProperties).
+StyledTextParse ParseTx(RichText& tx, const QuestionnaireServices& services, Questionnaire* previous);

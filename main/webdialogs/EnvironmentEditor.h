@@ -22,8 +22,7 @@ class QRadioButton;
 class EnvironmentEditor : public QDialog {
     Q_OBJECT
 public:
-    explicit EnvironmentEditor(
-        Prompter& prompts, WebEnvironmentManager& manager = webEnvironments(), QWidget* parent = nullptr);
+    explicit EnvironmentEditor(Prompter& prompts, WebEnvironmentManager& manager, QWidget* parent = nullptr);
     ~EnvironmentEditor() override;
 
     // Readies the editor for the environment of that name (empty: all) and shows it modally;

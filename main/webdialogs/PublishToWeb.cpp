@@ -192,7 +192,8 @@ void QD_PublishChosenQuestionnaire(Prompter& prompts, const QuestionnaireOpening
     std::shared_ptr<Questionnaire> questionnaire;
     // A survey whose answers would go to an example address is set up first, or not published.
     if (SelectQuestionnaire(prompts, opening, questionnaire)
-        && CheckPublishTarget(prompts, setup, *questionnaire->Properties()) != PublishTarget::NotSetUp)
+        && CheckPublishTarget(prompts, setup, questionnaire->webEnvironments(), *questionnaire->Properties())
+            != PublishTarget::NotSetUp)
         QD_PublishToWeb(prompts, *questionnaire);
 }
 

@@ -34,8 +34,7 @@ public:
     // The tabs of PropertyTab, by index.
     enum Tab { General = 0, SurveyOperation, SubmissionPage, WebPageSettings, RespondentEmail, HandheldOptions };
 
-    explicit WebPropertiesDialog(
-        Prompter& prompts, WebEnvironmentManager& manager = webEnvironments(), QWidget* parent = nullptr);
+    explicit WebPropertiesDialog(Prompter& prompts, WebEnvironmentManager& manager, QWidget* parent = nullptr);
     ~WebPropertiesDialog() override;
 
     // Readies the dialog for the questionnaire on the tab and shows it modally; returns when it

@@ -164,7 +164,7 @@ bool EnvironmentEditing::accept(const EnvironmentFields& typed)
 
 void EnvironmentEditing::discard()
 {
-    mManager.ReInit();
+    mManager.ReInit(mPrompts);
     mShown.reset();
 }
 

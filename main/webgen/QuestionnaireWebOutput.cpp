@@ -228,7 +228,7 @@ MultiPageOutput GenHtml_MultiPage(
     out.Pages = guarded(
         QStringLiteral("GenHtml_MultiPage"), std::optional<HtmlPageList>(), [&]() -> std::optional<HtmlPageList> {
             questionnaire.PipesFromPanelTable = false;
-            questionnaire.Properties()->ReloadEnvironment();
+            questionnaire.Properties()->ReloadEnvironment(questionnaire.webEnvironments());
             // Every lookup of the run by heading or field name goes through one index of the
             // questions, which stay as they are while the survey is written.
             const QuestionLookupScope lookups(questionnaire);

@@ -77,25 +77,15 @@ bool WebEnvironment::XmlLoad(const ::XmlNode& element)
 
 // ---- WebEnvironmentManager --------------------------------------------------------------------
 
-WebEnvironmentManager::WebEnvironmentManager()
+void WebEnvironmentManager::ReInit(Prompter& prompts)
 {
-    create();
-}
-
-void WebEnvironmentManager::create()
-{
+    mEnvironments.Clear();
+    DefaultEnvironment.reset();
     // Without the application data's folders there is no per-user file to read or write; a
     // relative name would land in whatever the working folder is.
     mFilePath = appData().UserDir.isEmpty() ? QString() : appData().UserFile(QStringLiteral("environment.xml"));
     if (!mFilePath.isEmpty())
-        XmlLoad();
-}
-
-void WebEnvironmentManager::ReInit()
-{
-    mEnvironments.Clear();
-    DefaultEnvironment.reset();
-    create();
+        XmlLoad(prompts);
 }
 
 void WebEnvironmentManager::AddEnvironment(WebEnvironmentPtr environ)
@@ -167,22 +157,22 @@ QString WebEnvironmentManager::GetMatchingEnvironment(
     return QString();
 }
 
-bool WebEnvironmentManager::XmlLoad(const QString& FileName)
+bool WebEnvironmentManager::XmlLoad(Prompter& prompts, const QString& FileName)
 {
     const QString path = FileName.isEmpty() ? mFilePath : FileName;
     ::XmlNode root;
-    if (!XML_LoadRootElement(path, root))
+    if (!XML_LoadRootElement(prompts, path, root))
         return false;
-    return XmlLoadElement(root);
+    return XmlLoadElement(prompts, root);
 }
 
-bool WebEnvironmentManager::XmlLoadElement(const ::XmlNode& root)
+bool WebEnvironmentManager::XmlLoadElement(Prompter& prompts, const ::XmlNode& root)
 {
     return guarded(QStringLiteral("XmlLoad"), false, [&] {
         if (root.isNull() || root.name() != QLatin1String("Environments")) {
-            Prompt_Message(QLatin1String("This file is not a valid ") + appBranding().ProductNameShort
+            prompts.message({ QLatin1String("This file is not a valid ") + appBranding().ProductNameShort
                     + QLatin1String(" environment file.") + kCrLf + kCrLf + QLatin1String("Invalid root element."),
-                kFileError, PromptIcon::Warning);
+                kFileError, PromptIcon::Warning });
             return false;
         }
         // An environment without a name has no key to be found by; whether one is held is
@@ -229,12 +219,6 @@ bool WebEnvironmentManager::XmlSave()
     });
 }
 
-WebEnvironmentManager& webEnvironments()
-{
-    static WebEnvironmentManager manager;
-    return manager;
-}
-
 // ---- First-run set-up -------------------------------------------------------------------------
 
 namespace {
@@ -253,9 +237,8 @@ namespace {
 
 // Shows the set-up page and makes the answer the default, then saves the file. Nothing changes
 // when the user closed the page without finishing.
-bool runSetupPage(EnvironmentSetupPage& page)
+bool runSetupPage(EnvironmentSetupPage& page, WebEnvironmentManager& manager)
 {
-    WebEnvironmentManager& manager = webEnvironments();
     EnvironmentSetupRequest request;
     request.pagePath = appData().ReservedFile(QStringLiteral("environmentsetup.htm"));
     request.caption = QLatin1String("Welcome to ") + appBranding().ProductNameLong;
@@ -293,16 +276,16 @@ bool runSetupPage(EnvironmentSetupPage& page)
 
 } // namespace
 
-void CreateDefaultEnvironment(EnvironmentSetupPage& page)
+void CreateDefaultEnvironment(EnvironmentSetupPage& page, WebEnvironmentManager& manager)
 {
-    if (webEnvironments().DefaultEnvironment)
+    if (manager.DefaultEnvironment)
         return;
-    runSetupPage(page);
+    runSetupPage(page, manager);
 }
 
-bool RunEnvironmentSetup(EnvironmentSetupPage& page)
+bool RunEnvironmentSetup(EnvironmentSetupPage& page, WebEnvironmentManager& manager)
 {
-    return runSetupPage(page);
+    return runSetupPage(page, manager);
 }
 
 bool IsExampleAddress(const QString& address)

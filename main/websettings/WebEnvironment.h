@@ -1,8 +1,8 @@
 // Named web environments: where surveys are published and how their responses are handled.
 // The user's environments live in the per-user file environment.xml; one manager holds them for
-// the whole run (webEnvironments()), knows the default environment and the built-in easy one,
-// and loads and saves the file. Questionnaires' web properties hold shared references to the
-// manager's environments, so a value written through one questionnaire is seen by all.
+// the whole run (the program's composition root makes it and hands it to every questionnaire),
+// knows the default environment and the built-in easy one, and loads and saves the file. Questionnaires' web properties
+// hold shared references to the manager's environments, so a value written through one questionnaire is seen by all.
 //
 // environment.xml (declared and written in windows-1252; characters outside it as references):
 //   <Environments>
@@ -22,6 +22,8 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+
+class Prompter;
 
 // Response handling codes: how a published survey's responses are collected.
 enum WebResponseHandling : int32_t {
@@ -73,10 +75,8 @@ public:
     // The dictionary: environments by name, letter case ignored, in insertion order.
     using Dictionary = KeyedList<WebEnvironment>;
 
-    // Sets the file to the per-user environment.xml (appData().UserFile, which copies the shipped
-    // file on first use) and loads it. Before the application data is initialised there is no
-    // file and the set stays empty.
-    WebEnvironmentManager();
+    // An empty set without a file: ReInit reads the user's.
+    WebEnvironmentManager() = default;
 
     // The default environment, or none. Removing it from the set leaves it here until the next
     // load, so that a later save no longer writes it and the next run offers the first-run
@@ -106,18 +106,22 @@ public:
     // Removes the environment of that name when there is one; DefaultEnvironment stays as it is.
     void RemoveEnvironment(const QString& name);
     bool Exists(const QString& name) const;
-    // Empties the set and the default and reads the file afresh; unsaved changes are dropped.
-    void ReInit();
+    // Empties the set and the default, sets the file to the per-user environment.xml
+    // (appData().UserFile, which copies the shipped file on first use) and reads it afresh;
+    // unsaved changes are dropped. Before the application data is initialised there is no file
+    // and the set stays empty. What is wrong with the file is told through `prompts`.
+    void ReInit(Prompter& prompts);
 
     // Loads an environment file into the set (an empty name: the manager's own file). A missing
     // or malformed file gets the loader's "File Error" message, a file whose root is not
-    // Environments a "File Error" warning of its own; both give false and add nothing.
-    bool XmlLoad(const QString& FileName = QString());
+    // Environments a "File Error" warning of its own (both through `prompts`); both give false
+    // and add nothing.
+    bool XmlLoad(Prompter& prompts, const QString& FileName = QString());
     // Loads the environments of a root element already parsed (the file reader's second half;
     // also the entry point for fuzzing). Linear in the number of children. A name that repeats
     // one read before (letter case ignored) is skipped with a report as "XmlLoad" and the rest
     // is read; an element that fails part-way is added with what was read.
-    bool XmlLoadElement(const ::XmlNode& root);
+    bool XmlLoadElement(Prompter& prompts, const ::XmlNode& root);
     // Writes the whole set to the manager's file, replacing it atomically. False after a
     // reported failure ("XmlSave"), which leaves the file as it was.
     bool XmlSave();
@@ -125,14 +129,9 @@ public:
     const QString& filePath() const { return mFilePath; }
 
 private:
-    void create();
-
     Dictionary mEnvironments;
     QString mFilePath;
 };
-
-// The program's one manager, created on first use and kept for the whole run.
-WebEnvironmentManager& webEnvironments();
 
 // The first-run page that asks a new user which environment to publish to. The program shows
 // the reserved page environmentsetup.htm in its browser-hosted wizard window; tests script it.
@@ -156,16 +155,15 @@ public:
     virtual TextDictionary Run(const EnvironmentSetupRequest& request) = 0;
 };
 
-// First-run set-up: while no default environment exists, asks through the set-up page handed in and makes
-// the answer the default, then saves the file. "Q1" = 2 chooses the easy environment; other
-// answers fill an environment "Default" with response handling 1 (an existing non-default
-// "Default" is updated with them rather than added again). A page closed without finishing
-// changes nothing: the question comes again with the next document. Errors (such as a missing
-// easy environment) reach the caller.
-void CreateDefaultEnvironment(EnvironmentSetupPage& page);
+// First-run set-up: while the manager has no default environment, asks through the set-up page
+// handed in and makes the answer the manager's default, then saves its file. "Q1" = 2 chooses the easy environment;
+// other answers fill an environment "Default" with response handling 1 (an existing non-default "Default" is updated
+// with them rather than added again). A page closed without finishing changes nothing: the question comes again with
+// the next document. Errors (such as a missing easy environment) reach the caller.
+void CreateDefaultEnvironment(EnvironmentSetupPage& page, WebEnvironmentManager& manager);
 // The same set-up asked again whatever the default is (publishing to an example address). True
 // when the user finished it and the new default is set.
-bool RunEnvironmentSetup(EnvironmentSetupPage& page);
+bool RunEnvironmentSetup(EnvironmentSetupPage& page, WebEnvironmentManager& manager);
 
 // Whether the web address's host is one set aside for examples ("example", "example.com",
 // "example.net", "example.org", "invalid" and the names under them): nothing sent there

@@ -3,14 +3,12 @@
 #include "host/Debug.h"
 #include "websettings/WebEnvironment.h"
 
-bool MergeEnvironmentFile(const QString& path, WebEnvironmentManager& target)
+bool MergeEnvironmentFile(Prompter& prompts, const QString& path, WebEnvironmentManager& target)
 {
     bool loaded = false;
     guarded(QStringLiteral("AddFiles"), [&] {
         WebEnvironmentManager received;
-        received.Environments().Clear();
-        received.DefaultEnvironment.reset();
-        loaded = received.XmlLoad(path);
+        loaded = received.XmlLoad(prompts, path);
         if (loaded) {
             for (const auto& entry : received.Environments()) {
                 const WebEnvironmentPtr environment = entry.item;

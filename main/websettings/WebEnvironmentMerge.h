@@ -5,10 +5,11 @@
 
 #include <QString>
 
+class Prompter;
 class WebEnvironmentManager;
 
 // Loads the file into a manager of its own; when that works, each environment it holds replaces
 // the target's of the same name (letter case ignored) or is added. The target is saved either
-// way. False when the file could not be loaded (the loader tells the user why); failures are
-// reported as "AddFiles".
-bool MergeEnvironmentFile(const QString& path, WebEnvironmentManager& target);
+// way. False when the file could not be loaded (the loader tells the user why through `prompts`);
+// failures are reported as "AddFiles".
+bool MergeEnvironmentFile(Prompter& prompts, const QString& path, WebEnvironmentManager& target);

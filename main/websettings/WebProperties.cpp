@@ -39,9 +39,8 @@ bool fileExists(const QString& path)
 
 } // namespace
 
-WebProperties::WebProperties()
+WebProperties::WebProperties(const WebEnvironmentManager& manager)
 {
-    WebEnvironmentManager& manager = webEnvironments();
     mEnvironment = manager.DefaultEnvironment;
     if (!mEnvironment)
         mEnvironment = manager.NamedEnvironment(WebEnvironmentManager::EasyEnvironmentName());
@@ -108,11 +107,11 @@ void WebProperties::setResponseHandling(int32_t value)
     env().ResponseHandling = value;
 }
 
-void WebProperties::ReloadEnvironment()
+void WebProperties::ReloadEnvironment(const WebEnvironmentManager& manager)
 {
     if (!mEnvironment)
         return;
-    if (WebEnvironmentPtr known = webEnvironments().NamedEnvironment(mEnvironment->Name))
+    if (WebEnvironmentPtr known = manager.NamedEnvironment(mEnvironment->Name))
         mEnvironment = known;
 }
 
@@ -240,13 +239,13 @@ bool WebProperties::ReadQuwPairs(const StrList& keys, const StrList& values)
 
 // ---- The WebProperties element ----------------------------------------------------------------
 
-bool WebProperties::XmlLoad(const ::XmlNode& element)
+bool WebProperties::XmlLoad(const ::XmlNode& element, const WebEnvironmentManager& manager)
 {
     return guarded(QStringLiteral("XmlLoad"), false, [&] {
         for (const ::XmlNode& child : element.childElements(QStringLiteral("WebEnvironment"))) {
             const QString name
                 = WebEnvironment::RepairName(XML_GetStrAttribute(child, QStringLiteral("name"), QString()));
-            if (WebEnvironmentPtr known = webEnvironments().NamedEnvironment(name)) {
+            if (WebEnvironmentPtr known = manager.NamedEnvironment(name)) {
                 mEnvironment = known;
             } else {
                 auto own = std::make_shared<WebEnvironment>();
@@ -377,7 +376,8 @@ QString unpublishable(const WebEnvironmentPtr& env)
 
 } // namespace
 
-PublishTarget CheckPublishTarget(Prompter& prompts, EnvironmentSetupPage& setup, WebProperties& props)
+PublishTarget CheckPublishTarget(
+    Prompter& prompts, EnvironmentSetupPage& setup, WebEnvironmentManager& manager, WebProperties& props)
 {
     const QString reason = unpublishable(props.Environment());
     if (reason.isEmpty())
@@ -386,9 +386,9 @@ PublishTarget CheckPublishTarget(Prompter& prompts, EnvironmentSetupPage& setup,
                                                                 "up yet: ")
             + reason + QLatin1String(".\r\n\r\nSet up where your surveys are published now?"),
         QStringLiteral("Publish To Web"), PromptIcon::Question, PromptButtons::YesNo });
-    if (answer != PromptAnswer::Yes || !RunEnvironmentSetup(setup))
+    if (answer != PromptAnswer::Yes || !RunEnvironmentSetup(setup, manager))
         return PublishTarget::NotSetUp;
-    const WebEnvironmentPtr chosen = webEnvironments().DefaultEnvironment;
+    const WebEnvironmentPtr chosen = manager.DefaultEnvironment;
     if (!unpublishable(chosen).isEmpty())
         return PublishTarget::NotSetUp;
     props.setEnvironment(chosen);

@@ -49,7 +49,7 @@ public:
 
     // Binds to the manager's default environment, else the easy environment, else a blank
     // environment of its own (not in the manager) so that the values still have a home.
-    WebProperties();
+    explicit WebProperties(const WebEnvironmentManager& manager);
 
     QString SurveyAuthor;
     QString SurveyCompany;
@@ -101,7 +101,7 @@ public:
     void setResponseHandling(int32_t value);
     // Binds to the manager's environment of the bound name (letter case ignored) when there is
     // one, so a private copy read from a file gives way to the manager's.
-    void ReloadEnvironment();
+    void ReloadEnvironment(const WebEnvironmentManager& manager);
 
     // The server folder of the publish location (always ending in "/") for response handling
     // 1; the empty text otherwise.
@@ -141,7 +141,7 @@ public:
     // binds: to the manager's environment of that name when it knows one, else to a private
     // environment read from the child; the last child decides. A malformed value ends the
     // reading there, reported as "XmlLoad"; false then.
-    bool XmlLoad(const ::XmlNode& element);
+    bool XmlLoad(const ::XmlNode& element, const WebEnvironmentManager& manager);
     // A new, unattached WebProperties element; SaveAll adds the questionnaire's own values and
     // the environment. A null node after a reported failure ("XmlNode").
     ::XmlNode XmlNode(XmlDocument& XmlDoc, bool SaveAll) const;
@@ -156,8 +156,10 @@ private:
 
 // Before a survey is published: whether its environment sends the answers to a real address.
 // When it does not (an example address, or none), the user is asked through `prompts` whether to
-// set up where surveys are published, which the set-up page then asks; a set-up finished with a
-// real address becomes the survey's environment (Rebound, so the questionnaire has changed).
-// NotSetUp when the user declined or cancelled: nothing may be published then.
+// set up where surveys are published, which the set-up page then asks (the manager's default
+// set); a set-up finished with a real address becomes the survey's environment (Rebound, so the
+// questionnaire has changed). NotSetUp when the user declined or cancelled: nothing may be
+// published then.
 enum class PublishTarget { Ready, Rebound, NotSetUp };
-PublishTarget CheckPublishTarget(Prompter& prompts, EnvironmentSetupPage& setup, WebProperties& props);
+PublishTarget CheckPublishTarget(
+    Prompter& prompts, EnvironmentSetupPage& setup, WebEnvironmentManager& manager, WebProperties& props);

@@ -9,6 +9,7 @@
 #include "answers/TextResponse.h"
 #include "answers/TopicList.h"
 #include "model/ChoiceCondition.h"
+#include "model/tests/QuestionnaireServicesFake.h"
 
 using namespace AnswersTest;
 using ModelTest::reportsOf;
@@ -308,7 +309,7 @@ TEST_F(AnswersXmlTest, AFieldOutsideATypedQuestionnaireKeepsItsOwnType)
     EXPECT_EQ(orphan.InputType().get(), own.get());
     EXPECT_EQ(orphan.Minimum, QStringLiteral("1"));
 
-    Questionnaire untyped;
+    Questionnaire untyped(ModelTest::testServices());
     TextResponse field;
     reports = reportsOf([&] { field.XmlLoad(element, &untyped); });
     EXPECT_TRUE(reports.contains(QStringLiteral("'TextResponse.XmlLoad', 91,"))) << reports.toStdString();

@@ -137,15 +137,11 @@ protected:
     void SetUp() override
     {
         WebFixture::SetUp();
-        mKept = scannerServices();
-        scannerServices().ACNextQuestion = [](Questionnaire&, const QString& heading, const QString& destination) {
+        ScannerServices scanner;
+        scanner.ACNextQuestion = [](Questionnaire&, const QString& heading, const QString& destination) {
             return "after " + heading + (destination.isEmpty() ? QString() : " to " + destination);
         };
-    }
-    void TearDown() override
-    {
-        scannerServices() = mKept;
-        WebFixture::TearDown();
+        reset(std::move(scanner));
     }
 
     QString answers(ListQuestion& q)
@@ -155,8 +151,6 @@ protected:
         q.list->ACXmlNode(xml, element, doc());
         return AnswersTest::written(element);
     }
-
-    ScannerServices mKept;
 };
 
 TEST_F(ScannerAnswers, ShownChoicesGetTheirCodesNextQuestionAndPlainText)
@@ -206,7 +200,7 @@ TEST_F(ScannerAnswers, ChooseManyAnswersAllLeadToTheQuestionsDestination)
 
 TEST_F(ScannerAnswers, WithoutScannerPublishingNothingIsWrittenAndItIsReported)
 {
-    scannerServices().ACNextQuestion = nullptr;
+    reset(); // a questionnaire made without the scanner's services
     auto q = question("5", "single", "radio", { "Yes", "No" });
     QString out;
     const QString reports = ModelTest::reportsOf([&] { out = answers(*q); });

@@ -5,6 +5,7 @@
 
 #include "answers/TextResponse.h"
 #include "appenv/ApplicationData.h"
+#include "model/tests/QuestionnaireServicesFake.h"
 
 #include <QDir>
 #include <QFile>
@@ -178,7 +179,7 @@ TEST_F(TextResponseTest, SettingsComeFromTheFieldOfThePreviousParse)
     unknown.InputType()->XMLType = QStringLiteral("zip");
     fresh.AddProperties(unknown, doc());
     EXPECT_EQ(fresh.InputType().get(), doc().InputTypes()->Item(QStringLiteral("text")).get());
-    Questionnaire untyped;
+    Questionnaire untyped(ModelTest::testServices());
     EXPECT_EQ(TestEnv::errorOf([&] { fresh.AddProperties(old, untyped); }), 91);
 }
 

@@ -8,6 +8,7 @@
 #include "answers/TextResponse.h"
 #include "host/CoreStringBuilder.h"
 #include "model/QuestionProperties.h"
+#include "model/tests/QuestionnaireServicesFake.h"
 #include "model/tests/ScriptPage.h"
 #include "websettings/WebLabels.h"
 #include "websettings/WebProperties.h"
@@ -40,11 +41,12 @@ protected:
         doc().Labels()->GotoText.clear();
     }
 
-    // A fresh questionnaire with the same input types, for the next case of a table.
-    void reset()
+    // A fresh questionnaire with the same input types, for the next case of a table (made with
+    // the scanner services).
+    void reset(ScannerServices scanner = {})
     {
         auto types = doc().InputTypes();
-        mDoc = std::make_shared<Questionnaire>();
+        mDoc = std::make_shared<Questionnaire>(ModelTest::testServices(std::move(scanner)));
         doc().setInputTypes(types);
         doc().Labels()->GotoText.clear();
     }

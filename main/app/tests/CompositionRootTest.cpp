@@ -93,6 +93,8 @@ public:
             walkStyleEditor(name, slot);
         } else if constexpr (std::is_same_v<Slot, SqlAsk>) {
             walkSqlAsk(name, slot);
+        } else if constexpr (std::is_same_v<Slot, QuestionnaireServices>) {
+            walkQuestionnaireServices(name, slot);
         } else {
             if (static_cast<bool>(slot) != mEmpty)
                 mFound << name;
@@ -104,6 +106,7 @@ public:
     void walkImportHooks(const QString& name, const DBImport::Hooks& hooks);
     void walkStyleEditor(const QString& name, const StyleEditorStarter& starter);
     void walkSqlAsk(const QString& name, const SqlAsk& ask);
+    void walkQuestionnaireServices(const QString& name, const QuestionnaireServices& services);
     const QStringList& found() const { return mFound; }
 
 private:
@@ -156,6 +159,18 @@ void SlotWalk::walkSqlAsk(const QString& name, const SqlAsk& ask)
     WALK(*this, table.constData(), ask, login, tablePicker);
 }
 
+// Every entry of the scanner services the questionnaires are made with, and their web environments.
+void SlotWalk::walkQuestionnaireServices(const QString& name, const QuestionnaireServices& services)
+{
+    note(name + QLatin1String(".scanner"), services.scanner);
+    note(name + QLatin1String(".webEnvironments"), services.webEnvironments);
+    if (!services.scanner)
+        return;
+    const QByteArray table = (name + QLatin1String(".scanner")).toLatin1();
+    WALK(*this, table.constData(), *services.scanner, ACNextQuestion, LanguageCode, AC_SaveXML, SurveyID, SurveyType,
+        AC_DeletionXML, NewScannerProperties, ScannerPropertiesNode, ReadScannerProperties);
+}
+
 // The program's own login form and table picker, as the root binds them.
 bool asksThroughTheProgramsForms(const SqlAsk& ask)
 {
@@ -182,8 +197,6 @@ template <typename F> F installedFunction(F (*install)(F))
 QStringList walk(bool empty)
 {
     SlotWalk w(empty);
-    WALK(w, "scannerServices", scannerServices(), ACNextQuestion, LanguageCode, AC_SaveXML, SurveyID, SurveyType,
-        AC_DeletionXML, NewScannerProperties, ScannerPropertiesNode, ReadScannerProperties);
     WALK(w, "appUi", installedAppUi(), setWaitCursor, setStatusMessage, openProgress, setProgress, setProgressMessage,
         progressCancelled, hideProgress, mainWindow);
     WALK(w, "QtPrompter::forms", QtPrompter::forms(), input, choose, editText, messageNoShow);
@@ -206,15 +219,15 @@ QStringList walkRoot(const QuorvexerServices& root)
 {
     SlotWalk w(true);
     WALK(w, "questionnaireOpening", *root.questionnaireOpening(), convertQueToQml, backupOldVersionFiles, fileSave,
-        chooseRecent, addToRecent);
+        chooseRecent, addToRecent, services);
     WALK(w, "DatabaseViewServices", root.dataViewServices(), prompter, spelling, opening, sqlAsk, questionPane,
         statPane, findDialog, promptLocation, thesaurus, printGrid, openPresentation, presentWithSlides,
         openInvitations, commands, importHooks, commandBar, addDocumentWindow, activateMainWindow);
-    WALK(w, "mainWindowServices", root.mainWindowServices(), howDoIToolbar, autoCorrectList, wizardAnswers, helpInit,
-        showHelpTopic, helpViewer, spelling, showHomePage, paneWindow, findReplaceDialog, aboutBox, enterpriseSettings,
-        printDocument, publishBusy, newInvitation, createDatabase, openDatabase, newPresentation, options,
-        environmentEditor, panelAdministration, scannerAdministration, scannerParameters, mailSetup, autoCorrectEdit,
-        newQuestionnaire, richText);
+    WALK(w, "mainWindowServices", root.mainWindowServices(), loadWebEnvironments, howDoIToolbar, autoCorrectList,
+        wizardAnswers, helpInit, showHelpTopic, helpViewer, spelling, showHomePage, paneWindow, findReplaceDialog,
+        aboutBox, enterpriseSettings, printDocument, publishBusy, newInvitation, createDatabase, openDatabase,
+        newPresentation, options, environmentEditor, panelAdministration, scannerAdministration, scannerParameters,
+        mailSetup, autoCorrectEdit, newQuestionnaire, richText);
     WALK(w, "homePageTargets", root.homePageTargets(), prompter, newQuestionnaire, chooseFile, openByType, chooseRecent,
         chooseItem, statusText, openQuestionnaire, previewQuestionnaire, publishQuestionnaire, createDatabase,
         openDatabase, addRecords, newPresentation, openSavedPresentation, openInvitation);
@@ -254,6 +267,17 @@ TEST(CompositionRoot, EveryEntryIsBoundAndEverythingGoesBackAfter)
             << "the data windows open questionnaires the program's one way";
         EXPECT_EQ(services.designerSet()->opening, services.questionnaireOpening())
             << "the designers open questionnaires the program's one way";
+        // Every questionnaire of every window is made with the one scanner publishing and the one
+        // set of web environments of the program.
+        const QuestionnaireServices& made = services.questionnaireOpening()->services;
+        for (const auto& [window, opening] : { std::pair { "data windows", services.dataViewServices().opening },
+                 std::pair { "designers", services.designerSet()->opening },
+                 std::pair { "invitation windows", services.invitationServices().opening },
+                 std::pair { "presentation windows", services.presentationWindowServices().opening } }) {
+            ASSERT_TRUE(opening) << window;
+            EXPECT_EQ(opening->services.scanner, made.scanner) << window;
+            EXPECT_EQ(opening->services.webEnvironments, made.webEnvironments) << window;
+        }
         HelpViewer* const help = &services.helpViewer();
         EXPECT_EQ(help, &HelpWindow_Viewer()) << "the program's help window";
         EXPECT_EQ(services.mainWindowServices().helpViewer, help) << "the main window shows the root's help";
@@ -310,7 +334,7 @@ TEST(CompositionRoot, TheDesignerWritesHandheldFilesWithTheHandheldWriter)
 {
     ScriptedPrompter prompts;
     const QuorvexerServices services(prompts);
-    auto questionnaire = std::make_shared<Questionnaire>();
+    auto questionnaire = std::make_shared<Questionnaire>(services.questionnaireOpening()->services);
     EXPECT_FALSE(services.designerSet()->writeHandheldFile(*questionnaire, QStringLiteral("survey.pml")));
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(prompts.messages().last().text, QStringLiteral("Please specify a Project ID"));
@@ -513,13 +537,14 @@ TEST(CompositionRoot, TheScannerSurveyIsTheQuestionnairesOwn)
 {
     ScriptedPrompter prompts;
     const QuorvexerServices services(prompts);
-    auto questionnaire = std::make_shared<Questionnaire>();
-    questionnaire->setScannerProperties(scannerServices().NewScannerProperties());
-    const QString id = scannerServices().SurveyID(*questionnaire);
+    auto questionnaire = std::make_shared<Questionnaire>(services.questionnaireOpening()->services);
+    const ScannerServices& scanner = questionnaire->scanner();
+    questionnaire->setScannerProperties(scanner.NewScannerProperties());
+    const QString id = scanner.SurveyID(*questionnaire);
     EXPECT_EQ(id.size(), 6);
-    EXPECT_EQ(scannerServices().SurveyType(*questionnaire), 0);
-    EXPECT_EQ(scannerServices().LanguageCode(*questionnaire), QStringLiteral("en"));
-    const QString deletion = scannerServices().AC_DeletionXML(*questionnaire);
+    EXPECT_EQ(scanner.SurveyType(*questionnaire), 0);
+    EXPECT_EQ(scanner.LanguageCode(*questionnaire), QStringLiteral("en"));
+    const QString deletion = scanner.AC_DeletionXML(*questionnaire);
     EXPECT_TRUE(deletion.contains(QLatin1String("s_nm=\"") + id + u'"')) << deletion.toStdString();
     EXPECT_TRUE(deletion.contains(QLatin1String("<Del"))) << deletion.toStdString();
 }

@@ -9,6 +9,7 @@
 #include "datastores/JetDataConnection.h"
 #include "host/GridStore.h"
 #include "model/Questionnaire.h"
+#include "model/tests/QuestionnaireServicesFake.h"
 #include "questions/QEssay.h"
 #include "questions/tests/QuestionsTestSupport.h"
 
@@ -42,7 +43,7 @@ protected:
     {
         store.reset();
         if (deep)
-            store = std::make_unique<DeepJetConnection>(prompts());
+            store = std::make_unique<DeepJetConnection>(prompts(), ModelTest::testServices());
         else
             store = std::make_unique<JetDataConnection>(prompts());
         file = dir + (deep ? QStringLiteral("/deep.mdb") : QStringLiteral("/wide.mdb"));

@@ -13,6 +13,7 @@
 #include "host/ScriptedPrompter.h"
 #include "matrix/MatrixClasses.h"
 #include "model/Questionnaire.h"
+#include "model/tests/QuestionnaireServicesFake.h"
 #include "questions/tests/QuestionsTestSupport.h"
 
 #include <QDir>
@@ -29,7 +30,7 @@ protected:
     {
         QuestionsTest::QuestionsFixture::SetUp();
         mClasses.emplace();
-        store.emplace(prompts());
+        store.emplace(prompts(), questionnaireServices());
         auto q = fillIn({ QStringLiteral("Age"), QStringLiteral("Name"), QStringLiteral("Town") });
         q->setHeading(QStringLiteral("Q"));
         doc().AddQuestion(q);
@@ -99,7 +100,7 @@ TEST_F(DeepStore, TheFileHoldsTheThreeTablesAndTheQuestionnaireInOrder)
     EXPECT_EQ(rowsOf(other, QStringLiteral("SELECT count(*) FROM VlmQuestions WHERE question_name IS NOT NULL")),
         (QList<QStringList> { { "0" } }));
 
-    auto back = std::make_shared<Questionnaire>();
+    auto back = std::make_shared<Questionnaire>(ModelTest::testServices());
     ASSERT_TRUE(store->GetQuestionnaire(*back));
     const std::shared_ptr<FieldCatalogue> fields = back->FieldData();
     ASSERT_TRUE(fields);
@@ -111,13 +112,13 @@ TEST_F(DeepStore, TheFileHoldsTheThreeTablesAndTheQuestionnaireInOrder)
 
     // Creating over the file replaces it; the creating store stays closed.
     ASSERT_TRUE(store->AddRecord(record({ f[0] }, { "1" })));
-    DeepJetConnection creator(prompts());
+    DeepJetConnection creator(prompts(), ModelTest::testServices());
     ASSERT_TRUE(creator.CreateDatabase(doc(), file));
     EXPECT_TRUE(creator.DataSource().isEmpty());
     TestEnv::clearDiagnostics();
     EXPECT_FALSE(creator.DoesTableExist(QStringLiteral("VlmQuestions")));
     EXPECT_TRUE(TestEnv::diagnostics().contains(QStringLiteral("DeepJetConnection.DoesTableExist")));
-    DeepJetConnection reopened(prompts());
+    DeepJetConnection reopened(prompts(), ModelTest::testServices());
     ASSERT_TRUE(reopened.OpenConnection(file));
     EXPECT_EQ(reopened.GetRecordCount(), 0);
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList { "answers.mdb" });

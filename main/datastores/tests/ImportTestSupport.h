@@ -54,7 +54,7 @@ protected:
         survey.emplace(prompts(), OpeningTest::idleOpening());
         std::shared_ptr<IDataConnection> store;
         if (deep)
-            store = std::make_shared<DeepJetConnection>(prompts());
+            store = std::make_shared<DeepJetConnection>(prompts(), ModelTest::testServices());
         else
             store = std::make_shared<JetDataConnection>(prompts());
         ASSERT_TRUE(store->CreateDatabase(doc(), path(name + QStringLiteral(".mdb"))));

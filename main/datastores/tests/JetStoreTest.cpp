@@ -13,6 +13,7 @@
 #include "host/ScriptedProgress.h"
 #include "host/ScriptedPrompter.h"
 #include "matrix/MatrixClasses.h"
+#include "model/tests/QuestionnaireServicesFake.h"
 #include "questions/tests/QuestionsTestSupport.h"
 
 #include <QDir>
@@ -98,7 +99,7 @@ TEST_F(JetCreation, FieldsAreSplitOverAnswerTablesByTheSetting)
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.fields << " fields, limit " << (c.limit ? c.limit : "unset"));
-        mDoc = std::make_shared<Questionnaire>();
+        mDoc = std::make_shared<Questionnaire>(ModelTest::testServices());
         if (c.fields > 0)
             addFillIn(QStringLiteral("1"), c.fields);
         if (c.limit)
@@ -203,13 +204,13 @@ TEST_F(JetCreation, TheFileStoresTellThePrompterTheyAreMadeWith)
           [](Prompter& p) { return std::make_unique<JetDataConnection>(p); },
           [&](IDataConnection& s) { return s.OpenConnection(missing); }, "Error connecting to the database." },
         { "one-row-per-answer store, opening a missing file",
-          [](Prompter& p) { return std::make_unique<DeepJetConnection>(p); },
+          [](Prompter& p) { return std::make_unique<DeepJetConnection>(p, ModelTest::testServices()); },
           [&](IDataConnection& s) { return s.OpenConnection(missing); }, "Error connecting to the database." },
         { "wide store, creating over a folder",
           [](Prompter& p) { return std::make_unique<JetDataConnection>(p); },
           [&](IDataConnection& s) { return s.CreateDatabase(doc(), mDir); }, "" },
         { "one-row-per-answer store, creating over a folder",
-          [](Prompter& p) { return std::make_unique<DeepJetConnection>(p); },
+          [](Prompter& p) { return std::make_unique<DeepJetConnection>(p, ModelTest::testServices()); },
           [&](IDataConnection& s) { return s.CreateDatabase(doc(), mDir); }, "" },
     };
     // clang-format on
@@ -240,7 +241,7 @@ protected:
 
 TEST_F(JetQuestionnaire, TheRichQuestionnaireComesBackWhole)
 {
-    auto rich = std::make_shared<Questionnaire>();
+    auto rich = std::make_shared<Questionnaire>(ModelTest::testServices());
     ASSERT_TRUE(rich->XmlLoad(
         prompts(), QDir::cleanPath(QStringLiteral(QUORVEX_TEST_DATA_DIR "/../../../model/tests/data/rich.que"))));
     const QString file = path(QStringLiteral("rich.mdb"));
@@ -255,7 +256,7 @@ TEST_F(JetQuestionnaire, TheRichQuestionnaireComesBackWhole)
     EXPECT_EQ(stored->documentElement().childElements().size(),
         rich->XmlSaveDocument()->documentElement().childElements().size());
 
-    auto back = std::make_shared<Questionnaire>();
+    auto back = std::make_shared<Questionnaire>(ModelTest::testServices());
     ASSERT_TRUE(store.GetQuestionnaire(*back));
     EXPECT_EQ(saved(*back, QStringLiteral("back.que")), saved(*rich, QStringLiteral("rich.que")));
     EXPECT_EQ(saved(*back, QStringLiteral("back.que")).count("version=\"6\""), 1);
@@ -273,7 +274,7 @@ TEST_F(JetQuestionnaire, ARowThatIsNoElementGivesNoQuestionnaire)
     }
     ASSERT_TRUE(store.OpenConnection(file));
     TestEnv::clearDiagnostics();
-    auto back = std::make_shared<Questionnaire>();
+    auto back = std::make_shared<Questionnaire>(ModelTest::testServices());
     EXPECT_FALSE(store.GetQuestionnaire(*back));
     EXPECT_TRUE(TestEnv::diagnostics().contains(QStringLiteral("JetDataConnection.XmlQuestionData")));
 }
@@ -295,7 +296,7 @@ TEST_F(JetQuestionnaire, TheFirstVersionsQuestionsAreRebuilt)
     JetDataConnection store(prompts());
     ASSERT_TRUE(store.OpenConnection(file));
     EXPECT_EQ(store.KeyField(), QStringLiteral("FileName"));
-    const std::shared_ptr<Questionnaire> q = store.GetLegacyQuestionnaire();
+    const std::shared_ptr<Questionnaire> q = store.GetLegacyQuestionnaire(ModelTest::testServices());
     ASSERT_TRUE(q) << (prompts().messages().isEmpty() ? std::string() : prompts().messages().at(0).text.toStdString());
     ASSERT_EQ(q->Questions()->Count(), 2);
     EXPECT_EQ(q->Questions()->Item(1)->Heading(), QStringLiteral("1"));

@@ -10,6 +10,7 @@
 #include "host/Debug.h"
 #include "host/ScriptedPrompter.h"
 #include "model/Questionnaire.h"
+#include "model/tests/QuestionnaireServicesFake.h"
 #include "questions/tests/QuestionsTestSupport.h"
 
 #include <functional>
@@ -62,7 +63,7 @@ TEST_F(NumbersBeyondRange, AreRefusedByTheFileStoresWithTheFieldAndTheValueNamed
     ASSERT_TRUE(wide->OpenConnection(widePath));
     auto q = fillIn({ QStringLiteral("Age"), QStringLiteral("Name") });
     doc().AddQuestion(q);
-    auto deep = std::make_shared<DeepJetConnection>(prompter);
+    auto deep = std::make_shared<DeepJetConnection>(prompter, ModelTest::testServices());
     ASSERT_TRUE(deep->CreateDatabase(doc(), dir + QLatin1String("/deep.mdb")));
     ASSERT_TRUE(deep->OpenConnection(dir + QLatin1String("/deep.mdb")));
     const std::shared_ptr<FieldCatalogue> fields = doc().FieldData();

@@ -46,7 +46,7 @@ protected:
 
     QString deepFile(const QString& name)
     {
-        DeepJetConnection store(prompts());
+        DeepJetConnection store(prompts(), ModelTest::testServices());
         EXPECT_TRUE(store.CreateDatabase(doc(), path(name)));
         return path(name);
     }
@@ -123,7 +123,7 @@ TEST_F(Survey, AFileOpensWithTheStoreOfItsTables)
     }
 
     // A store handed to the survey stays open when the survey goes.
-    auto given = std::make_shared<DeepJetConnection>(prompts());
+    auto given = std::make_shared<DeepJetConnection>(prompts(), ModelTest::testServices());
     ASSERT_TRUE(given->OpenConnection(path(QStringLiteral("deep.mdb"))));
     {
         VlmSurvey survey(prompts(), opening);
@@ -220,7 +220,7 @@ TEST_F(Survey, ADescriptorOpensTheStoreOfTheFactory)
     prompts().clear();
     VlmSurvey survey(prompts(), opening, {}, [&]() -> std::unique_ptr<IDataConnection> {
         ++made;
-        return std::make_unique<DeepJetConnection>(prompts());
+        return std::make_unique<DeepJetConnection>(prompts(), ModelTest::testServices());
     });
     EXPECT_FALSE(survey.Initialize(QStringLiteral("Sales|CORP\\anna|pw")));
     EXPECT_EQ(made, 1);

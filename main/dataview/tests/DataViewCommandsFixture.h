@@ -103,7 +103,7 @@ protected:
     {
         const QString mdb = dir + "/Survey.mdb";
         {
-            DeepJetConnection made(prompts());
+            DeepJetConnection made(prompts(), ModelTest::testServices());
             ASSERT_TRUE(made.CreateDatabase(doc(), mdb));
         }
         ASSERT_TRUE(survey.Initialize(mdb));

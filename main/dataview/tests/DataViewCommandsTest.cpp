@@ -80,7 +80,7 @@ TEST_F(DataViewCommands, DuplicatesAreColouredByTheirExactKeyAndCountedInWords)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        GivenDuplicates store(prompts());
+        GivenDuplicates store(prompts(), questionnaireServices());
         for (const QString& key : c.duplicates)
             store.keys.Add(QVariant(key));
         GridStore grid = gridOf(keys);
@@ -95,7 +95,7 @@ TEST_F(DataViewCommands, DuplicatesAreColouredByTheirExactKeyAndCountedInWords)
             EXPECT_EQ(red(grid, r), c.redRows.contains(r)) << "row " << r;
     }
     // Cancel: nothing looked for, nothing coloured.
-    GivenDuplicates store(prompts());
+    GivenDuplicates store(prompts(), questionnaireServices());
     store.keys.Add(QVariant(QStringLiteral("1")));
     GridStore grid = gridOf(keys);
     prompts().clear();
@@ -175,7 +175,7 @@ TEST_F(DataViewCommands, TheWorkbookAndTheDatabaseGoToTheirRegisteredPrograms)
     EXPECT_EQ(VD_AccessVersion(hooks), 0);
     const QString mdb = dir + "/Survey.mdb";
     {
-        DeepJetConnection made(prompts());
+        DeepJetConnection made(prompts(), ModelTest::testServices());
         ASSERT_TRUE(made.CreateDatabase(doc(), mdb));
     }
     saveQuestionnaire(QStringLiteral("Survey.que"));
@@ -237,7 +237,7 @@ TEST_F(DataViewCommands, TheCommandsAskThePrompterTheyAreHanded)
 {
     ScriptedPrompter handed;
     const DataViewCommandHooks defaults = dataViewCommandDefaults(handed, OpeningTest::idleOpening());
-    GivenDuplicates store(prompts());
+    GivenDuplicates store(prompts(), questionnaireServices());
     GridStore grid = gridOf({ "1" });
     VlmSurvey survey(handed, OpeningTest::idleOpening());
     struct Case {

@@ -18,6 +18,7 @@
 #include "host/gui/Grid.h"
 #include "mainwindow/RecentFiles.h"
 #include "mainwindow/tests/MainWindowTestSupport.h"
+#include "model/tests/QuestionnaireServicesFake.h"
 #include "platform/SearchDescription.h"
 #include "platform/tests/DialogTestSupport.h"
 
@@ -82,7 +83,7 @@ TEST_F(DataWindow, AOneRowPerAnswerDatabaseOpensToo)
 {
     path = dir + QStringLiteral("/deep.mdb");
     {
-        DeepJetConnection store(prompts);
+        DeepJetConnection store(prompts, ModelTest::testServices());
         ASSERT_TRUE(store.CreateDatabase(doc(), path));
         ASSERT_TRUE(store.OpenConnection(path));
         const QStringList names = fieldNames();
@@ -105,7 +106,7 @@ TEST_F(DataWindow, AOneRowPerAnswerDatabaseOpensToo)
     EXPECT_EQ(g.store().displayText(3, choice), QStringLiteral("Yes"));
     const int name = g.colIndex(fieldNames().at(2));
     view->rules()->EditEnded(2, name, QStringLiteral("Anna"), g.TextMatrix(2, name));
-    DeepJetConnection reader(prompts);
+    DeepJetConnection reader(prompts, ModelTest::testServices());
     ASSERT_TRUE(reader.OpenConnection(path));
     EXPECT_EQ(reader.GetFieldValue(view->Rv_RecordKey(2), fieldNames().at(2)), QStringLiteral("Anna"));
     reader.CloseConnection();

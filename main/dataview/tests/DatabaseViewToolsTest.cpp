@@ -16,6 +16,7 @@
 #include "host/gui/CommandBarLayout.h"
 #include "host/gui/Grid.h"
 #include "host/gui/GridColor.h"
+#include "model/tests/QuestionnaireServicesFake.h"
 #include "platform/fg_Helpers.h"
 #include "platform/tests/DialogTestSupport.h"
 #include "questions/tests/QuestionsTestSupport.h"
@@ -549,7 +550,7 @@ QList<QStringList> addWideQuestions(Questionnaire& questionnaire)
 // records made stay with the answers of the questions written.
 TEST_F(DataWindowTools, CancelOfManyTestRecordsStopsAfterTheQuestionBeingWritten)
 {
-    Questionnaire questionnaire;
+    Questionnaire questionnaire(ModelTest::testServices());
     const QList<QStringList> fields = addWideQuestions(questionnaire);
     ASSERT_EQ(fields.size(), 27);
     const QString file = dir + QStringLiteral("/wide.mdb");

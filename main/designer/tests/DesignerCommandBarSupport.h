@@ -83,6 +83,11 @@ protected:
     void useProgramServices(const DesignerServices& programServices)
     {
         services() = programServices;
+        // The program's opening, its questionnaires made with the test's web environments (which
+        // have a default, so that opening a document asks nothing).
+        auto opening = std::make_shared<QuestionnaireOpening>(*programServices.opening);
+        opening->services.webEnvironments = sharedEnvironments();
+        services().opening = std::move(opening);
         services().makeBrowser = [](QWidget*) -> std::unique_ptr<DesignerBrowser> { return nullptr; };
         if (const DocumentWindowKind* kind = DocumentWindows::registered(DocumentKind::Questionnaire)) {
             DocumentWindowKind withTestServices = *kind;

@@ -38,7 +38,7 @@ protected:
         ownServer->ResponseHandling = ResponseSurveyProcessor;
         ownServer->setPerlPath(QStringLiteral("http://127.0.0.1/cgi-bin/vlmsurvey.pl"));
         ownServer->PublishLocation = QStringLiteral("http://127.0.0.1/surveys/");
-        webEnvironments().DefaultEnvironment = ownServer;
+        environments().DefaultEnvironment = ownServer;
         DesignerServices& s = services();
         const auto parse = s.parse;
         s.parse = [this, parse](RichText& text, Questionnaire* previous) {
@@ -329,7 +329,7 @@ TEST_F(DesignerCommands, PublishingOnlyAfterItsCheck)
     // Bound to the shipped hosted environment, whose answers would go to an example address, the
     // user is asked to set up publishing first; declined, nothing is checked, parsed or published.
     publishingPasses = true;
-    const WebEnvironmentPtr hosted = webEnvironments().NamedEnvironment(WebEnvironmentManager::EasyEnvironmentName());
+    const WebEnvironmentPtr hosted = environments().NamedEnvironment(WebEnvironmentManager::EasyEnvironmentName());
     ASSERT_NE(hosted, nullptr);
     ASSERT_FALSE(hosted->ExampleAddress().isEmpty());
     w->questionnaire()->Properties()->setEnvironment(hosted);

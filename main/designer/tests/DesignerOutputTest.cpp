@@ -356,7 +356,7 @@ TEST_F(DesignerOutput, TheChecksAskForWhatIsMissingTogetherAndOfferTheRemedy)
         // the default back).
         auto environment = std::make_shared<WebEnvironment>();
         environment->Name = QStringLiteral("Test");
-        webEnvironments().DefaultEnvironment = environment;
+        environments().DefaultEnvironment = environment;
         QuestionnaireDesigner* w = c.text.isEmpty() ? typed() : typed(c.text);
         c.before(*w->questionnaire()->Properties());
         if (c.saved)

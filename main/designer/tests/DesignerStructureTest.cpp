@@ -9,6 +9,7 @@
 #include "host/gui/CommandBarTool.h"
 #include "model/PageBreak.h"
 #include "model/QuestionProperties.h"
+#include "model/tests/QuestionnaireServicesFake.h"
 #include "richtext/QuickStyles.h"
 
 #include <QTextCursor>
@@ -121,7 +122,7 @@ TEST_F(DesignerStructure, EachStructureOperationRebuildsTheTextFromTheQuestionna
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        mDoc = std::make_shared<Questionnaire>();
+        mDoc = std::make_shared<Questionnaire>(questionnaireServices());
         QuestionnaireDesigner* w = show(QLatin1String(c.before));
         // The text shows the questionnaire as rendered at the start; the caret is away from 0.
         w->TXNormal().setSelStart(w->TXNormal().TextLength());
@@ -335,7 +336,7 @@ TEST_F(DesignerStructure, ThePageBreakDialogsChoiceIsCarriedOut)
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        mDoc = std::make_shared<Questionnaire>();
+        mDoc = std::make_shared<Questionnaire>(questionnaireServices());
         QuestionnaireDesigner* w = show(QStringLiteral("1 2 3"));
         int asked = 0;
         services().pageBreakDialog = [&](QuestionnaireDesigner& d) {

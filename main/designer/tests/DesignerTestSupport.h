@@ -76,17 +76,18 @@ protected:
         mAnswerParts = QuestionRegistry::answerParts();
         registerAnswerClasses();
         mServices = recordingServices(prompts(), calls);
-        mSavedScanner = scannerServices();
-        WebEnvironmentManager& environments = webEnvironments();
-        mDefaultBefore = environments.DefaultEnvironment;
-        if (!environments.DefaultEnvironment) {
+        // The designers' questionnaires are made with web environments of the test's own, with a
+        // default so that opening a document asks nothing, and without scanner publishing.
+        mEnvironments = ModelTest::loadedEnvironments();
+        if (!mEnvironments->DefaultEnvironment) {
             auto env = std::make_shared<WebEnvironment>();
             env->Name = QStringLiteral("Test");
-            environments.DefaultEnvironment = env;
+            mEnvironments->DefaultEnvironment = env;
         }
+        useScanner(ScannerServices {});
         services().parse = [this](RichText& text, Questionnaire* previous) {
             ++parses;
-            StyledTextParse parsed = ParseTx(text, previous);
+            StyledTextParse parsed = ParseTx(text, services().opening->services, previous);
             DesignerParse result { parsed.questionnaire, {} };
             for (const TxQuestionPlace& place : parsed.places)
                 result.places.append({ place.heading, place.position });
@@ -110,8 +111,6 @@ protected:
             delete w.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         RecentFiles_Clear();
-        webEnvironments().DefaultEnvironment = mDefaultBefore;
-        scannerServices() = mSavedScanner;
         for (const QString& path : mRemoveAfter) {
             if (QFileInfo(path).isDir())
                 QDir().rmdir(path);
@@ -211,6 +210,16 @@ protected:
         };
     }
     const std::shared_ptr<DesignerServices>& sharedServices() const { return mServices; }
+    // The web environments the designers' questionnaires are made with.
+    WebEnvironmentManager& environments() { return *mEnvironments; }
+    const std::shared_ptr<WebEnvironmentManager>& sharedEnvironments() const { return mEnvironments; }
+    // The designers made from now on make their questionnaires with the scanner services.
+    void useScanner(ScannerServices scanner)
+    {
+        auto opening = OpeningTest::idleOpening();
+        opening->services = ModelTest::testServices(std::move(scanner), mEnvironments);
+        services().opening = std::move(opening);
+    }
 
     // The entries of the services' fakes that were called, by name.
     std::shared_ptr<QStringList> calls = std::make_shared<QStringList>();
@@ -221,10 +230,9 @@ protected:
 
 private:
     std::shared_ptr<DesignerServices> mServices;
-    ScannerServices mSavedScanner;
+    std::shared_ptr<WebEnvironmentManager> mEnvironments;
     QuestionRegistry::ImageMaker mImageMaker;
     AnswerParts mAnswerParts;
-    WebEnvironmentPtr mDefaultBefore;
     QList<QPointer<QuestionnaireDesigner>> mWindows;
     QStringList mRemoveAfter;
     int mBrowsers = 0;

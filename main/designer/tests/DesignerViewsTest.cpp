@@ -144,7 +144,7 @@ TEST_F(DesignerViews, TheEmailViewIsEmptyWithoutItsInstructions)
 TEST_F(DesignerViews, TheScannerVariantShowsTheScannersXml)
 {
     appData().IsDOZedorid = true;
-    scannerServices() = ScannerPublishingServices();
+    useScanner(ScannerPublishingServices());
     QuestionnaireDesigner* w = openRich();
     w->TabView()->setCurrentIndex(QuestionnaireDesigner::XmlView);
     const QString shown = QString::fromUtf8(TestEnv::readBytes(w->xmlFile()));

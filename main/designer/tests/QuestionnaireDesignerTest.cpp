@@ -17,6 +17,7 @@
 #include "mainwindow/RecentFiles.h"
 #include "model/QuestionRegistry.h"
 #include "model/Questionnaire.h"
+#include "model/tests/QuestionnaireServicesFake.h"
 #include "richtext/RichText.h"
 #include "richtext/RichTextUnits.h"
 #include "richtextui/AutoCorrect.h"
@@ -46,8 +47,7 @@ protected:
         mServices = DesignerTest::recordingServices(prompts(), std::make_shared<QStringList>());
         // Every opening makes sure of a default web environment; with one there the first-run
         // set-up does not run.
-        WebEnvironmentManager& environments = webEnvironments();
-        mDefaultBefore = environments.DefaultEnvironment;
+        WebEnvironmentManager& environments = this->environments();
         if (!environments.DefaultEnvironment) {
             auto env = std::make_shared<WebEnvironment>();
             env->Name = QStringLiteral("Test");
@@ -57,7 +57,7 @@ protected:
             parsedTexts << text.Text();
             if (!parserWorks)
                 return {};
-            auto q = std::make_shared<Questionnaire>();
+            auto q = std::make_shared<Questionnaire>(mServices->opening->services);
             q->Header = text.Text();
             return { q, {} };
         };
@@ -68,13 +68,14 @@ protected:
         RecentFiles_Clear();
         ASSERT_TRUE(mDir.isValid());
     }
+    // The web environments the designers' questionnaires are made with (the opening's).
+    WebEnvironmentManager& environments() { return *mServices->opening->services.webEnvironments; }
     void TearDown() override
     {
         for (const QPointer<QuestionnaireDesigner>& w : mWindows)
             delete w.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         RecentFiles_Clear();
-        webEnvironments().DefaultEnvironment = mDefaultBefore;
         QuestionRegistry::registerImage(mImageMaker);
         QuestionRegistry::registerAnswerParts(mAnswerParts);
         MatrixTest::MatrixFixture::TearDown();
@@ -124,7 +125,6 @@ protected:
 private:
     QuestionRegistry::ImageMaker mImageMaker;
     AnswerParts mAnswerParts;
-    WebEnvironmentPtr mDefaultBefore;
 };
 
 TEST_F(Designer, OpensEachKindOfFileOrDiscardsTheWindow)
@@ -288,7 +288,7 @@ TEST_F(Designer, EachWindowUsesTheServicesItWasMadeWith)
 // window was handed; closed without answers, nothing is chosen and the next opening asks again.
 TEST_F(Designer, OpeningWithoutADefaultEnvironmentShowsTheSetUpPageItWasHanded)
 {
-    webEnvironments().DefaultEnvironment.reset();
+    environments().DefaultEnvironment.reset();
     auto* handed = static_cast<DesignerTest::RecordingServices*>(mServices.get());
     QuestionnaireDesigner* first = newDesigner();
     ASSERT_TRUE(first->Af_OpenFile(QString()));
@@ -296,7 +296,7 @@ TEST_F(Designer, OpeningWithoutADefaultEnvironmentShowsTheSetUpPageItWasHanded)
     QuestionnaireDesigner* second = newDesigner();
     ASSERT_TRUE(second->Af_OpenFile(QString()));
     EXPECT_EQ(handed->setupPage.shown, 2);
-    EXPECT_FALSE(webEnvironments().DefaultEnvironment);
+    EXPECT_FALSE(environments().DefaultEnvironment);
 }
 
 // A designer asks the user through the prompter it was made with: a prompter installed after

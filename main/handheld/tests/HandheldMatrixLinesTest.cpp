@@ -8,6 +8,7 @@
 #include "host/CoreCollection.h"
 #include "host/CoreStringBuilder.h"
 #include "model/tests/ModelTestSupport.h"
+#include "model/tests/QuestionnaireServicesFake.h"
 
 #include <functional>
 
@@ -275,7 +276,7 @@ TEST_F(HandheldMatrixLines, WritesAWholeSurveyAsItsGoldenFile)
         AnswerParts parts;
     } registered;
     const QString data = QStringLiteral(QUORVEX_TEST_DATA_DIR "/");
-    auto survey = std::make_shared<Questionnaire>();
+    auto survey = std::make_shared<Questionnaire>(ModelTest::testServices());
     ASSERT_TRUE(survey->XmlLoad(prompts(), data + "whole-survey.que"));
     survey->Properties()->GlossaryPath = data + "whole-survey.gls";
     ASSERT_TRUE(GenFieldtally(*survey, path("whole.pml"), prompts()));

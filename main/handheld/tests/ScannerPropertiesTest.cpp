@@ -5,6 +5,7 @@
 
 #include "host/xml/XmlDocument.h"
 #include "model/Questionnaire.h"
+#include "model/tests/QuestionnaireServicesFake.h"
 #include "websettings/WebProperties.h"
 
 #include <QLocale>
@@ -101,7 +102,7 @@ TEST_F(ScannerProperties, TheFileElementRoundTripsAndTheUserDefaultsKeepOnlyTheG
 
 TEST_F(ScannerProperties, ANewQuestionnaireIsANewScannerSurvey)
 {
-    auto q = Questionnaire::New(prompter());
+    auto q = Questionnaire::New(prompter(), questionnaireServices());
     ASSERT_TRUE(q->ScannerProperties());
     const ACScannerProperties& s = *q->ScannerProperties();
     EXPECT_EQ(s.SurveyType, 0);
@@ -118,7 +119,7 @@ TEST_F(ScannerProperties, ANewQuestionnaireIsANewScannerSurvey)
 
     // Outside the scanner variant neither has any.
     appData().IsDOZedorid = false;
-    EXPECT_FALSE(Questionnaire::New(prompter())->ScannerProperties());
+    EXPECT_FALSE(Questionnaire::New(prompter(), questionnaireServices())->ScannerProperties());
     EXPECT_FALSE(loaded(FileTest::fixtureBytes(QStringLiteral("scanner.que")))->ScannerProperties());
 }
 

@@ -47,15 +47,13 @@ protected:
     void SetUp() override
     {
         FileTest::FileFixture::SetUp();
-        mServices = scannerServices();
-        scannerServices() = ScannerPublishingServices(mSources.sources());
+        madeWithScanner(ScannerPublishingServices(mSources.sources()));
         appData().IsDOZedorid = true;
         mProgress = std::make_unique<ScriptedProgress>();
     }
     void TearDown() override
     {
         mProgress.reset();
-        scannerServices() = mServices;
         FileTest::FileFixture::TearDown();
     }
 
@@ -69,7 +67,6 @@ protected:
     FixedSources mSources;
 
 private:
-    ScannerServices mServices;
     std::unique_ptr<ScriptedProgress> mProgress;
 };
 

@@ -4,6 +4,7 @@
 #include "host/AppEnvironment.h"
 #include "host/ScriptedPrompter.h"
 #include "model/Questionnaire.h"
+#include "model/tests/QuestionnaireServicesFake.h"
 #include "testsupport/TestHelpers.h"
 #include "websettings/WebLabels.h"
 #include "websettings/WebProperties.h"
@@ -23,7 +24,8 @@ class RdcPropertiesDialog : public ::testing::Test {
 protected:
     void open(const QString& projectId, bool showJump = false)
     {
-        doc = std::make_shared<Questionnaire>();
+        // No environment file is read: the dialog shows the project id alone.
+        doc = std::make_shared<Questionnaire>(ModelTest::testServices(std::make_shared<WebEnvironmentManager>()));
         doc->Properties()->ProjectID = projectId;
         doc->Labels()->ShowJumpButton = showJump;
         doc->IsDirty = false;

@@ -23,7 +23,7 @@ protected:
         mVariant = appData().IsDOZedorid;
         appData().IsDOZedorid = true;
         facts.scanner = true;
-        scannerServices() = ScannerPublishingServices();
+        useScanner(ScannerPublishingServices());
     }
     void TearDown() override
     {

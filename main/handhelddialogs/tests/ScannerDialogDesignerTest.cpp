@@ -25,7 +25,7 @@ protected:
         mVariant = appData().IsDOZedorid;
         appData().IsDOZedorid = true;
         facts.scanner = true;
-        scannerServices() = ScannerPublishingServices();
+        useScanner(ScannerPublishingServices());
     }
     void TearDown() override
     {
@@ -66,7 +66,7 @@ TEST_F(ScannerDialogFromDesigner, OpensOnTheGeneralTabAndOkIsSaved)
 
     const QString file = mDir.filePath(QStringLiteral("scanner.que"));
     ASSERT_TRUE(w->questionnaire()->XmlSave(prompter(), file, false));
-    Questionnaire read;
+    Questionnaire read(w->questionnaire()->services());
     ASSERT_TRUE(read.XmlLoad(prompter(), file));
     ASSERT_TRUE(read.ScannerProperties());
     EXPECT_EQ(read.ScannerProperties()->Title, QStringLiteral("Cereal"));

@@ -64,7 +64,7 @@ struct QuestionnaireFacts {
 
 inline std::shared_ptr<Questionnaire> makeQuestionnaire(const QuestionnaireFacts& facts)
 {
-    std::shared_ptr<Questionnaire> q = Questionnaire::New(prompter());
+    std::shared_ptr<Questionnaire> q = Questionnaire::New(prompter(), ModelTest::testServices());
     q->QueFilepath = facts.path;
     const std::shared_ptr<WebProperties>& web = q->Properties();
     auto environment = std::make_shared<WebEnvironment>();

@@ -156,6 +156,7 @@ struct ScriptedMainWindowServices : MainWindowServices {
         using Designer = NewQuestionnaireServices;
         MainWindowServices& s = *this;
         return MainWindowServices {
+            .loadWebEnvironments = call(&MainWindowServices::loadWebEnvironments, "loadWebEnvironments"),
             .howDoIToolbar = call(&MainWindowServices::howDoIToolbar, "howDoIToolbar"),
             .autoCorrectList = call(&MainWindowServices::autoCorrectList, "autoCorrectList"),
             .wizardAnswers = call(&MainWindowServices::wizardAnswers, "wizardAnswers"),

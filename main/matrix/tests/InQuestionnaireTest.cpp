@@ -4,6 +4,7 @@
 #include "MatrixTestSupport.h"
 
 #include "model/QuestionFinder.h"
+#include "model/tests/QuestionnaireServicesFake.h"
 
 using namespace MatrixTest;
 
@@ -107,11 +108,11 @@ TEST_F(InQuestionnaire, TheQuestionIndexFindsMatricesAsAskingInOrderDoes)
 
 TEST_F(InQuestionnaire, ReparseKeepsSettingsAfterTheOlderQuestionnaireIsGone)
 {
-    auto newer = std::make_shared<Questionnaire>();
+    auto newer = std::make_shared<Questionnaire>(ModelTest::testServices());
     std::shared_ptr<QuestionProperties> taken;
     std::shared_ptr<QMatrix> fresh;
     {
-        auto older = std::make_shared<Questionnaire>();
+        auto older = std::make_shared<Questionnaire>(ModelTest::testServices());
         auto old = addMatrix(*older);
         old->Border = 4;
         old->Properties()->Destination = QStringLiteral("End");

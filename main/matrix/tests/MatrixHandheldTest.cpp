@@ -4,6 +4,7 @@
 
 #include "model/Branch.h"
 #include "model/IHandheldFormIndex.h"
+#include "model/tests/QuestionnaireServicesFake.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ TEST_F(MatrixHandheld, ABranchPointAfterAMatrixCountsFromItsLastColumnGroup)
     index.entries = QStringList { "Q1", "Q7", "Q7_A", "Q7_B", "Q7_B_1", "Q9" };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        mDoc = std::make_shared<Questionnaire>();
+        mDoc = std::make_shared<Questionnaire>(ModelTest::testServices());
         auto first = make<QMatrix>("matrix");
         first->setHeading("1");
         doc().AddQuestion(first);

@@ -6,6 +6,7 @@
 #include "answers/InputType.h"
 #include "answers/TextResponse.h"
 #include "appenv/ApplicationData.h"
+#include "model/tests/QuestionnaireServicesFake.h"
 #include "questions/QFillIn.h"
 #include "websettings/WebLabels.h"
 #include "websettings/WebProperties.h"
@@ -29,7 +30,7 @@ TEST_F(Construction, FromTheUsersDefaultsAlone)
 {
     put("user.xml", appData().UserDir);
     put("English (U.S.).xml", appData().LanguagesDir);
-    auto q = Questionnaire::New(prompts());
+    auto q = Questionnaire::New(prompts(), ModelTest::testServices());
     EXPECT_EQ(q->Labels()->NextCaption, "From user");
     EXPECT_EQ(q->Properties()->StyleSheet, "user.css");
     EXPECT_EQ(q->ValidationMessages()->Item("ReqAns"), "User: answer %Q.");
@@ -42,7 +43,7 @@ TEST_F(Construction, FromTheInstallationDefaultsWithTheLanguageFallback)
 {
     put("default.xml", appData().SettingsDir);
     put("English (U.S.).xml", appData().LanguagesDir);
-    auto q = Questionnaire::New(prompts());
+    auto q = Questionnaire::New(prompts(), ModelTest::testServices());
     // "English" has no file of its own: "English (U.S.).xml" is read after the defaults.
     EXPECT_EQ(q->Properties()->Language, "English");
     EXPECT_EQ(q->Properties()->StyleSheet, "default.css");
@@ -55,7 +56,7 @@ TEST_F(Construction, FromTheInstallationDefaultsWithTheLanguageFallback)
 
 TEST_F(Construction, TheShippedDefaultsGiveEverySettingAndType)
 {
-    auto q = Questionnaire::New(prompts());
+    auto q = Questionnaire::New(prompts(), ModelTest::testServices());
     EXPECT_TRUE(prompts().messages().isEmpty());
     EXPECT_EQ(q->Properties()->Language, "English (U.S.)");
     EXPECT_FALSE(q->Labels()->NextCaption.isEmpty());
@@ -74,7 +75,7 @@ TEST_F(Construction, WithNeitherFileAWarningAndAnEmptyQuestionnaire)
     const QString empty = TestEnv::freshDir("no-installation");
     TestEnv::ScopedEnv env("QUORVEX_DATA_DIR", empty);
     appData().Initialize(prompter());
-    auto q = Questionnaire::New(prompts());
+    auto q = Questionnaire::New(prompts(), ModelTest::testServices());
     ASSERT_EQ(prompts().messages().size(), 1);
     EXPECT_EQ(prompts().messages().at(0).title, "Questionnaire Error");
     EXPECT_EQ(prompts().messages().at(0).text,

@@ -65,7 +65,7 @@ protected:
     QString path(const QString& name) const { return QDir(mDir).filePath(name); }
 
     // A new, empty questionnaire (no defaults read) held as the program holds one.
-    static std::shared_ptr<Questionnaire> blank() { return std::make_shared<Questionnaire>(); }
+    std::shared_ptr<Questionnaire> blank() const { return std::make_shared<Questionnaire>(questionnaireServices()); }
 
     // The bytes the questionnaire saves to a file of the test folder.
     QByteArray saved(Questionnaire& questionnaire, const QString& name = QStringLiteral("saved.que"))

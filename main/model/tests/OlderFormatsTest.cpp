@@ -106,7 +106,7 @@ protected:
 TEST_F(OlderFormatsTest, AQmlXmlAndQuwSetReadsIntoTheModel)
 {
     const QString que = copySet();
-    auto q = Questionnaire::New(prompts());
+    auto q = Questionnaire::New(prompts(), ModelTest::testServices());
     ASSERT_TRUE(q->ReadQue(prompts(), opening(), que));
     EXPECT_TRUE(prompts().messages().isEmpty());
     EXPECT_EQ(q->QueFilepath, que);

@@ -66,7 +66,7 @@ TEST_F(PageStructureTest, BreaksBeforeQuestions)
     };
     // clang-format on
     for (const auto& c : cases) {
-        mDoc = std::make_shared<Questionnaire>();
+        mDoc = std::make_shared<Questionnaire>(ModelTest::testServices());
         build(c.before);
         const auto old = doc().PageElements();
         const QString reports = reportsOf([&] { doc().AddBreaksBeforeQuestions(); });
@@ -98,7 +98,7 @@ TEST_F(PageStructureTest, BreaksBeforeDestinations)
     doc().AddBreaksBeforeDestinations();
     EXPECT_EQ(layout(), "1 2 T | 3 | 4 | 5");
 
-    mDoc = std::make_shared<Questionnaire>();
+    mDoc = std::make_shared<Questionnaire>(ModelTest::testServices());
     EXPECT_FALSE(doc().IsMultipage());
     doc().AddBreaksBeforeDestinations();
     EXPECT_EQ(doc().PageElements()->Count(), 0);

@@ -126,15 +126,21 @@ TEST_F(PaneParts, AStoredDestinationThatCannotBeShownIsEmptied)
 TEST_F(PaneParts, TheScannerVariantShowsTheScannersNextQuestion)
 {
     appData().IsDOZedorid = true;
-    auto first = add(QStringLiteral("1"));
-    add(QStringLiteral("2"));
-    add(QStringLiteral("3"));
-    const ScannerServices saved = scannerServices();
     QStringList asked;
-    scannerServices().ACNextQuestion = [&](Questionnaire&, const QString& heading, const QString& destination) {
+    ScannerServices scanner;
+    scanner.ACNextQuestion = [&](Questionnaire&, const QString& heading, const QString& destination) {
         asked.append(heading + u'>' + destination);
         return destination.isEmpty() ? QStringLiteral("2") : QStringLiteral("3");
     };
+    // The questionnaire is made with the scanner's services; a second one without them.
+    const auto madeWith = [&](ScannerServices services) {
+        mDoc = std::make_shared<Questionnaire>(testServices(std::move(services)));
+        auto first = add(QStringLiteral("1"));
+        add(QStringLiteral("2"));
+        add(QStringLiteral("3"));
+        return first;
+    };
+    auto first = madeWith(scanner);
     struct Case {
         const char* stored;
         const char* shown;
@@ -150,13 +156,12 @@ TEST_F(PaneParts, TheScannerVariantShowsTheScannersNextQuestion)
     }
     EXPECT_EQ(asked, QStringList({ "1>", "1>Q7" })) << "\"End\" is shown as it is";
     // Without the service the stored destination cannot be shown.
-    scannerServices().ACNextQuestion = nullptr;
+    first = madeWith(ScannerServices {});
     RecordingPane pane;
     QString destination = QStringLiteral("Q3");
     Pane_ShowDestination(pane, QStringLiteral("QuestionDestinationCombo"), QStringLiteral("QuestionDestinationLabel"),
         doc(), *first, destination, PaneDestinationKind::Question);
     EXPECT_EQ(destination, QString());
-    scannerServices() = saved;
 }
 
 TEST_F(PaneParts, TheScannerIdOfTheNextQuestionFollowsTheLoops)

@@ -292,7 +292,7 @@ TEST_F(QuestionnaireSave, TheScannerVariantKeepsItsSettingsInTheDefaults)
     EXPECT_FALSE(user.contains("<Question "));
     EXPECT_TRUE(fileBytes(path("Survey.que")).contains(scanner));
     // A new questionnaire starts from the defaults and keeps the element through its own saves.
-    auto next = Questionnaire::New(prompts());
+    auto next = Questionnaire::New(prompts(), ModelTest::testServices());
     ASSERT_TRUE(next->XmlSave(prompts(), path("Next.que"), false));
     EXPECT_TRUE(fileBytes(path("Next.que")).contains(scanner));
     EXPECT_TRUE(fileBytes(userFile()).contains(scanner));
@@ -496,7 +496,7 @@ TEST_F(QuestionnaireFile, ADamagedValidationMessageLosesOnlyItself)
         const QByteArray once = saved(*q, "once.que");
         // Opened by the program, the questionnaire starts with the default messages: the saved
         // list must replace them.
-        auto opened = Questionnaire::New(prompts());
+        auto opened = Questionnaire::New(prompts(), ModelTest::testServices());
         ASSERT_TRUE(opened->XmlLoad(prompts(), path("once.que")));
         EXPECT_EQ(opened->ValidationMessages()->Keys(), c.keys);
         const auto messagesOf = [](const QByteArray& bytes) {

@@ -4,6 +4,7 @@
 #include "QuestionnaireTestSupport.h"
 
 #include "host/GridStore.h"
+#include "host/xml/XmlDocument.h"
 #include "model/Comment.h"
 #include "model/PageBreak.h"
 #include "model/QuestionFinder.h"
@@ -41,7 +42,7 @@ TEST_F(QuestionnaireTest, AddQuestionRenamesEmptyLongAndTakenHeadings)
     };
     // clang-format on
     for (const auto& c : cases) {
-        auto q = std::make_shared<Questionnaire>();
+        auto q = std::make_shared<Questionnaire>(ModelTest::testServices());
         QList<std::shared_ptr<StandInQuestion>> added;
         QList<std::shared_ptr<StandInQuestion>> removed;
         for (const QString& h : c.added) {
@@ -364,7 +365,7 @@ TEST_F(QuestionnaireTest, AddedElementsAndSectionNumbers)
 // references back to a dropped questionnaire or question read null instead of dangling.
 TEST_F(QuestionnaireTest, AddPropertiesSharesSettingsThatOutliveTheOlderQuestionnaire)
 {
-    auto older = std::make_shared<Questionnaire>();
+    auto older = std::make_shared<Questionnaire>(ModelTest::testServices());
     older->QueFilepath = "/surveys/a.qvx";
     older->IsDirty = true;
     older->Header = "old header";
@@ -439,11 +440,59 @@ TEST_F(QuestionnaireTest, GetImageFindsOrCreatesOneImagePerPath)
     EXPECT_EQ(doc().GetImage("/img/A.png", false), nullptr); // exact path
     EXPECT_EQ(doc().Images()->Count(), 1);
 
-    auto older = std::make_shared<Questionnaire>();
+    auto older = std::make_shared<Questionnaire>(ModelTest::testServices());
     const auto oldA = older->GetImage("/img/a.png", true);
     doc().AddProperties(*older);
     EXPECT_EQ(static_cast<StandInImage&>(*a).adoptedFrom, oldA.get());
     QuestionRegistry::registerImage(before);
+}
+
+// Two questionnaires made with different services each use their own: the web properties bind to
+// the environments of their own questionnaire's manager (a new questionnaire's default, a file's
+// environment by name), and in the scanner variant the file's scanner settings are read by the
+// scanner services of the questionnaire reading it, and by no other.
+TEST_F(QuestionnaireTest, EachQuestionnaireUsesTheServicesItWasMadeWith)
+{
+    appData().IsDOZedorid = true;
+    struct Made {
+        std::shared_ptr<WebEnvironmentManager> environments = std::make_shared<WebEnvironmentManager>();
+        QStringList scannerReads;
+        std::shared_ptr<Questionnaire> questionnaire;
+    };
+    const auto made = [](Made& m, const QString& environment) {
+        auto env = std::make_shared<WebEnvironment>();
+        env->Name = environment;
+        m.environments->AddEnvironment(env);
+        m.environments->SetDefaultNamedEnvironment(environment);
+        ScannerServices scanner;
+        scanner.ReadScannerProperties = [&m, environment](const XmlNode& element) {
+            m.scannerReads << environment + u' ' + element.attribute(QStringLiteral("id")).value_or(QString());
+            return std::shared_ptr<ACScannerProperties>();
+        };
+        m.questionnaire = std::make_shared<Questionnaire>(testServices(std::move(scanner), m.environments));
+    };
+    Made office;
+    Made home;
+    made(office, QStringLiteral("Office"));
+    made(home, QStringLiteral("Home"));
+
+    EXPECT_EQ(office.questionnaire->Properties()->Environment(), office.environments->NamedEnvironment("Office"));
+    EXPECT_EQ(home.questionnaire->Properties()->Environment(), home.environments->NamedEnvironment("Home"));
+
+    XmlDocument file;
+    ASSERT_TRUE(file.loadBytes("<Questionnaire version='6'><WebProperties><WebEnvironment name='Home' "
+                               "publishlocation='from the file'/></WebProperties><ScannerProperties id='7'/>"
+                               "</Questionnaire>"));
+    for (Made* m : { &office, &home })
+        ASSERT_TRUE(m->questionnaire->XmlLoadDocument(prompts(), file, false));
+    // The manager that knows the file's environment binds its own; the other keeps the file's.
+    EXPECT_EQ(home.questionnaire->Properties()->Environment(), home.environments->NamedEnvironment("Home"));
+    EXPECT_EQ(home.questionnaire->Properties()->PublishLocation(), QString());
+    EXPECT_FALSE(office.environments->Exists("Home"));
+    EXPECT_EQ(office.questionnaire->Properties()->EnvironmentName(), "Home");
+    EXPECT_EQ(office.questionnaire->Properties()->PublishLocation(), "from the file");
+    EXPECT_EQ(office.scannerReads, QStringList { "Office 7" });
+    EXPECT_EQ(home.scannerReads, QStringList { "Home 7" });
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "model/QuestionProperties.h"
 #include "model/QuestionRegistry.h"
 #include "model/Questionnaire.h"
+#include "model/tests/QuestionnaireServicesFake.h"
 #include "websettings/WebEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -134,12 +135,13 @@ protected:
         mVariant = appData().IsDOZedorid;
         mVariantRdc = appData().IsDOZedoridRDC;
         mPrompter = std::make_unique<ScriptedPrompter>();
-        webEnvironments();
-        mDoc = std::make_shared<Questionnaire>();
+        mServices = testServices();
+        mDoc = std::make_shared<Questionnaire>(mServices);
     }
     void TearDown() override
     {
         mDoc.reset();
+        mServices = {};
         appData().IsDOZedorid = mVariant;
         appData().IsDOZedoridRDC = mVariantRdc;
         mPrompter.reset();
@@ -147,10 +149,23 @@ protected:
 
     Questionnaire& doc() { return *mDoc; }
     ScriptedPrompter& prompts() { return *mPrompter; }
+    // What the test's questionnaires are made with: scanner services with every slot empty and
+    // web environments of the test's own, read at the start.
+    const QuestionnaireServices& questionnaireServices() const { return mServices; }
+    // The test's questionnaire, and those made from now on, made with the scanner services (its
+    // input types kept).
+    void madeWithScanner(ScannerServices scanner)
+    {
+        mServices.scanner = std::make_shared<const ScannerServices>(std::move(scanner));
+        auto types = mDoc->InputTypes();
+        mDoc = std::make_shared<Questionnaire>(mServices);
+        mDoc->setInputTypes(types);
+    }
 
     std::shared_ptr<Questionnaire> mDoc;
 
 private:
+    QuestionnaireServices mServices;
     bool mVariant = false;
     bool mVariantRdc = false;
     std::unique_ptr<ScriptedPrompter> mPrompter;

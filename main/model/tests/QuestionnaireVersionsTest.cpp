@@ -119,7 +119,7 @@ TEST_F(QuestionnaireVersionsTest, SavedVersionsListInOrderAndOneOpensAsADocument
         EXPECT_EQ(versions.versions().at(n - 1).date, dates.at(n - 1));
     }
 
-    const std::shared_ptr<Questionnaire> second = versions.Load(2);
+    const std::shared_ptr<Questionnaire> second = versions.Load(2, ModelTest::testServices());
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, q);
     EXPECT_EQ(second->Header, "second");
@@ -134,7 +134,7 @@ TEST_F(QuestionnaireVersionsTest, SavedVersionsListInOrderAndOneOpensAsADocument
 
     // Numbers outside the list open nothing, silently.
     for (int n : { 0, -1, 4 })
-        EXPECT_EQ(versions.Load(n), nullptr) << n;
+        EXPECT_EQ(versions.Load(n, ModelTest::testServices()), nullptr) << n;
     EXPECT_TRUE(prompts().messages().isEmpty());
 }
 
@@ -158,7 +158,7 @@ TEST_F(QuestionnaireVersionsTest, AVersionWithoutAQuestionnaireOpensNothing)
     };
     for (const Case& c : cases) {
         prompts().clear();
-        EXPECT_EQ(versions.Load(c.number), nullptr) << c.number;
+        EXPECT_EQ(versions.Load(c.number, ModelTest::testServices()), nullptr) << c.number;
         const QStringList shown = messages();
         ASSERT_EQ(shown.size(), 1) << c.number << " " << shown.join('|').toStdString();
         if (c.message) {
@@ -166,7 +166,8 @@ TEST_F(QuestionnaireVersionsTest, AVersionWithoutAQuestionnaireOpensNothing)
         }
     }
     prompts().clear();
-    const std::shared_ptr<Questionnaire> fifth = versions.Load(5); // the second save, after the inserted ones
+    const std::shared_ptr<Questionnaire> fifth
+        = versions.Load(5, ModelTest::testServices()); // the second save, after the inserted ones
     ASSERT_NE(fifth, nullptr);
     EXPECT_EQ(fifth->Header, "second");
     EXPECT_TRUE(prompts().messages().isEmpty());

@@ -78,7 +78,7 @@ TEST_F(TemplateCharts, EveryChooseOneChartHoldsThePercentagesOfTheDatabase)
     for (const QString& path : std::as_const(templates)) {
         SCOPED_TRACE(path.toStdString());
         const QString name = QFileInfo(path).completeBaseName();
-        auto template_ = std::make_shared<Questionnaire>();
+        auto template_ = std::make_shared<Questionnaire>(ModelTest::testServices());
         ASSERT_TRUE(template_->XmlLoad(prompter, path));
         auto responses = std::make_shared<JetDataConnection>(prompter);
         const QString file = TestEnv::freshDir(name) + QStringLiteral("/answers.mdb");

@@ -8,6 +8,7 @@
 #include "appenv/EnterpriseFiles.h"
 #include "host/Debug.h"
 #include "host/Prompter.h"
+#include "model/tests/QuestionnaireServicesFake.h"
 #include "testsupport/TestEnvironment.h"
 #include "websettings/WebLabels.h"
 #include "websettings/WebProperties.h"
@@ -304,7 +305,7 @@ TEST_F(QuestionPropertyPaneTest, BindingShowsEachQuestionnairesStyleSheetAndWrit
     TestEnv::writeBytes(appData().StylesDir + QStringLiteral("Ocean.css"), "body{}");
     pane->UpdateStylesList();
     // A: a style sheet by address. B: an empty local style sheet. C: a local file by full path.
-    auto a = std::make_shared<Questionnaire>();
+    auto a = std::make_shared<Questionnaire>(ModelTest::testServices());
     a->Properties()->StyleSheet = QStringLiteral("https://example.org/a.css");
     const QString path = TestEnv::freshDir(QStringLiteral("looks")) + QStringLiteral("/plain.css");
     TestEnv::writeBytes(path, "body{}");

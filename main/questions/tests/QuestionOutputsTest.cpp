@@ -18,18 +18,14 @@ protected:
     void SetUp() override
     {
         QuestionsFixture::SetUp();
-        mKept = scannerServices();
+        ScannerServices scanner;
         // The next question's id tells which heading and destination it was asked for.
-        scannerServices().ACNextQuestion = [](Questionnaire&, const QString& heading, const QString& destination) {
+        scanner.ACNextQuestion = [](Questionnaire&, const QString& heading, const QString& destination) {
             return heading + u'>' + destination;
         };
-        scannerServices().LanguageCode = [this](Questionnaire&) { return language; };
+        scanner.LanguageCode = [this](Questionnaire&) { return language; };
+        madeWithScanner(std::move(scanner));
         TestEnv::clearDiagnostics();
-    }
-    void TearDown() override
-    {
-        scannerServices() = mKept;
-        QuestionsFixture::TearDown();
     }
 
     QString xmlOf(IPageElement& q)
@@ -40,9 +36,6 @@ protected:
     }
 
     QString language = QStringLiteral("en");
-
-private:
-    ScannerServices mKept;
 };
 
 TEST_F(ScannerXml, ElementsOfTheFourClasses)
@@ -141,7 +134,7 @@ TEST_F(ScannerXml, SurveyDocumentSavesAsUtf8AndReadsBackEqual)
 
 TEST_F(ScannerXml, WithoutScannerServicesNoElementIsWritten)
 {
-    scannerServices() = ScannerServices();
+    madeWithScanner(ScannerServices {});
     auto essay = make<QEssay>(QStringLiteral("textarea"));
     EXPECT_EQ(xmlOf(*essay), QStringLiteral("(none)"));
     EXPECT_TRUE(TestEnv::diagnostics().contains(TestEnv::report(QStringLiteral("QEssay.ACXmlNode"), 91)));

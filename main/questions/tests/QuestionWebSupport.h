@@ -7,6 +7,7 @@
 #include "host/CoreStringBuilder.h"
 #include "model/IPage.h"
 #include "model/QuestionProperties.h"
+#include "model/tests/QuestionnaireServicesFake.h"
 #include "websettings/WebProperties.h"
 
 #include <QFile>
@@ -55,7 +56,7 @@ protected:
     void reset()
     {
         auto types = doc().InputTypes();
-        mDoc = std::make_shared<Questionnaire>();
+        mDoc = std::make_shared<Questionnaire>(ModelTest::testServices());
         doc().setInputTypes(types);
     }
 

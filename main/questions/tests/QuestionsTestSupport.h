@@ -87,6 +87,7 @@ public:
     using QuestionsFixture::chooseMany;
     using QuestionsFixture::chooseOne;
     using QuestionsFixture::fillIn;
+    using QuestionsFixture::madeWithScanner;
 };
 
 // The preselected positions of a choice question.

@@ -8,6 +8,7 @@
 #include "host/spss/SpssFile.h"
 #include "host/spss/tests/SavReader.h"
 #include "model/FieldDictionary.h"
+#include "model/tests/QuestionnaireServicesFake.h"
 #include "questions/SpssExport.h"
 #include "testsupport/TestHelpers.h"
 
@@ -176,7 +177,7 @@ TEST_F(SpssExport, ARefusedNameEndsWithTheBoxOfTheHandedPrompterAndNoFile)
     TestEnv::writeBytes(mPath, "earlier export");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        mDoc = std::make_shared<Questionnaire>();
+        mDoc = std::make_shared<Questionnaire>(ModelTest::testServices());
         mDoc->setInputTypes(std::make_shared<InputTypeManager>());
         auto q = doc().QuestionFactory(QString::fromLatin1(c.type));
         q->setHeading(QStringLiteral("5 x"));

@@ -1,6 +1,7 @@
 // What a question takes over from the same question of the previous parse (AddProperties), and
 // the replacing of the choice list and the fields.
 #include "QuestionsTestSupport.h"
+#include "model/tests/QuestionnaireServicesFake.h"
 
 using namespace QuestionsTest;
 
@@ -185,11 +186,11 @@ namespace {
 // question of the same heading in the older questionnaire, and the older one can then go.
 TEST_F(TakeOver, ThroughTheQuestionnaire)
 {
-    auto newer = std::make_shared<Questionnaire>();
+    auto newer = std::make_shared<Questionnaire>(ModelTest::testServices());
     newer->setInputTypes(doc().InputTypes());
     std::shared_ptr<QuestionProperties> taken;
     {
-        auto older = std::make_shared<Questionnaire>();
+        auto older = std::make_shared<Questionnaire>(ModelTest::testServices());
         older->setInputTypes(doc().InputTypes());
         auto old = std::dynamic_pointer_cast<QFillIn>(older->QuestionFactory(QStringLiteral("text")));
         old->setHeading(QStringLiteral("7"));

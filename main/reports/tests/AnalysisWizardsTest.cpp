@@ -384,7 +384,7 @@ TEST_F(AnalysisWizards, TheRegressionSlideHoldsTheTableOfTheTwoQuestions)
 TEST_F(AnalysisWizards, GapSlidesOfTheChosenKinds)
 {
     // The gap survey: matrix questions only, no responses.
-    auto gap = std::make_shared<Questionnaire>();
+    auto gap = std::make_shared<Questionnaire>(ModelTest::testServices());
     ASSERT_TRUE(gap->XmlLoad(prompter, ReportsTest::dataFile(QStringLiteral("gap.que"))));
     auto gapStore = std::make_shared<JetDataConnection>(prompter);
     const QString file = TestEnv::freshDir(QStringLiteral("gap")) + QLatin1String("/gap.mdb");
@@ -440,7 +440,7 @@ TEST_F(AnalysisWizards, GapSlidesOfTheChosenKinds)
 TEST_F(AnalysisWizards, AQuestionOfMoreThanThirtyChoicesIsNoBannerButCanBeTheCrosstabQuestion)
 {
     // Q1 has 31 choices, Q2 30; the user cancels each wizard, which has written its script.
-    auto wide = std::make_shared<Questionnaire>();
+    auto wide = std::make_shared<Questionnaire>(ModelTest::testServices());
     ASSERT_TRUE(wide->XmlLoad(prompter, ReportsTest::dataFile(QStringLiteral("choices.que"))));
     VlmSurvey wideSurvey(prompter, OpeningTest::idleOpening());
     wideSurvey.SetQuestionnaire(wide);

@@ -5,6 +5,7 @@
 
 #include "host/AppError.h"
 #include "model/tests/ModelTestSupport.h"
+#include "model/tests/QuestionnaireServicesFake.h"
 #include "questions/QChooseOne.h"
 #include "reports/ReportSlideGenerators.h"
 #include "textlib/SlideText.h"
@@ -26,7 +27,7 @@ protected:
 
     std::shared_ptr<Questionnaire> loaded(const QString& name)
     {
-        auto questionnaire = std::make_shared<Questionnaire>();
+        auto questionnaire = std::make_shared<Questionnaire>(ModelTest::testServices());
         EXPECT_TRUE(questionnaire->XmlLoad(prompter(), ReportsTest::dataFile(name)));
         return questionnaire;
     }

@@ -99,7 +99,7 @@ protected:
     {
         QuestionsTest::QuestionsFixture::SetUp();
         mClasses.emplace();
-        questionnaire = std::make_shared<Questionnaire>();
+        questionnaire = std::make_shared<Questionnaire>(ModelTest::testServices());
         ASSERT_TRUE(questionnaire->XmlLoad(prompts(), richQuestionnairePath()));
         store = std::make_shared<JetDataConnection>(prompts());
         const QString file = TestEnv::freshDir(QStringLiteral("survey")) + QLatin1String("/answers.mdb");

@@ -13,6 +13,7 @@
 #include "testsupport/TestEnvironment.h"
 
 #include <optional>
+#include <type_traits>
 
 namespace {
 
@@ -47,7 +48,12 @@ protected:
 
     template <class Store> void check(bool numbersAlong)
     {
-        Store store(prompts());
+        Store store = [this]() -> Store {
+            if constexpr (std::is_same_v<Store, DeepJetConnection>)
+                return Store(prompts(), doc().services());
+            else
+                return Store(prompts());
+        }();
         ASSERT_TRUE(store.CreateDatabase(doc(), file));
         ASSERT_TRUE(store.OpenConnection(file));
         StatsTest::addAlignmentRecords(store, group, number);

@@ -6,6 +6,7 @@
 #include "host/ScriptedPrompter.h"
 #include "model/QuestionRegistry.h"
 #include "model/Questionnaire.h"
+#include "model/tests/QuestionnaireServicesFake.h"
 #include "platform/tests/DialogTestSupport.h"
 #include "richtextui/ImageProperties.h"
 #include "richtextui/TxHyperlinkDialog.h"
@@ -168,7 +169,7 @@ class ImagePropertiesTest : public ::testing::Test {
 protected:
     AnswerClasses classes;
     ScriptedPrompter prompts;
-    std::shared_ptr<Questionnaire> questionnaire = std::make_shared<Questionnaire>();
+    std::shared_ptr<Questionnaire> questionnaire = std::make_shared<Questionnaire>(ModelTest::testServices());
     ImageProperties dialog { prompts };
 
     std::shared_ptr<SurveyImage> stored(const QString& path)

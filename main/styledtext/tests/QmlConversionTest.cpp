@@ -222,7 +222,7 @@ TEST_F(QueDocumentTest, AQueDocumentWithoutItsQmlFileOpensIntoItsQuestions)
     }
     ScriptedPrompter prompts;
     prompts.queueAnswer(PromptAnswer::Ok); // convert the older files
-    std::shared_ptr<Questionnaire> questionnaire = Questionnaire::New(prompts);
+    std::shared_ptr<Questionnaire> questionnaire = Questionnaire::New(prompts, ModelTest::testServices());
     QString path = que;
     ASSERT_TRUE(OpenQuestionnaire(prompts, *converting(prompts), questionnaire, path));
     ASSERT_EQ(prompts.messages().size(), 1);
@@ -288,7 +288,7 @@ TEST_F(QueDocumentTest, OlderDocumentsConvertIntoTheQuestionnairesTheyShow)
         }
         ScriptedPrompter prompts;
         prompts.queueAnswer(PromptAnswer::Ok); // convert the older files
-        std::shared_ptr<Questionnaire> questionnaire = Questionnaire::New(prompts);
+        std::shared_ptr<Questionnaire> questionnaire = Questionnaire::New(prompts, ModelTest::testServices());
         QString path = que;
         ASSERT_TRUE(OpenQuestionnaire(prompts, *converting(prompts), questionnaire, path));
         EXPECT_TRUE(prompts.texts().isEmpty()) << "no problem report";

@@ -21,6 +21,7 @@
 #include "model/Questionnaire.h"
 #include "model/SectionHeading.h"
 #include "model/TextBlock.h"
+#include "model/tests/QuestionnaireServicesFake.h"
 #include "questions/CleanTxHtml.h"
 #include "questions/QChooseOne.h"
 #include "questions/QEssay.h"
@@ -77,9 +78,10 @@ protected:
 
     std::shared_ptr<Questionnaire> parse(RichText& tx, Questionnaire* previous = nullptr)
     {
-        const StyledTextParse result = ParseTx(tx, previous);
+        const StyledTextParse result
+            = ParseTx(tx, previous ? previous->services() : ModelTest::testServices(), previous);
         EXPECT_TRUE(result.questionnaire);
-        return result.questionnaire ? result.questionnaire : std::make_shared<Questionnaire>();
+        return result.questionnaire ? result.questionnaire : std::make_shared<Questionnaire>(ModelTest::testServices());
     }
 };
 
@@ -247,7 +249,7 @@ TEST_F(StyledTextParser, ParseShowsItsProgressAndPutsTheSelectionBack)
     RichText tx;
     tx.setSelText(QStringLiteral("Q. Colour\n\tm Red\n\tm Blue\nA text"));
     tx.select(3, 4);
-    const StyledTextParse result = ParseTx(tx, nullptr);
+    const StyledTextParse result = ParseTx(tx, ModelTest::testServices(), nullptr);
     ASSERT_TRUE(result.questionnaire);
     EXPECT_EQ(tx.SelStart(), 3);
     EXPECT_EQ(tx.SelLength(), 4);
@@ -267,7 +269,7 @@ TEST_F(StyledTextParser, EachQuestionsPlaceIsTheParagraphThatNamedIt)
 {
     RichText tx;
     tx.setSelText(QStringLiteral("Q. What is it?\n\tm A\nText\n\tm B\n12. Last\n\t____ years"));
-    const StyledTextParse result = ParseTx(tx, nullptr);
+    const StyledTextParse result = ParseTx(tx, ModelTest::testServices(), nullptr);
     ASSERT_TRUE(result.questionnaire);
     const QString all = tx.Text();
     ASSERT_EQ(result.places.size(), 3);
@@ -286,7 +288,7 @@ TEST_F(StyledTextParser, RepeatedHeadingsTakeTheFirstFreeNumber)
     RichText tx;
     tx.setSelText(QStringLiteral("Q. Same\n\tm A\nQ. Same\n\tm B\nQ. DuplicateHeading2\n\tm C\n"
                                  "Q. Same\n\tm D\nQ. Same\n\tm E"));
-    const StyledTextParse result = ParseTx(tx, nullptr);
+    const StyledTextParse result = ParseTx(tx, ModelTest::testServices(), nullptr);
     ASSERT_TRUE(result.questionnaire);
     QStringList headings;
     for (const TxQuestionPlace& place : result.places)
@@ -294,7 +296,7 @@ TEST_F(StyledTextParser, RepeatedHeadingsTakeTheFirstFreeNumber)
     EXPECT_EQ(headings,
         QStringList({ "Same", "DuplicateHeading1", "DuplicateHeading2", "DuplicateHeading3", "DuplicateHeading4" }));
     // A second parse of the same text numbers the same way.
-    const StyledTextParse again = ParseTx(tx, result.questionnaire.get());
+    const StyledTextParse again = ParseTx(tx, result.questionnaire->services(), result.questionnaire.get());
     ASSERT_TRUE(again.questionnaire);
     ASSERT_EQ(again.places.size(), 5);
     EXPECT_EQ(again.places.at(4).heading, "DuplicateHeading4");
@@ -387,7 +389,7 @@ TEST_F(StyledTextParser, PicturesBecomeOneImagePerFile)
     tx.setSelText(QStringLiteral(" and "));
     ASSERT_TRUE(tx.ImageInsert(b));
     ASSERT_TRUE(tx.ImageInsert(a));
-    Questionnaire previous;
+    Questionnaire previous(ModelTest::testServices());
     std::dynamic_pointer_cast<SurveyImage>(previous.GetImage(b, true))->AltTag = QStringLiteral("Logo");
     auto q = parse(tx, &previous);
     ASSERT_EQ(q->Images()->Count(), 2);
@@ -426,7 +428,7 @@ TEST_F(StyledTextRoundTrip, AStoredQuestionnaireWrittenAsItsNormalViewReadsBack)
     ASSERT_TRUE(doc().XmlLoad(prompter(), QStringLiteral(QUORVEX_MODEL_TEST_DATA "/rich.que")));
     RichText tx;
     GenTX_Normal(doc(), tx);
-    const StyledTextParse result = ParseTx(tx, &doc());
+    const StyledTextParse result = ParseTx(tx, doc().services(), &doc());
     ASSERT_TRUE(result.questionnaire);
 
     struct Difference {
@@ -472,7 +474,7 @@ TEST_F(StyledTextRoundTrip, AStoredQuestionnaireWrittenAsItsNormalViewReadsBack)
 // choices Yes and No), "F:heading" a fill-in question, "E:heading" an essay question.
 std::shared_ptr<Questionnaire> questionnaireOf(const QString& elements)
 {
-    auto q = Questionnaire::New(prompter());
+    auto q = Questionnaire::New(prompter(), ModelTest::testServices());
     for (const QString& e : elements.split(u' ', Qt::SkipEmptyParts)) {
         const QString text = e.mid(2);
         if (e == QLatin1String("|")) {
@@ -564,17 +566,17 @@ TEST_F(StyledTextRoundTrip, PageBreaksKeepTheirPlacesThroughTheViewTheFileAndThe
         ASSERT_EQ(elementsOf(*stored), expected);
         RichText tx;
         GenTX_Normal(*stored, tx);
-        const StyledTextParse parsed = ParseTx(tx, stored.get());
+        const StyledTextParse parsed = ParseTx(tx, stored->services(), stored.get());
         ASSERT_TRUE(parsed.questionnaire);
         EXPECT_EQ(elementsOf(*parsed.questionnaire), expected) << "read from the view: " << tx.Text().toStdString();
         ASSERT_TRUE(parsed.questionnaire->XmlSave(prompter(), file, false));
-        auto reloaded = Questionnaire::New(prompter());
+        auto reloaded = Questionnaire::New(prompter(), ModelTest::testServices());
         ASSERT_TRUE(reloaded->XmlLoad(prompter(), file));
         EXPECT_EQ(elementsOf(*reloaded), expected) << "saved and opened again";
         RichText again;
         GenTX_Normal(*reloaded, again);
         EXPECT_EQ(again.Text(), tx.Text()) << "the view written again";
-        const StyledTextParse second = ParseTx(again, reloaded.get());
+        const StyledTextParse second = ParseTx(again, reloaded->services(), reloaded.get());
         ASSERT_TRUE(second.questionnaire);
         EXPECT_EQ(elementsOf(*second.questionnaire), expected) << "read from the view again";
     }
@@ -590,16 +592,16 @@ TEST_F(StyledTextRoundTrip, PageBreaksKeepTheirPlacesThroughTheViewTheFileAndThe
         RichText tx;
         tx.setSelText(QString::fromLatin1(text));
         // A new questionnaire's settings (its input types among them), as the designer starts.
-        const std::shared_ptr<Questionnaire> fresh = Questionnaire::New(prompter());
-        const StyledTextParse first = ParseTx(tx, fresh.get());
+        const std::shared_ptr<Questionnaire> fresh = Questionnaire::New(prompter(), ModelTest::testServices());
+        const StyledTextParse first = ParseTx(tx, fresh->services(), fresh.get());
         ASSERT_TRUE(first.questionnaire);
         EXPECT_EQ(elementsOf(*first.questionnaire), QString::fromLatin1(expected));
         ASSERT_TRUE(first.questionnaire->XmlSave(prompter(), file, false));
-        auto reloaded = Questionnaire::New(prompter());
+        auto reloaded = Questionnaire::New(prompter(), ModelTest::testServices());
         ASSERT_TRUE(reloaded->XmlLoad(prompter(), file));
         RichText view;
         GenTX_Normal(*reloaded, view);
-        const StyledTextParse second = ParseTx(view, reloaded.get());
+        const StyledTextParse second = ParseTx(view, reloaded->services(), reloaded.get());
         ASSERT_TRUE(second.questionnaire);
         EXPECT_EQ(elementsOf(*second.questionnaire), QString::fromLatin1(expected));
     }
@@ -661,7 +663,7 @@ TEST_F(StyledTextRoundTrip, AQuestionnaireOfEveryTableShapeReadsBack)
 
     RichText tx;
     GenTX_Normal(doc(), tx);
-    const StyledTextParse result = ParseTx(tx, &doc());
+    const StyledTextParse result = ParseTx(tx, doc().services(), &doc());
     ASSERT_TRUE(result.questionnaire);
 
     struct Difference {

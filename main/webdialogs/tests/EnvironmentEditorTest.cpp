@@ -37,11 +37,7 @@ protected:
         return texts;
     }
     // The environment as the file holds it now.
-    WebEnvironmentPtr saved(const QString& name)
-    {
-        WebEnvironmentManager fromFile;
-        return fromFile.NamedEnvironment(name);
-    }
+    WebEnvironmentPtr saved(const QString& name) { return environmentsOnFile()->NamedEnvironment(name); }
 
     void TearDown() override
     {
@@ -329,7 +325,7 @@ TEST_F(EditorTest, AFileThatCannotBeWrittenKeepsTheEditorOpenWithTheChanges)
 TEST_F(EditorTest, WithoutAnyEnvironmentNothingCanBeEditedAndOkOnlySaves)
 {
     TestEnv::writeBytes(environmentFile(), "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<Environments/>\r\n");
-    manager().ReInit();
+    manager().ReInit(prompts());
     ASSERT_EQ(manager().Environments().Count(), 0);
     EnvironmentEditor& e = open();
     EXPECT_EQ(control<QComboBox>(e, "CmbWebEnvironment")->count(), 0);
@@ -346,7 +342,7 @@ TEST_F(EditorTest, WithoutAnyEnvironmentNothingCanBeEditedAndOkOnlySaves)
     TestEnv::writeBytes(environmentFile(),
         "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<Environments>"
         "<WebEnvironment name=\"Only\" publishlocation=\"x\" responseoption=\"2\"/></Environments>\r\n");
-    manager().ReInit();
+    manager().ReInit(prompts());
     EnvironmentEditor& again = open();
     prompts().queueAnswer(PromptAnswer::Yes);
     again.CmdDelete_Click();
@@ -355,7 +351,7 @@ TEST_F(EditorTest, WithoutAnyEnvironmentNothingCanBeEditedAndOkOnlySaves)
     EXPECT_FALSE(enabled("TxtPublishLocation"));
     again.cmdOK_Click();
     EXPECT_EQ(again.result(), QDialog::Accepted);
-    EXPECT_EQ(WebEnvironmentManager().Environments().Count(), 0);
+    EXPECT_EQ(environmentsOnFile()->Environments().Count(), 0);
 }
 
 TEST_F(EditorTest, ModalOpeningAndPictures)

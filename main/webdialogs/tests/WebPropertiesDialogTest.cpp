@@ -290,7 +290,7 @@ TEST_F(PropertiesDialogTest, TheQuestionnairesOwnEnvironmentIsAddedThroughTheEdi
         EXPECT_TRUE(editorSawIt);
         EXPECT_EQ(button->text(), confirm ? QStringLiteral("Edit") : QStringLiteral("Add")) << confirm;
         EXPECT_EQ(manager().Exists(QStringLiteral("Private")), confirm);
-        EXPECT_EQ(WebEnvironmentManager().Exists(QStringLiteral("Private")), confirm);
+        EXPECT_EQ(environmentsOnFile()->Exists(QStringLiteral("Private")), confirm);
         EXPECT_EQ(d.currentHandling(), 1);
         d.cmdOK_Click();
         if (confirm)
@@ -362,7 +362,7 @@ TEST_F(PropertiesDialogTest, AStoredSurveyTypeWithoutAButtonIsReportedAndTheDial
     // As the questionnaire file gives it.
     XmlDocument xml;
     ASSERT_TRUE(xml.loadBytes("<WebProperties surveytype=\"3\" title=\"not reached\" sendemail=\"True\"/>"));
-    ASSERT_TRUE(props().XmlLoad(xml.documentElement()));
+    ASSERT_TRUE(props().XmlLoad(xml.documentElement(), manager()));
     ASSERT_EQ(props().SurveyType, 3);
     labels().ThankYouTitle = QStringLiteral("reached");
     WebPropertiesDialog& d = open();

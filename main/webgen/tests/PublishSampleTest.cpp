@@ -21,21 +21,19 @@ protected:
     {
         SampleQuestionnaire::SetUp();
         TestEnv::writeBytes(environmentFile(), WebGenTest::fourEnvironments());
-        webEnvironments().ReInit();
+        doc().webEnvironments().ReInit(prompts());
         buildRoutedSample();
         const QString styles = TestEnv::freshDir(QStringLiteral("styles"));
         TestEnv::writeBytes(styles + QLatin1String("/page.htm"),
             "<html><head>%CHARSET%<title>%TITLE%</title>%STYLE%%SCRIPT%</head>%BODYTAG%%FORM%</body></html>");
         doc().Properties()->setTemplatePath(styles + QLatin1String("/page.htm"));
         doc().Properties()->TagLineOption = 3;
-        doc().Properties()->setEnvironment(webEnvironments().NamedEnvironment(QStringLiteral("Office")));
+        doc().Properties()->setEnvironment(doc().webEnvironments().NamedEnvironment(QStringLiteral("Office")));
         TestEnv::clearDiagnostics();
     }
     void TearDown() override
     {
         QFile::remove(environmentFile());
-        webEnvironments().Environments().Clear();
-        webEnvironments().DefaultEnvironment.reset();
         SampleQuestionnaire::TearDown();
     }
     static QString environmentFile() { return appData().UserDir + QLatin1String("environment.xml"); }

@@ -11,6 +11,7 @@
 #include "host/ScriptedProgress.h"
 #include "model/Comment.h"
 #include "model/TextBlock.h"
+#include "model/tests/QuestionnaireServicesFake.h"
 #include "richtext/RichText.h"
 #include "websettings/WebLabels.h"
 
@@ -210,7 +211,7 @@ TEST_F(RichTextViews, AFailingElementIsReportedAndTheNextOneWritten)
     EXPECT_EQ(TestEnv::diagnostics().count(QLatin1String("GenerateTxFormat")), 1);
 
     // An empty questionnaire gives an empty control, whatever it held.
-    auto empty = std::make_shared<Questionnaire>();
+    auto empty = std::make_shared<Questionnaire>(ModelTest::testServices());
     tx.setSelText(QStringLiteral("old text"));
     GenTX_Paper(*empty, tx);
     EXPECT_EQ(tx.Text(), QString());

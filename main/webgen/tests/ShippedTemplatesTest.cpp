@@ -13,6 +13,7 @@
 #include "host/ScriptedPrompter.h"
 #include "host/Win1252.h"
 #include "model/TextBlock.h"
+#include "model/tests/QuestionnaireServicesFake.h"
 #include "textlib/HtmlTables.h"
 #include "webgen/QuestionnaireWebOutput.h"
 #include "webgen/TextOutputs.h"
@@ -89,20 +90,19 @@ protected:
     {
         SampleQuestionnaire::SetUp();
         TestEnv::writeBytes(appData().UserDir + QLatin1String("environment.xml"), WebGenTest::fourEnvironments());
-        webEnvironments().ReInit();
+        // The questionnaires are made with the environments of that file.
+        doc().webEnvironments().ReInit(prompts());
     }
     void TearDown() override
     {
         QFile::remove(appData().UserDir + QLatin1String("environment.xml"));
-        webEnvironments().Environments().Clear();
-        webEnvironments().DefaultEnvironment.reset();
         SampleQuestionnaire::TearDown();
     }
 
     // A new questionnaire from the installation's defaults, as File > New makes one.
     void start()
     {
-        mDoc = Questionnaire::New(prompter());
+        mDoc = Questionnaire::New(prompter(), questionnaireServices());
         mNumber = 0;
     }
 
@@ -229,7 +229,7 @@ TEST_F(ShippedTemplates, AreTheWritersOwnOutputAndPublishWhole)
             << "data/Templates/" << file.toStdString() << ".rtf is not the template's preview";
 
         // The shipped file reads as a template (without its web settings) and publishes whole.
-        auto read = Questionnaire::New(prompter);
+        auto read = Questionnaire::New(prompter, questionnaireServices());
         EXPECT_TRUE(read->XmlLoad(prompter, shipped + file + QLatin1String(".que")));
         EXPECT_EQ(read->Questions()->Count(), doc().Questions()->Count());
         read->QueFilepath.clear();

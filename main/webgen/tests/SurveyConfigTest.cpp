@@ -2,6 +2,7 @@
 #include "WebGenTestSupport.h"
 
 #include "host/Win1252.h"
+#include "model/tests/QuestionnaireServicesFake.h"
 #include "webgen/SurveyConfig.h"
 
 namespace {
@@ -138,7 +139,7 @@ TEST_F(SurveyConfig, KeyFieldsAndPasswordField)
     // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        mDoc = std::make_shared<Questionnaire>();
+        mDoc = std::make_shared<Questionnaire>(questionnaireServices());
         props().setEnvironment(
             manager().NamedEnvironment(c.handling == 1 ? QStringLiteral("Office") : QStringLiteral("Hosted")));
         props().SurveyType = c.type;

@@ -43,7 +43,7 @@ protected:
         QuestionsTest::QuestionsFixture::SetUp();
         mCompany = appBranding().CompanyNameShort;
         TestEnv::writeBytes(environmentFile(), fourEnvironments());
-        manager().ReInit();
+        manager().ReInit(prompts());
         TestEnv::clearDiagnostics();
     }
     void TearDown() override
@@ -52,12 +52,18 @@ protected:
         if (QFileInfo(environmentFile()).isDir())
             TestEnv::removeTree(environmentFile());
         QFile::remove(environmentFile());
-        manager().Environments().Clear();
-        manager().DefaultEnvironment.reset();
         QuestionsTest::QuestionsFixture::TearDown();
     }
 
-    static WebEnvironmentManager& manager() { return webEnvironments(); }
+    // The web environments the test's questionnaires are made with.
+    WebEnvironmentManager& manager() { return *questionnaireServices().webEnvironments; }
+    // The environments the user's file holds now, read afresh.
+    std::shared_ptr<WebEnvironmentManager> environmentsOnFile()
+    {
+        auto onFile = std::make_shared<WebEnvironmentManager>();
+        onFile->ReInit(prompts());
+        return onFile;
+    }
     static QString environmentFile() { return appData().UserDir + QLatin1String("environment.xml"); }
     // A partner's build: another short company name.
     static void partnerBuild() { appBranding().CompanyNameShort = QStringLiteral("Acme"); }

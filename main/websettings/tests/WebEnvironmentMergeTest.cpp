@@ -32,9 +32,9 @@ TEST_F(EnvironmentMerge, ReceivedEnvironmentsReplaceByNameAndKeepTheOthers)
         "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<Environments>"
         "<WebEnvironment name=\"CORP\" publishlocation=\"new\"/>"
         "<WebEnvironment name=\"Branch\" publishlocation=\"b\"/></Environments>");
-    EXPECT_TRUE(MergeEnvironmentFile(received, m));
+    EXPECT_TRUE(MergeEnvironmentFile(prompts(), received, m));
     EXPECT_EQ(describe(m), QStringList({ "Mine=mine", "CORP=new", "Branch=b" }));
-    m.ReInit(); // what was saved
+    m.ReInit(prompts()); // what was saved
     EXPECT_EQ(describe(m), QStringList({ "Mine=mine", "CORP=new", "Branch=b" }));
 }
 
@@ -44,7 +44,7 @@ TEST_F(EnvironmentMerge, AFileThatIsNoEnvironmentFileMergesNothing)
                                            "<WebEnvironment name=\"Mine\" publishlocation=\"mine\"/></Environments>");
     const QString received = TestEnv::freshDir("received") + "/environment.xml";
     TestEnv::writeBytes(received, "<?xml version=\"1.0\"?><Other/>");
-    EXPECT_FALSE(MergeEnvironmentFile(received, m));
+    EXPECT_FALSE(MergeEnvironmentFile(prompts(), received, m));
     EXPECT_EQ(describe(m), QStringList({ "Mine=mine" }));
     EXPECT_EQ(prompts().messages().size(), 1); // the loader's "File Error"
 }

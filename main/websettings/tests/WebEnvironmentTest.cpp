@@ -51,7 +51,7 @@ TEST_F(WebEnvironments, FileRoundTripKeepsEveryEnvironmentAndRepairsNames)
     EXPECT_EQ(TestEnv::readBytes(environmentFile()), dataBytes("environments/mixed-saved.xml"));
 
     // The saved file reads back to itself.
-    m.ReInit();
+    m.ReInit(prompts());
     EXPECT_EQ(m.Environments().Count(), 8);
     ASSERT_TRUE(m.XmlSave());
     EXPECT_EQ(TestEnv::readBytes(environmentFile()), dataBytes("environments/mixed-saved.xml"));
@@ -79,10 +79,10 @@ TEST_F(WebEnvironments, FilesThatAreNoEnvironmentFilesLeaveTheSetEmpty)
             TestEnv::writeBytes(environmentFile(), dataBytes(c.file));
         else
             QFile::remove(environmentFile());
-        WebEnvironmentManager& m = webEnvironments();
+        WebEnvironmentManager& m = manager();
         m.Environments().Clear();
         m.DefaultEnvironment.reset();
-        EXPECT_EQ(m.XmlLoad(), c.loaded);
+        EXPECT_EQ(m.XmlLoad(prompts()), c.loaded);
         EXPECT_EQ(m.Environments().Count(), 0);
         EXPECT_FALSE(m.DefaultEnvironment);
         if (c.message) {
@@ -149,7 +149,7 @@ TEST_F(WebEnvironments, ManagerFindsAddsRemovesAndMatchesEnvironments)
     ASSERT_TRUE(m.DefaultEnvironment);
     EXPECT_EQ(m.DefaultEnvironment->Name, "Hosted copy");
     ASSERT_TRUE(m.XmlSave());
-    m.ReInit();
+    m.ReInit(prompts());
     EXPECT_EQ(namesOf(m), (QStringList { "Easy (Velmora Server)", "Intranet" }));
     EXPECT_FALSE(m.DefaultEnvironment);
 }
@@ -259,7 +259,7 @@ TEST_F(WebEnvironments, FirstRunMakesTheChosenEnvironmentTheDefault)
         WebEnvironmentManager& m = managerWithFixture(c.file);
         const QByteArray before = TestEnv::readBytes(environmentFile());
         ScriptedSetupPage page(c.answers);
-        CreateDefaultEnvironment(page);
+        CreateDefaultEnvironment(page, m);
 
         EXPECT_EQ(namesOf(m), c.names);
         if (c.defaultName.isEmpty()) {
@@ -288,10 +288,10 @@ TEST_F(WebEnvironments, FirstRunMakesTheChosenEnvironmentTheDefault)
         }
 
         // The next run asks again exactly when nothing was chosen.
-        m.ReInit();
+        m.ReInit(prompts());
         EXPECT_EQ(bool(m.DefaultEnvironment), !c.defaultName.isEmpty());
         ScriptedSetupPage again(c.answers);
-        CreateDefaultEnvironment(again);
+        CreateDefaultEnvironment(again, m);
         EXPECT_EQ(again.requests.isEmpty(), !c.defaultName.isEmpty());
     }
 }
@@ -337,13 +337,13 @@ TEST_F(WebEnvironments, PublishingToAnExampleAddressAsksForTheSetUpFirst)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         WebEnvironmentManager& m = managerWithFixture("environments/no-default.xml");
-        WebProperties props;
+        WebProperties props(m);
         props.setEnvironment(m.EasyEnvironment());
         ScriptedPrompter prompts;
         prompts.queueAnswer(c.answer);
         ScriptedPrompter installed; // not asked: the question goes to the prompter handed in
         ScriptedSetupPage page(c.page);
-        EXPECT_EQ(CheckPublishTarget(prompts, page, props), c.expected);
+        EXPECT_EQ(CheckPublishTarget(prompts, page, m, props), c.expected);
         EXPECT_TRUE(installed.messages().isEmpty());
         ASSERT_EQ(prompts.messages().size(), 1);
         EXPECT_EQ(prompts.messages()[0].title, QStringLiteral("Publish To Web"));
@@ -363,11 +363,11 @@ TEST_F(WebEnvironments, PublishingToAnExampleAddressAsksForTheSetUpFirst)
     auto real = std::make_shared<WebEnvironment>();
     real->ResponseHandling = ResponseSurveyProcessor;
     real->setPerlPath(QStringLiteral("http://127.0.0.1/cgi-bin/vlm.pl"));
-    WebProperties props;
+    WebProperties props(m);
     props.setEnvironment(real);
     ScriptedPrompter prompts;
     ScriptedSetupPage page(TextDictionary {});
-    EXPECT_EQ(CheckPublishTarget(prompts, page, props), PublishTarget::Ready);
+    EXPECT_EQ(CheckPublishTarget(prompts, page, m, props), PublishTarget::Ready);
     EXPECT_TRUE(prompts.messages().isEmpty());
     EXPECT_TRUE(page.requests.isEmpty());
     (void)m;
@@ -379,7 +379,7 @@ TEST_F(WebEnvironments, FirstRunWithoutTheEasyEnvironmentFailsToTheCaller)
     const QByteArray before = TestEnv::readBytes(environmentFile());
     // The easy environment chosen, and none there.
     ScriptedSetupPage page(answers({ { "Q1", "2" } }));
-    EXPECT_EQ(TestEnv::errorOf([&page] { CreateDefaultEnvironment(page); }), 5);
+    EXPECT_EQ(TestEnv::errorOf([&page, &m] { CreateDefaultEnvironment(page, m); }), 5);
     EXPECT_FALSE(m.DefaultEnvironment);
     EXPECT_EQ(TestEnv::readBytes(environmentFile()), before);
 }
@@ -388,8 +388,8 @@ TEST_F(WebEnvironments, ShippedFilesOfferTheEasyEnvironmentAndTheSetupPage)
 {
     // A new user's first manager copies the installation's file.
     QFile::remove(environmentFile());
-    WebEnvironmentManager& m = webEnvironments();
-    m.ReInit();
+    WebEnvironmentManager& m = manager();
+    m.ReInit(prompts());
     ASSERT_TRUE(m.Exists(WebEnvironmentManager::EasyEnvironmentName()));
     EXPECT_EQ(m.EasyEnvironment()->ResponseHandling, 0);
     EXPECT_FALSE(m.DefaultEnvironment);

@@ -46,10 +46,10 @@ QByteArray saved(const WebProperties& props, const WebLabels& labels, bool saveA
 }
 
 // A new questionnaire's settings: the user's defaults loaded first.
-void loadUserDefaults(WebProperties& props, WebLabels& labels)
+void loadUserDefaults(WebProperties& props, WebLabels& labels, const WebEnvironmentManager& manager)
 {
     XmlDocument user;
-    ASSERT_TRUE(props.XmlLoad(elementOf(user, "properties/user.xml", "WebProperties")));
+    ASSERT_TRUE(props.XmlLoad(elementOf(user, "properties/user.xml", "WebProperties"), manager));
     ASSERT_TRUE(labels.XmlLoad(user.documentElement().firstChildElement("WebLabels")));
 }
 
@@ -57,9 +57,9 @@ void loadUserDefaults(WebProperties& props, WebLabels& labels)
 
 TEST_F(WebSettings, QuestionnaireElementsRoundTripOverTheUserDefaults)
 {
-    WebProperties props;
+    WebProperties props(manager());
     WebLabels labels;
-    loadUserDefaults(props, labels);
+    loadUserDefaults(props, labels, manager());
 
     // The user's defaults carry no per-questionnaire values and no environment, and write back
     // as they were read.
@@ -67,13 +67,13 @@ TEST_F(WebSettings, QuestionnaireElementsRoundTripOverTheUserDefaults)
     EXPECT_EQ(saved(props, labels, false), dataBytes("properties/user.xml"));
 
     XmlDocument file;
-    ASSERT_TRUE(props.XmlLoad(elementOf(file, "properties/questionnaire.xml", "WebProperties")));
+    ASSERT_TRUE(props.XmlLoad(elementOf(file, "properties/questionnaire.xml", "WebProperties"), manager()));
     ASSERT_TRUE(labels.XmlLoad(file.documentElement().firstChildElement("WebLabels")));
 
     // An environment the manager does not know (its misspelt company name repaired) is the
     // questionnaire's own.
     EXPECT_EQ(props.EnvironmentName(), "Velmora Intranet");
-    EXPECT_FALSE(webEnvironments().Exists("Velmora Intranet"));
+    EXPECT_FALSE(manager().Exists("Velmora Intranet"));
     EXPECT_EQ(props.PublishPrefix(), "/s/");
     // The respondent e-mail question is read only while the respondent e-mail is on.
     EXPECT_EQ(props.RespondentEmailQuestion, "Q7");
@@ -82,11 +82,11 @@ TEST_F(WebSettings, QuestionnaireElementsRoundTripOverTheUserDefaults)
     EXPECT_EQ(saved(props, labels, false), dataBytes("properties/questionnaire-defaults.xml"));
 
     // What was saved whole reads back into a fresh questionnaire's settings unchanged.
-    WebProperties again;
+    WebProperties again(manager());
     WebLabels againLabels;
-    loadUserDefaults(again, againLabels);
+    loadUserDefaults(again, againLabels, manager());
     XmlDocument savedDoc;
-    ASSERT_TRUE(again.XmlLoad(elementOf(savedDoc, "properties/questionnaire-saved.xml", "WebProperties")));
+    ASSERT_TRUE(again.XmlLoad(elementOf(savedDoc, "properties/questionnaire-saved.xml", "WebProperties"), manager()));
     ASSERT_TRUE(againLabels.XmlLoad(savedDoc.documentElement().firstChildElement("WebLabels")));
     EXPECT_EQ(saved(again, againLabels, true), dataBytes("properties/questionnaire-saved.xml"));
 }
@@ -98,9 +98,9 @@ TEST_F(WebSettings, LabelsInOlderAndMixedFormsAndAnEmptyCharset)
     XmlDocument out = XML_NewDocument("windows-1252");
     XmlNode root = out.createElement("Cases");
     for (const XmlNode& element : cases.documentElement().childElements("WebLabels")) {
-        WebProperties props;
+        WebProperties props(manager());
         WebLabels labels;
-        loadUserDefaults(props, labels);
+        loadUserDefaults(props, labels, manager());
         EXPECT_TRUE(labels.XmlLoad(element));
         root.appendChild(labels.XmlNode(out));
     }
@@ -127,10 +127,10 @@ TEST_F(WebSettings, MalformedValueEndsOnlyThatElement)
                       "<WebProperties title='Kept' stylesheet='Red' showtitle='perhaps' autojump='True'/>"
                       "<WebLabels showreset='True' showsave='maybe'><NextCaption>unread</NextCaption></WebLabels>"
                       "</Questionnaire>"));
-    WebProperties props;
+    WebProperties props(manager());
     props.AutoJump = false;
     props.StyleSheet = "Blue";
-    EXPECT_FALSE(props.XmlLoad(doc.documentElement().firstChildElement("WebProperties")));
+    EXPECT_FALSE(props.XmlLoad(doc.documentElement().firstChildElement("WebProperties"), manager()));
     EXPECT_TRUE(reported("XmlLoad", 13));
     EXPECT_EQ(props.SurveyTitle, "Kept"); // read before the faulty attribute
     EXPECT_EQ(props.StyleSheet, "Blue"); // after it: unread
@@ -144,44 +144,44 @@ TEST_F(WebSettings, MalformedValueEndsOnlyThatElement)
 
 TEST_F(WebSettings, QuestionnairesShareTheirEnvironment)
 {
-    WebProperties first;
-    WebProperties second;
-    ASSERT_EQ(first.Environment(), webEnvironments().DefaultEnvironment);
+    WebProperties first(manager());
+    WebProperties second(manager());
+    ASSERT_EQ(first.Environment(), manager().DefaultEnvironment);
     first.setPublishLocation("http://intranet/new/");
     first.setConfigId("43");
     EXPECT_EQ(second.PublishLocation(), "http://intranet/new/");
-    EXPECT_EQ(webEnvironments().NamedEnvironment("Intranet")->ConfigId, "43");
+    EXPECT_EQ(manager().NamedEnvironment("Intranet")->ConfigId, "43");
 
     // A questionnaire naming a known environment (in another letter case) binds to it.
     XmlDocument doc;
     ASSERT_TRUE(doc.loadBytes("<WebProperties><WebEnvironment name='Vlemora Office' publishlocation='private'"
                               " responseoption='1'/><WebEnvironment name='HOSTED COPY' responseoption='3'/>"
                               "</WebProperties>"));
-    ASSERT_TRUE(first.XmlLoad(doc.documentElement()));
-    EXPECT_EQ(first.Environment(), webEnvironments().NamedEnvironment("Hosted copy"));
+    ASSERT_TRUE(first.XmlLoad(doc.documentElement(), manager()));
+    EXPECT_EQ(first.Environment(), manager().NamedEnvironment("Hosted copy"));
     EXPECT_EQ(first.ResponseHandling(), 0);
 
     // An unknown one stays private until the manager learns the name.
     XmlDocument own;
     ASSERT_TRUE(own.loadBytes("<WebProperties><WebEnvironment name='Vlemora Office' publishlocation='private'"
                               " responseoption='1'/></WebProperties>"));
-    ASSERT_TRUE(second.XmlLoad(own.documentElement()));
+    ASSERT_TRUE(second.XmlLoad(own.documentElement(), manager()));
     EXPECT_EQ(second.EnvironmentName(), "Velmora Office");
     EXPECT_EQ(second.PublishLocation(), "private");
-    second.ReloadEnvironment();
+    second.ReloadEnvironment(manager());
     EXPECT_EQ(second.PublishLocation(), "private");
     auto office = std::make_shared<WebEnvironment>();
     office->Name = "velmora office";
     office->PublishLocation = "http://office/s/";
-    webEnvironments().AddEnvironment(office);
-    second.ReloadEnvironment();
+    manager().AddEnvironment(office);
+    second.ReloadEnvironment(manager());
     EXPECT_EQ(second.Environment(), office);
     EXPECT_EQ(second.PublishLocation(), "http://office/s/");
 
     // Renaming through the properties renames the object; the manager's key stays.
     second.setEnvironmentName("Office");
     EXPECT_EQ(office->Name, "Office");
-    EXPECT_EQ(webEnvironments().NamedEnvironment("velmora office"), office);
+    EXPECT_EQ(manager().NamedEnvironment("velmora office"), office);
 }
 
 TEST_F(WebSettings, ReadQuwImportsOlderWebSettings)
@@ -245,7 +245,7 @@ TEST_F(WebSettings, ReadQuwImportsOlderWebSettings)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        WebProperties p;
+        WebProperties p(manager());
         auto env = std::make_shared<WebEnvironment>();
         env->ResponseHandling = 3;
         env->setPerlPath("preset");
@@ -313,7 +313,7 @@ TEST_F(WebSettings, PathsNamesAndPrefixesResolveFromTheSettings)
     // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.styleSheet.toStdString() + " | " + c.storedTemplate.toStdString());
-        WebProperties p;
+        WebProperties p(manager());
         p.StyleSheet = c.styleSheet;
         p.setTemplatePath(c.storedTemplate);
         EXPECT_EQ(p.TemplatePath(), c.templatePath);
@@ -335,7 +335,7 @@ TEST_F(WebSettings, PathsNamesAndPrefixesResolveFromTheSettings)
     for (const TableCase& t : tables) {
         TestEnv::writeBytes(ini, t.ini);
         appProperties().Initialize(ini);
-        WebProperties p;
+        WebProperties p(manager());
         p.setTableName("STAFF");
         EXPECT_EQ(p.TableName(), t.tableName) << t.ini.constData();
         EXPECT_EQ(p.BasicTablename(), "STAFF");
@@ -344,7 +344,7 @@ TEST_F(WebSettings, PathsNamesAndPrefixesResolveFromTheSettings)
     }
 
     // Only the survey processor publishes under a folder prefix.
-    WebProperties p;
+    WebProperties p(manager());
     p.setEnvironment(std::make_shared<WebEnvironment>());
     p.setPublishLocation("http://www.example.com/surveys/staff");
     for (const auto& [handling, prefix] : { std::pair { 0, "" }, { 1, "/surveys/staff/" }, { 2, "" }, { 3, "" } }) {
@@ -356,10 +356,10 @@ TEST_F(WebSettings, PathsNamesAndPrefixesResolveFromTheSettings)
     EXPECT_EQ(p.PublishPrefix(), "/");
 
     // The hosted handling reads the brand's script address, and so matches an environment by it.
-    WebProperties hosted;
-    hosted.setEnvironment(webEnvironments().NamedEnvironment("Hosted copy"));
+    WebProperties hosted(manager());
+    hosted.setEnvironment(manager().NamedEnvironment("Hosted copy"));
     EXPECT_EQ(hosted.PerlPath(), appBranding().PerlPath());
-    EXPECT_EQ(webEnvironments().GetMatchingEnvironment(
+    EXPECT_EQ(manager().GetMatchingEnvironment(
                   hosted.PerlPath(), hosted.ConfigId(), hosted.PublishLocation(), hosted.ResponseHandling()),
         "Hosted copy");
 }

@@ -1,7 +1,7 @@
 // Helpers shared by the publishing-settings tests: a fixture that readies the branding and the
-// application data, gives the environment manager a file of the test's choice and puts back
-// what it changed (the manager's set, the prompter, the setup page, the customer name and the
-// enterprise settings file).
+// application data, gives the test's own environment manager a file of the test's choice and
+// puts back what it changed (the user's environment file, the prompter, the customer name and
+// the enterprise settings file).
 #pragma once
 
 #include "appenv/ApplicationBranding.h"
@@ -46,18 +46,17 @@ protected:
         mCustomerCompany = appData().CustomerCompany;
         mEnterprise = appProperties().filePath();
         mPrompter = std::make_unique<ScriptedPrompter>();
-        // The manager exists before a test changes the user's file: its creation copies the
-        // shipped file when the user has none, which a test run alone would otherwise see.
-        webEnvironments();
+        // The manager reads the user's file before a test changes it: the first reading copies
+        // the shipped file when the user has none.
+        mManager = std::make_shared<WebEnvironmentManager>();
+        mManager->ReInit(*mPrompter);
         TestEnv::clearDiagnostics();
     }
 
     void TearDown() override
     {
         QFile::remove(environmentFile());
-        WebEnvironmentManager& m = webEnvironments();
-        m.Environments().Clear();
-        m.DefaultEnvironment.reset();
+        mManager.reset();
         appData().CustomerName = mCustomerName;
         appData().CustomerCompany = mCustomerCompany;
         appProperties().Initialize(mEnterprise);
@@ -70,18 +69,21 @@ protected:
     WebEnvironmentManager& managerWith(const QByteArray& bytes)
     {
         TestEnv::writeBytes(environmentFile(), bytes);
-        webEnvironments().ReInit();
-        return webEnvironments();
+        mManager->ReInit(prompts());
+        return *mManager;
     }
     WebEnvironmentManager& managerWithFixture(const QString& name) { return managerWith(dataBytes(name)); }
 
     ScriptedPrompter& prompts() { return *mPrompter; }
+    // The test's own environment manager, read from the user's file at the start.
+    WebEnvironmentManager& manager() { return *mManager; }
 
 private:
     QString mCustomerName;
     QString mCustomerCompany;
     QString mEnterprise;
     std::unique_ptr<ScriptedPrompter> mPrompter;
+    std::shared_ptr<WebEnvironmentManager> mManager;
 };
 
 } // namespace WebSettingsTest

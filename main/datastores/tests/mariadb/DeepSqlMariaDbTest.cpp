@@ -17,6 +17,7 @@
 #include "host/Win1252.h"
 #include "model/Questionnaire.h"
 #include "model/ScannerServices.h"
+#include "model/tests/QuestionnaireServicesFake.h"
 #include "questions/tests/QuestionsTestSupport.h"
 #include "textlib/VlmTable.h"
 #include "websettings/WebProperties.h"
@@ -67,6 +68,7 @@ protected:
         MariaDbFixture::TearDown();
     }
     Questionnaire& doc() { return mQuestions->document(); }
+    QuestionsTest::HeldQuestions& heldQuestions() { return *mQuestions; }
     // The prompter of the questions' fixture, which the store's messages reach.
     ScriptedPrompter& prompter() { return mQuestions->told(); }
 
@@ -266,7 +268,7 @@ TEST_F(DeepSql, CreationMakesTheManagerRowTablesGrantAndStoredQuestionnaire)
     // The survey opens again by the picker, its questionnaire rebuilt from the rows.
     {
         picker.answer = QStringLiteral("Survey1");
-        Questionnaire loaded;
+        Questionnaire loaded(ModelTest::testServices());
         ASSERT_TRUE(store.GetQuestionnaire(loaded));
         ASSERT_EQ(picker.offered.size(), 1);
         EXPECT_EQ(picker.offered.at(0).projectId, "Ann's survey");
@@ -276,7 +278,7 @@ TEST_F(DeepSql, CreationMakesTheManagerRowTablesGrantAndStoredQuestionnaire)
     }
     {
         picker.answer = QString(); // Cancel
-        Questionnaire loaded;
+        Questionnaire loaded(ModelTest::testServices());
         EXPECT_FALSE(store.GetQuestionnaire(loaded));
         EXPECT_EQ(store.TableName(), "Survey1");
         EXPECT_TRUE(prompter().messages().isEmpty());
@@ -701,27 +703,27 @@ TEST_F(DeepSql, DuplicatesAreFoundByRespondentAndDeletedByRow)
 
 namespace {
 
-// The scanner survey of the questionnaire, as the scanner publishing gives it.
+// The scanner survey of the questionnaire, as the scanner publishing gives it: the held
+// questionnaire is made afresh with these scanner services.
 class FakeScanner {
 public:
-    explicit FakeScanner(const QString& id)
-        : mBefore(scannerServices())
+    FakeScanner(const QString& id, QuestionsTest::HeldQuestions& questions)
     {
-        ScannerServices& s = scannerServices();
+        ScannerServices s;
         s.SurveyID = [id](Questionnaire&) { return id; };
         s.SurveyType = [](Questionnaire&) { return 1; };
         s.LanguageCode = [](Questionnaire&) { return QStringLiteral("es"); };
-        s.AC_SaveXML = [this](Questionnaire&, const QString& path) {
-            TestEnv::writeBytes(path, "<Survey>\r\n<Q>" + document.toUtf8() + "</Q>\r\n</Survey>\r\n");
+        s.AC_SaveXML = [document = mDocument](Questionnaire&, const QString& path) {
+            TestEnv::writeBytes(path, "<Survey>\r\n<Q>" + document->toUtf8() + "</Q>\r\n</Survey>\r\n");
             return true;
         };
         s.AC_DeletionXML = [](Questionnaire&) { return QStringLiteral("<Delete>\r\n</Delete>"); };
+        questions.madeWithScanner(std::move(s));
     }
-    ~FakeScanner() { scannerServices() = mBefore; }
-    QString document = QStringLiteral("one");
+    void setDocument(const QString& text) { *mDocument = text; }
 
 private:
-    ScannerServices mBefore;
+    std::shared_ptr<QString> mDocument = std::make_shared<QString>(QStringLiteral("one"));
 };
 
 VlmTable panelList(const QStringList& ids)
@@ -745,7 +747,7 @@ TEST_F(DeepSql, TheScannerTransferKeepsItsPanelAndDocumentRowsPerSchema)
         QString name;
         ~DropSchema() { admin.execute(QLatin1String("DROP DATABASE IF EXISTS ") + name); }
     } dropSchema { admin, schema };
-    FakeScanner scanner(QStringLiteral("S'7"));
+    FakeScanner scanner(QStringLiteral("S'7"), heldQuestions());
     DeepSqlConnection store(prompter());
     ASSERT_TRUE(store.OpenConnection(descriptor() + u'|' + schema));
     EXPECT_EQ(store.AC_PanelTableName(), schema + ".ac_panelist_info");
@@ -795,7 +797,7 @@ TEST_F(DeepSql, TheScannerTransferKeepsItsPanelAndDocumentRowsPerSchema)
 
     // The documents: twice leaves one row, LF line ends.
     ASSERT_TRUE(store.AC_AddXML(doc()));
-    scanner.document = QStringLiteral("two");
+    scanner.setDocument(QStringLiteral("two"));
     ASSERT_TRUE(store.AC_AddXML(doc()));
     EXPECT_EQ(
         rowsOf(db, QLatin1String("SELECT survey_id, lang_id, survey_xml, deletion_xml FROM ") + schema + ".ac_xml"),
@@ -825,7 +827,7 @@ TEST_F(DeepSql, TheScannerTransferKeepsItsPanelAndDocumentRowsPerSchema)
 // the descriptor and the write is made once, without a message.
 TEST_F(DeepSql, EveryWriteInATransactionSurvivesAConnectionTheServerClosed)
 {
-    FakeScanner scanner(QStringLiteral("S7"));
+    FakeScanner scanner(QStringLiteral("S7"), heldQuestions());
     {
         DeepSqlConnection maker(prompter());
         createSurvey(maker);

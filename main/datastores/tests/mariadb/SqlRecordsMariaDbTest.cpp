@@ -180,7 +180,7 @@ TEST_F(SqlTableChoice, ASurveyOpensThroughTheSurveyObjectWithItsTablePickedAndCh
             .replace("tablename=\"RichTable\"", "tablename=\"\""));
     {
         makeManagerTable();
-        Questionnaire rich;
+        Questionnaire rich(ModelTest::testServices());
         ASSERT_TRUE(rich.XmlLoad(prompter(), path));
         rich.Properties()->setTableName(QStringLiteral("Survey1"));
         ScriptedPrompter quiet;

@@ -79,7 +79,7 @@ protected:
             mSettings.append({ QString::fromLatin1(key), appData().settings().isPresent(QString::fromLatin1(key)) });
 
         // Surveys go to a server of the user's own, so publishing asks for no set-up first.
-        if (const WebEnvironmentPtr& env = webEnvironments().DefaultEnvironment) {
+        if (const WebEnvironmentPtr& env = environments().DefaultEnvironment) {
             env->ResponseHandling = ResponseSurveyProcessor;
             env->setPerlPath(QStringLiteral("http://127.0.0.1/cgi-bin/vlmsurvey.pl"));
             env->PublishLocation = QStringLiteral("http://127.0.0.1/surveys/");
@@ -98,7 +98,7 @@ protected:
             return std::make_unique<DesignerWebBrowser>(parent);
         };
         s.webProperties = [](QuestionnaireDesigner& window, int tab) {
-            WebPropertiesDialog dialog(window.prompts(), webEnvironments(), frmMain::current());
+            WebPropertiesDialog dialog(window.prompts(), window.questionnaire()->webEnvironments(), frmMain::current());
             dialog.Af_Open(*window.questionnaire(), tab);
         };
         s.publishToWeb

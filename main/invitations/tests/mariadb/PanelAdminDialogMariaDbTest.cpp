@@ -15,6 +15,7 @@
 #include "invitations/PanelAdminDialog.h"
 #include "invitations/panel/tests/mariadb/PanelTables.h"
 #include "model/Questionnaire.h"
+#include "model/tests/QuestionnaireServicesFake.h"
 #include "platform/tests/DialogTestSupport.h"
 
 #include <QApplication>
@@ -235,7 +236,7 @@ TEST_F(PanelAdmin, TheTableManagementButtonsFollowTheSelectedSurvey)
     int questionnairesAsked = 0;
     services.selectQuestionnaire = [&](std::shared_ptr<Questionnaire>& questionnaire) {
         ++questionnairesAsked;
-        questionnaire = std::make_shared<Questionnaire>();
+        questionnaire = std::make_shared<Questionnaire>(ModelTest::testServices());
         return true;
     };
     PanelAdminDialog dialog(services);

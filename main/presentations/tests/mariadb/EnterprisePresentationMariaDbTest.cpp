@@ -99,7 +99,7 @@ protected:
         appData().Initialize(prompter);
 
         // The survey: the rich questionnaire in the table Survey1 of the test's database.
-        questionnaire = std::make_shared<Questionnaire>();
+        questionnaire = std::make_shared<Questionnaire>(ModelTest::testServices());
         ASSERT_TRUE(questionnaire->XmlLoad(prompter, SlideTest::richQuestionnairePath()));
         questionnaire->Properties()->setTableName(QStringLiteral("Survey1"));
         questionnaire->Properties()->ProjectID = QStringLiteral("P1");

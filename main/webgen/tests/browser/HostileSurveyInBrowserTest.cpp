@@ -20,6 +20,7 @@
 #include "model/SectionHeading.h"
 #include "model/TextBlock.h"
 #include "model/Trigger.h"
+#include "model/tests/QuestionnaireServicesFake.h"
 #include "textlib/String_Escape.h"
 #include "webgen/QuestionnaireWebOutput.h"
 
@@ -53,7 +54,7 @@ protected:
                            "responseoption=\"1\" perlpath=\"%2\" configid=\"loopback\"/>\r\n</Environments>\r\n")
                 .arg(mProcessor->surveyFolder(), mProcessor->scriptAddress())
                 .toLatin1());
-        webEnvironments().ReInit();
+        doc().webEnvironments().ReInit(prompts());
         mProfile = new QWebEngineProfile();
         mPage = new RecordingPage(mProfile);
     }
@@ -63,8 +64,6 @@ protected:
         delete mProfile;
         mProcessor.reset();
         QFile::remove(environmentFile());
-        webEnvironments().Environments().Clear();
-        webEnvironments().DefaultEnvironment.reset();
         SampleQuestionnaire::TearDown();
     }
     static QString environmentFile() { return appData().UserDir + QLatin1String("environment.xml"); }
@@ -72,7 +71,7 @@ protected:
     void freshQuestionnaire()
     {
         const auto types = doc().InputTypes();
-        mDoc = std::make_shared<Questionnaire>();
+        mDoc = std::make_shared<Questionnaire>(questionnaireServices());
         mDoc->setInputTypes(types);
     }
 
@@ -93,7 +92,7 @@ protected:
         q.Header = authored("header");
         q.Footer = authored("footer");
         WebProperties& props = *q.Properties();
-        props.setEnvironment(webEnvironments().NamedEnvironment(QStringLiteral("Loopback")));
+        props.setEnvironment(q.webEnvironments().NamedEnvironment(QStringLiteral("Loopback")));
         props.TagLineOption = 3;
         props.ShowSurveyTitle = true;
         props.SurveyTitle = typed("title");

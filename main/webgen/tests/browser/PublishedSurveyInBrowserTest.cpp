@@ -98,10 +98,10 @@ protected:
                            "responseoption=\"1\" perlpath=\"%2\" configid=\"loopback\"/>\r\n</Environments>\r\n")
                 .arg(mProcessor->surveyFolder(), mProcessor->scriptAddress())
                 .toLatin1());
-        webEnvironments().ReInit();
+        doc().webEnvironments().ReInit(prompts());
         buildRoutedSample();
         doc().Properties()->TagLineOption = 3;
-        doc().Properties()->setEnvironment(webEnvironments().NamedEnvironment(QStringLiteral("Loopback")));
+        doc().Properties()->setEnvironment(doc().webEnvironments().NamedEnvironment(QStringLiteral("Loopback")));
         TestEnv::clearDiagnostics();
         const MultiPageOutput result
             = GenHtml_MultiPage(prompts(), doc(), mOut + QLatin1String("/Sample Survey.htm"), false, false);
@@ -122,8 +122,6 @@ protected:
         delete mProfile;
         mProcessor.reset();
         QFile::remove(environmentFile());
-        webEnvironments().Environments().Clear();
-        webEnvironments().DefaultEnvironment.reset();
         SampleQuestionnaire::TearDown();
     }
     static QString environmentFile() { return appData().UserDir + QLatin1String("environment.xml"); }

@@ -7,6 +7,7 @@
 #include "RecordingPage.h"
 
 #include "model/Questionnaire.h"
+#include "model/tests/QuestionnaireServicesFake.h"
 #include "textlib/String_Escape.h"
 #include "webgen/QuestionnaireWebOutput.h"
 
@@ -44,7 +45,7 @@ protected:
         text.replace(QLatin1String("</Questionnaire>"), rule + QLatin1String("</Questionnaire>"));
         const QString file = mOut + QStringLiteral("/stored%1.que").arg(n);
         TestEnv::writeBytes(file, text.toLatin1());
-        auto questionnaire = Questionnaire::New(prompter());
+        auto questionnaire = Questionnaire::New(prompter(), questionnaireServices());
         EXPECT_TRUE(questionnaire->XmlLoad(prompter(), file));
         return questionnaire;
     }

@@ -9,6 +9,7 @@
 #include "invitations/panel/PanelConnection.h"
 #include "invitations/panel/tests/mariadb/PanelTables.h"
 #include "model/Questionnaire.h"
+#include "model/tests/QuestionnaireServicesFake.h"
 #include "textlib/MiscHelpers.h"
 #include "websettings/WebProperties.h"
 
@@ -993,7 +994,7 @@ TEST_F(SurveyManager, TheShippedScriptMakesEveryTableThePanelCommandsUse)
     open(panel);
     EXPECT_TRUE(panel.OfferManagerTable()); // there: nothing asked
 
-    Questionnaire questionnaire;
+    Questionnaire questionnaire(ModelTest::testServices());
     questionnaire.Properties()->setTableName(QStringLiteral("Autumn"));
     SQLDataConnection store(prompter);
     store.SetConnection(panel.GetConnection(), panel.GetDriverType());
@@ -1060,7 +1061,7 @@ TEST_F(SurveyManager, AMissingManagerIsOfferedAndNoCreationIsLeftHalfMade)
     ScriptedPrompter prompter;
     PanelConnection panel(prompter);
     open(panel);
-    Questionnaire questionnaire;
+    Questionnaire questionnaire(ModelTest::testServices());
     questionnaire.Properties()->setTableName(QStringLiteral("Spring"));
     SQLDataConnection store(prompter);
     store.SetConnection(panel.GetConnection(), panel.GetDriverType());
