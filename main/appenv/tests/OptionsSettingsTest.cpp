@@ -73,7 +73,7 @@ TEST(OptionsSettings, TabsOutsideTheDialogsAreReported)
 // with, and to no other.
 TEST(OptionsSettings, TheSpellingSettingsGoToTheComponentTheSettingsWereMadeWith)
 {
-    appData().Initialize();
+    appData().Initialize(prompter());
     AppCon_Init();
     RecordingSpelling first;
     RecordingSpelling second;

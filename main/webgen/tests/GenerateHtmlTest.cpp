@@ -231,7 +231,7 @@ TEST_F(GenerateHtml, MissingFilesAreToldToThePrompterHandedIn)
 {
     const QString data = TestEnv::freshDir(QStringLiteral("install"));
     TestEnv::ScopedEnv env("QUORVEX_DATA_DIR", data);
-    appData().Initialize();
+    appData().Initialize(prompter());
     props().setTemplatePath(mStyles + QLatin1String("/gone.htm"));
     const QString page = QLatin1String("File Not Found\r\n") + props().TemplatePath();
     const QString script = QLatin1String("File Not Found\r\n") + appData().ReservedFile(QStringLiteral("velmora6.js"));
