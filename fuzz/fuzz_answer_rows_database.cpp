@@ -29,12 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString path = fuzz::writeInput(data, size, QStringLiteral("input.mdb"));
     ScriptedPrompter quiet; // no user: a refused file's box is answered at once, the conversion offered declined
     {
-        DeepJetConnection store(quiet);
+        // No scanner publishing and no web environments: the store reads questions, not settings.
+        const QuestionnaireServices services = ModelTest::testServices(std::make_shared<WebEnvironmentManager>());
+        DeepJetConnection store(quiet, services);
         if (!store.OpenConnection(path))
             return 0;
-        // No scanner publishing and no web environments: the store reads questions, not settings.
-        auto questionnaire
-            = std::make_shared<Questionnaire>(ModelTest::testServices(std::make_shared<WebEnvironmentManager>()));
+        auto questionnaire = std::make_shared<Questionnaire>(services);
         store.GetQuestionnaire(*questionnaire);
         GridStore grid;
         store.FillGrid(grid);

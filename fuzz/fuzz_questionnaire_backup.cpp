@@ -7,6 +7,7 @@
 #include "matrix/MatrixClasses.h"
 #include "model/Questionnaire.h"
 #include "model/QuestionnaireVersions.h"
+#include "model/tests/QuestionnaireServicesFake.h"
 #include "questions/QuestionClasses.h"
 
 #include <QDir>
@@ -48,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QuestionnaireVersions versions(quiet);
     if (!versions.Read(gSurvey))
         return 0;
+    const QuestionnaireServices services = ModelTest::testServices(std::make_shared<WebEnvironmentManager>());
     for (const QuestionnaireVersions::Version& v : versions.versions())
-        versions.Load(v.number);
+        versions.Load(v.number, services);
     return 0;
 }

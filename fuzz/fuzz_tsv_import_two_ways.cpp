@@ -37,7 +37,7 @@ struct Imported {
 std::shared_ptr<IDataConnection> makeStore(bool deep, Prompter& prompter)
 {
     if (deep)
-        return std::make_shared<DeepJetConnection>(prompter);
+        return std::make_shared<DeepJetConnection>(prompter, fuzz::questionnaireServices());
     return std::make_shared<JetDataConnection>(prompter);
 }
 
