@@ -78,7 +78,7 @@ const ImportFiles& files()
 
         f.emptyAnswerStore = f.folder + QLatin1String("/empty-answers.mdb");
         QFile::remove(f.emptyAnswerStore);
-        DeepJetConnection answers(quiet);
+        DeepJetConnection answers(quiet, survey().questionnaire().services());
         answers.CreateDatabase(survey().questionnaire(), f.emptyAnswerStore);
         return f;
     }();
@@ -158,7 +158,7 @@ int64_t importIntoAnswerStore(const QString& database)
     QFile::remove(database);
     QFile::copy(f.emptyAnswerStore, database);
     ScriptedPrompter quiet;
-    auto store = std::make_shared<DeepJetConnection>(quiet);
+    auto store = std::make_shared<DeepJetConnection>(quiet, survey().questionnaire().services());
     if (!store->OpenConnection(database))
         return -1;
     VlmSurvey target(quiet, benchOpening());

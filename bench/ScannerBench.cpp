@@ -4,6 +4,7 @@
 // reading the same file), and the List Builder's import of the same 100 000 records into its grid
 // against that loader. The two sides of each ratio are measured in turn in each iteration.
 #include "GeneratedQuestionnaire.h"
+#include "SpssBenchSurvey.h"
 
 #include "answers/AnswerClasses.h"
 #include "appenv/ApplicationBranding.h"

@@ -11,6 +11,7 @@
 //   eval "$(bash scripts/mariadb-server.sh start)"     # prints its folder on stderr
 //   build-bench/bin/quorvex_bench --benchmark_filter='ScannerSend'
 //   bash scripts/mariadb-server.sh stop <folder>
+#include "SpssBenchSurvey.h"
 #include "answers/AnswerClasses.h"
 #include "appenv/ApplicationBranding.h"
 #include "appenv/ApplicationData.h"
