@@ -7,6 +7,7 @@
 #include "host/Prompter.h"
 #include "host/xml/XmlDocument.h"
 #include "matrix/MatrixClasses.h"
+#include "model/QuestionBase.h"
 #include "model/Questionnaire.h"
 #include "model/ScannerServices.h"
 #include "questions/QuestionClasses.h"
@@ -59,6 +60,23 @@ void initializeQuestionnaires()
 std::shared_ptr<Questionnaire> newQuestionnaire()
 {
     return Questionnaire::New(prompter(), madeWith());
+}
+
+std::shared_ptr<Questionnaire> importQuestionnaire()
+{
+    std::shared_ptr<Questionnaire> made = newQuestionnaire();
+    const struct {
+        const char* type;
+        const char* heading;
+    } questions[] = { { "textarea", "1" }, { "single", "2" }, { "multiple", "3" }, { "text", "4" } };
+    for (const auto& q : questions) {
+        auto question = made->QuestionFactory(QString::fromLatin1(q.type));
+        if (!question)
+            continue;
+        question->setHeading(QString::fromLatin1(q.heading));
+        made->AddQuestion(question);
+    }
+    return made;
 }
 
 QByteArray savedBytes(Questionnaire& questionnaire)

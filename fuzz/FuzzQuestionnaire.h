@@ -24,6 +24,10 @@ const QuestionnaireServices& questionnaireServices();
 // defaults (the installation's default.xml and language file; no user.xml is ever written).
 std::shared_ptr<Questionnaire> newQuestionnaire();
 
+// A new questionnaire of the four fields the record import targets read: an essay (1), a single
+// choice (2), a multiple choice (3) and a fill-in (4). Needs the question classes registered.
+std::shared_ptr<Questionnaire> importQuestionnaire();
+
 // The questionnaire file's bytes as the program writes them; empty when it cannot be written.
 QByteArray savedBytes(Questionnaire& questionnaire);
 

@@ -89,18 +89,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     registerQuestionClasses();
     registerMatrixClasses();
     fuzz::initializeQuestionnaires();
-    gQuestionnaire = fuzz::newQuestionnaire();
-    const struct {
-        const char* type;
-        const char* heading;
-    } questions[] = { { "textarea", "1" }, { "single", "2" }, { "multiple", "3" }, { "text", "4" } };
-    for (const auto& q : questions) {
-        auto question = gQuestionnaire->QuestionFactory(QString::fromLatin1(q.type));
-        if (!question)
-            continue;
-        question->setHeading(QString::fromLatin1(q.heading));
-        gQuestionnaire->AddQuestion(question);
-    }
+    gQuestionnaire = fuzz::importQuestionnaire();
     gEmptyStore = fuzz::root() + QStringLiteral("/empty.mdb");
     ScriptedPrompter quiet; // no user
     JetDataConnection store(quiet);
