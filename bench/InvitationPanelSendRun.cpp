@@ -312,18 +312,19 @@ int run(const QStringList& args, const QString& scratch)
         return told("the invitation window did not open");
     window.show();
     prompter.queueChoice(1); // the survey's tables "using ODBC", when they are missing
-    if (!window.switchToTab(InvitationManager::ListTab) || window.ListSource != SurveyInvite::MasterPanel)
+    if (!window.switchToTab(InvitationManager::ListTab) || window.list().ListSource != SurveyInvite::MasterPanel)
         return told("the list of the master panel did not open");
-    window.CmdAddFromMasterPanel();
-    if (window.InvitePanel()->Rows() != panelists + 1) {
-        std::fprintf(stderr, "%d panelists listed of %d\n", window.InvitePanel()->Rows() - 1, panelists);
+    window.panelSide().CmdAddFromMasterPanel();
+    if (window.list().grid().Rows() != panelists + 1) {
+        std::fprintf(stderr, "%d panelists listed of %d\n", window.list().grid().Rows() - 1, panelists);
         return told("not every panelist was listed");
     }
-    if (!window.Invitation.UsesPassword || window.PasswordColumn != 6)
+    if (!window.Invitation.UsesPassword || window.list().PasswordColumn != 6)
         return told("the survey asks for no password");
     // Every panelist's password, as Generate Passwords leaves them.
     for (int r = 1; r <= panelists; ++r)
-        window.InvitePanel()->setTextMatrix(r, window.PasswordColumn, password(window.InvitePanel()->TextMatrix(r, 1)));
+        window.list().grid().setTextMatrix(
+            r, window.list().PasswordColumn, password(window.list().grid().TextMatrix(r, 1)));
     window.Invitation.URL = QStringLiteral("http://www.example.com/customer survey.htm?id=%Panel Id%");
     window.txtSubject()->setText(kInvitationBenchSubject);
     window.TXNormal().setText(QString::fromStdString(invitationBenchBody()));
@@ -333,7 +334,7 @@ int run(const QStringList& args, const QString& scratch)
         QFile out(folder + QLatin1String("/merged.jsonl"));
         if (!out.open(QIODevice::WriteOnly))
             return 1;
-        Grid& grid = *window.InvitePanel();
+        Grid& grid = window.list().grid();
         const InvitationMerge merge(grid.store(), window.Invitation.URL, window.Invitation.AOLMessage);
         const QString text = window.TXNormal().Text().replace(u'\n', QLatin1String("\r\n"));
         for (int r = 1; r <= panelists; ++r) {
@@ -348,7 +349,7 @@ int run(const QStringList& args, const QString& scratch)
     prompter.queueChoice(1); // Initial Invitation
     QElapsedTimer clock;
     clock.start();
-    const bool sent = window.SendEmail(true, 0);
+    const bool sent = window.mailing().SendEmail(true, 0);
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
     for (const PromptMessage& m : prompter.messages())
         std::fprintf(stderr, "message: %s\n", qPrintable(m.text));

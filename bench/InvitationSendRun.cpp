@@ -82,7 +82,7 @@ int main(int argc, char** argv)
     window.show();
     if (!window.switchToTab(InvitationManager::ListTab))
         return 1;
-    fill(*window.InvitePanel(), count);
+    fill(window.list().grid(), count);
     window.Invitation.URL = QStringLiteral("http://www.example.com/customer survey.htm?id=%User Id%");
     window.txtSubject()->setText(kInvitationBenchSubject);
     window.TXNormal().setText(QString::fromStdString(invitationBenchBody()));
@@ -91,11 +91,11 @@ int main(int argc, char** argv)
         QFile out(args.value(6));
         if (!out.open(QIODevice::WriteOnly))
             return 1;
-        const InvitationMerge merge(window.InvitePanel()->store(), window.Invitation.URL, window.Invitation.AOLMessage);
+        const InvitationMerge merge(window.list().grid().store(), window.Invitation.URL, window.Invitation.AOLMessage);
         const QString text = window.TXNormal().Text().replace(u'\n', QLatin1String("\r\n"));
         for (int r = 1; r <= count; ++r) {
             const MergedInvitation m
-                = merge.CreateMessage(r, window.InvitePanel()->TextMatrix(r, 2), kInvitationBenchSubject, text, r);
+                = merge.CreateMessage(r, window.list().grid().TextMatrix(r, 2), kInvitationBenchSubject, text, r);
             QJsonObject line { { "to", m.address }, { "subject", m.subject }, { "body", m.body } };
             out.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
         }
@@ -121,7 +121,7 @@ int main(int argc, char** argv)
     prompter.queueChoice(1);
     QElapsedTimer clock;
     clock.start();
-    const bool sent = window.SendEmail(true, 0);
+    const bool sent = window.mailing().SendEmail(true, 0);
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
     for (const PromptMessage& m : prompter.messages())
         std::fprintf(stderr, "message: %s\n", qPrintable(m.text));

@@ -1,6 +1,6 @@
 // The mailing list's checks in the invitation window: badly formed addresses marked, repeated
 // respondents selected for deletion and bounced addresses given the status "Bounced Back".
-#include "InvitationManager.h"
+#include "InvitationList.h"
 
 #include "appenv/ApplicationBranding.h"
 #include "files/FileKind.h"
@@ -35,7 +35,7 @@ QStringList columnTexts(const Grid& grid, int col)
 
 } // namespace
 
-void InvitationManager::CmdValidateAddresses()
+void InvitationList::CmdValidateAddresses()
 {
     guarded(QStringLiteral("Invites.CmdValidateAddresses"), [&] {
         if (ListSource == SurveyInvite::MasterPanel) {
@@ -73,7 +73,7 @@ void InvitationManager::CmdValidateAddresses()
     });
 }
 
-void InvitationManager::CmdFindDuplicates()
+void InvitationList::CmdFindDuplicates()
 {
     guarded(QStringLiteral("Invites.CmdFindDuplicates"), [&] {
         Grid& grid = *mInvitePanel;
@@ -104,7 +104,7 @@ void InvitationManager::CmdFindDuplicates()
     });
 }
 
-void InvitationManager::CmdProcessBounceBanks()
+void InvitationList::CmdProcessBounceBanks()
 {
     guarded(QStringLiteral("Invites.CmdProcessBounceBanks"), [&] {
         const QString file
@@ -130,11 +130,11 @@ void InvitationManager::CmdProcessBounceBanks()
                 grid.setTextMatrix(row, StatusColumn, kBouncedBack);
             }
         }
-        Invitation.IsDirty = true;
+        mWindow.invitation.IsDirty = true;
         if (ListSource == SurveyInvite::MasterPanel && !panelIds.isEmpty()) {
             panelIds.removeDuplicates();
-            mPanelSide->WriteBouncedPanelists(panelIds);
+            mWindow.panelistsBounced(panelIds);
         }
-        UpdateFileMenu();
+        mWindow.changed();
     });
 }

@@ -145,7 +145,7 @@ bool InvitationManager::MenuCommands_File(CommandBarTool& Tool)
         } else if (is(Tool, "miFPrintShortcut")) {
             printMessage(mTXNormal, false);
         } else if (is(Tool, "miFSendTo")) {
-            SendEmail(true, 0);
+            mMailing->SendEmail(true, 0);
         } else {
             return false;
         }
@@ -214,8 +214,8 @@ bool InvitationManager::MenuCommands_View(CommandBarTool& Tool)
             Tool.setChecked(!Tool.checked());
             mTXNormal.setFormattingMarks(Tool.checked());
         } else if (is(Tool, "miVRefresh")) {
-            if (ListSource == SurveyInvite::MasterPanel)
-                ViewStatus();
+            if (mList->ListSource == SurveyInvite::MasterPanel)
+                mPanelSide->ViewStatus();
         } else {
             Debug_NotImplemented();
         }
@@ -245,13 +245,13 @@ bool InvitationManager::MenuCommands_Insert(CommandBarTool& Tool)
             } else if (is(Tool, "miICalculation")) {
                 Calculator::Af_Open(mPrompts, mServices.helpViewer, mTXNormal, this);
             } else if (is(Tool, "miINewBlankRecord")) {
-                CmdInsertRecord();
+                mList->CmdInsertRecord();
             } else if (is(Tool, "miINewRecordsFromFiles")) {
-                CmdAddFromFile();
+                mList->CmdAddFromFile();
             } else if (is(Tool, "miINewRecordsFromAddressbook")) {
-                CmdAddFromAddressBook();
+                mList->CmdAddFromAddressBook();
             } else if (is(Tool, "miINewRecordsFromMasterPanel")) {
-                CmdAddFromMasterPanel();
+                mPanelSide->CmdAddFromMasterPanel();
             } else {
                 Debug_NotImplemented();
             }
@@ -274,7 +274,7 @@ bool InvitationManager::MenuCommands_Tools(CommandBarTool& Tool)
         } else if (is(Tool, "miTThesaurus")) {
             ThesaurusDialog(mServices.thesaurus, mTXNormalView);
         } else if (is(Tool, "miTAnalyzeWithExcel")) {
-            mServices.analyzeWithExcel(mInvitePanel->data());
+            mServices.analyzeWithExcel(mList->grid().data());
         } else {
             return false;
         }
@@ -287,13 +287,13 @@ bool InvitationManager::MenuCommands_Records(CommandBarTool& Tool)
     return menuGuarded("MenuCommands_Records", [&] {
         bool handled = true;
         if (is(Tool, "miRSortAscending"))
-            CmdSortAscending();
+            mList->CmdSortAscending();
         else if (is(Tool, "miRSortDescending"))
-            CmdSortDescending();
+            mList->CmdSortDescending();
         else if (is(Tool, "miRDeleteRecord(s)"))
-            CmdDeleteRecords();
+            mList->CmdDeleteRecords();
         else if (is(Tool, "miRIdentifyDuplicateRecords"))
-            CmdFindDuplicates();
+            mList->CmdFindDuplicates();
         else
             handled = false;
         UpdateMenus();
@@ -306,7 +306,7 @@ bool InvitationManager::MenuCommands_Invites(CommandBarTool& Tool)
     return menuGuarded("MenuCommands_Invites", [&] {
         bool handled = true;
         if (is(Tool, "miINSend"))
-            SendEmail(true, 0);
+            mMailing->SendEmail(true, 0);
         else if (is(Tool, "miINLink"))
             SetURL();
         else if (is(Tool, "miINAOLMessage"))
@@ -381,11 +381,11 @@ void InvitationManager::UpdateInsertMenu()
     b->tool(QStringLiteral("mnuInvitesMLInsert")).setVisible(tab == ListTab);
     for (const char* name : { "miIBullet", "miISymbol", "miIDateAndTime", "miICalculation" })
         b->tool(QLatin1String(name)).setEnabled(tab == MessageTab);
-    const bool ownList = tab == ListTab && ListSource == SurveyInvite::OwnList;
+    const bool ownList = tab == ListTab && mList->ListSource == SurveyInvite::OwnList;
     for (const char* name : { "miINewBlankRecord", "miINewRecordsFromFiles", "miINewRecordsFromAddressbook" })
         b->tool(QLatin1String(name)).setEnabled(ownList);
     b->tool(QStringLiteral("miINewRecordsFromMasterPanel"))
-        .setEnabled(tab == ListTab && ListSource == SurveyInvite::MasterPanel);
+        .setEnabled(tab == ListTab && mList->ListSource == SurveyInvite::MasterPanel);
 }
 
 void InvitationManager::UpdateRecordsMenu()

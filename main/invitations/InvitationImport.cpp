@@ -1,7 +1,7 @@
 // The invitation manager's records from files: the file asked for, read by its kind into the
 // mailing list (or used to thin it) through the import of the list, with the mapping dialog and
 // workbooks read through the program's workbook.
-#include "invitations/InvitationManager.h"
+#include "invitations/InvitationList.h"
 
 #include "host/Debug.h"
 #include "host/Prompter.h"
@@ -15,17 +15,17 @@
 #include <QFileInfo>
 #include <exception>
 
-void InvitationManager::CmdAddFromFile()
+void InvitationList::CmdAddFromFile()
 {
     Import(false);
 }
 
-void InvitationManager::CmdExcludeFromFile()
+void InvitationList::CmdExcludeFromFile()
 {
     Import(true);
 }
 
-void InvitationManager::Import(bool Exclude)
+void InvitationList::Import(bool Exclude)
 {
     guarded(QStringLiteral("Invites.Import"), [&] {
         const QString file = Prompt_FileOpen(
@@ -36,13 +36,13 @@ void InvitationManager::Import(bool Exclude)
     });
 }
 
-void InvitationManager::ImportFile(const QString& FileName, bool Exclude)
+void InvitationList::ImportFile(const QString& FileName, bool Exclude)
 {
     guarded(QStringLiteral("Invites.Import"), [&] {
         MailingListImport* running = nullptr;
         MailingListImportServices services;
         services.mapFields = [this](const QStringList& from, const QStringList& to) {
-            MapFieldNames dialog(this);
+            MapFieldNames dialog(mWindow.dialogParent());
             return dialog.Af_Open(from, to);
         };
         services.changeRows = [this](const std::function<void()>& work) {
@@ -66,12 +66,12 @@ void InvitationManager::ImportFile(const QString& FileName, bool Exclude)
         MailingListImport import(mPrompts, mInvitePanel->data(), FieldColumns, services);
         running = &import;
         if (import.Import(FileName, Exclude))
-            Invitation.IsDirty = true;
+            mWindow.invitation.IsDirty = true;
     });
-    UpdateMenus();
+    mWindow.rowsChanged();
 }
 
-void InvitationManager::ImportExcel(const QString& FileName, bool Exclude, MailingListImport& Import)
+void InvitationList::ImportExcel(const QString& FileName, bool Exclude, MailingListImport& Import)
 {
     const std::optional<WorksheetCells> cells = Worksheet_Choose(
         mPrompts, FileName, { kMailingListImportTitle, QStringLiteral("The list is unchanged."), 0, 1 });

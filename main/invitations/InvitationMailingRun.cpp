@@ -13,6 +13,7 @@
 #include "host/Prompter.h"
 #include "host/VlmMailApi.h"
 #include "host/gui/Grid.h"
+#include "invitations/InvitationList.h"
 #include "invitations/core/InvitationMailing.h"
 #include "invitations/core/SurveyInvite.h"
 #include "platform/InputBoxEx.h"
@@ -66,7 +67,7 @@ bool InvitationMailingRun::SendEmail(bool DoSend, int Kind)
                 kInvitations, PromptIcon::Information });
         return false;
     }
-    if (mWindow.listSource == SurveyInvite::NoSource || mWindow.list().Rows() <= 1) {
+    if (mWindow.list.ListSource == SurveyInvite::NoSource || mWindow.list.grid().Rows() <= 1) {
         mPrompts.message(
             { QStringLiteral("The message could not be sent.\r\nYou must specify some recipients for this message."),
                 kInvitations, PromptIcon::Warning });
@@ -78,7 +79,7 @@ bool InvitationMailingRun::SendEmail(bool DoSend, int Kind)
     try {
         // Statuses of an earlier mailing that the panel database does not have yet go first: a
         // mailing without them would reach their panelists again.
-        if (mWindow.listSource == SurveyInvite::MasterPanel && !mWindow.panelSide().WritePendingStatuses()) {
+        if (mWindow.list.ListSource == SurveyInvite::MasterPanel && !mWindow.panelSide().WritePendingStatuses()) {
             mPrompts.message(
                 { QStringLiteral("The mailing was not started: the statuses of an earlier mailing are not yet "
                                  "in the panel database, and they still cannot be written:")
@@ -109,20 +110,20 @@ bool InvitationMailingRun::SendEmail(bool DoSend, int Kind)
         }
         mWindow.showMessage();
         QCoreApplication::processEvents();
-        if (mWindow.listSource == SurveyInvite::MasterPanel)
+        if (mWindow.list.ListSource == SurveyInvite::MasterPanel)
             return mWindow.panelSide().SendToPanel(
                 DoSend, Kind, mWindow.subject(), mWindow.message().replace(u'\n', QLatin1String("\r\n")));
         if (!DoSend) {
             // The list was mailed by another program: the rows the caller left shown rise as
             // their messages would.
             bool changed = false;
-            for (int r = 1; r < mWindow.list().Rows(); ++r) {
-                if (mWindow.list().rowHidden(r) || mWindow.statusColumn >= mWindow.list().Cols())
+            for (int r = 1; r < mWindow.list.grid().Rows(); ++r) {
+                if (mWindow.list.grid().rowHidden(r) || mWindow.list.StatusColumn >= mWindow.list.grid().Cols())
                     continue;
-                const QString before = mWindow.list().TextMatrix(r, mWindow.statusColumn);
+                const QString before = mWindow.list.grid().TextMatrix(r, mWindow.list.StatusColumn);
                 const QString after = InvitationStatusRules::raised(before);
                 if (after != before) {
-                    mWindow.list().setTextMatrix(r, mWindow.statusColumn, after);
+                    mWindow.list.grid().setTextMatrix(r, mWindow.list.StatusColumn, after);
                     changed = true;
                 }
             }
@@ -140,13 +141,14 @@ bool InvitationMailingRun::SendEmail(bool DoSend, int Kind)
             _VlmMailSession* session = VlmMail_cast<_VlmMailSession>(sessionObject);
             if (!session)
                 throw AppError(429, QStringLiteral("The mail library made no mail session."));
-            const InvitationMerge merge(mWindow.list().store(), mWindow.invitation.URL, mWindow.invitation.AOLMessage);
-            InvitationMailing mailing(mWindow.list().data(), mWindow.statusColumn, mWindow.emailColumn,
+            const InvitationMerge merge(
+                mWindow.list.grid().store(), mWindow.invitation.URL, mWindow.invitation.AOLMessage);
+            InvitationMailing mailing(mWindow.list.grid().data(), mWindow.list.StatusColumn, mWindow.list.EmailColumn,
                 [this] { return MailComponent_Create(mPrompts, VlmMailIds::kVlmMessageClass); });
             outcome = mailing.run(*session, Kind, merge, subject, body);
             if (outcome.changed) {
-                mWindow.list().cellsChanged(
-                    GridRect { 1, mWindow.statusColumn, mWindow.list().Rows() - 1, mWindow.statusColumn });
+                mWindow.list.grid().cellsChanged(GridRect {
+                    1, mWindow.list.StatusColumn, mWindow.list.grid().Rows() - 1, mWindow.list.StatusColumn });
                 mWindow.invitation.IsDirty = true;
             }
         }

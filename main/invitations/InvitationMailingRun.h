@@ -10,7 +10,7 @@
 #include <QString>
 #include <functional>
 
-class Grid;
+class InvitationList;
 class InvitationPanelSide;
 class Prompter;
 class QObject;
@@ -20,14 +20,10 @@ class InvitationMailingRun {
 public:
     struct Window {
         SurveyInvite& invitation;
-        // The respondent list (made after the run).
-        std::function<Grid&()> list;
+        // The respondent list (its source and columns read when used).
+        InvitationList& list;
         // Set while a mailing runs.
         bool& sending;
-        // The list's source and columns (read when used: the window sets them).
-        const int& listSource;
-        const int& statusColumn;
-        const int& emailColumn;
         // The master panel's side, which mails a master-panel list.
         std::function<InvitationPanelSide&()> panelSide;
         // The subject and the message's text as the window has them.

@@ -171,26 +171,34 @@ InvitationManager::InvitationManager(InvitationServices services, QWidget* paren
         this);
     mTabView->setObjectName(QStringLiteral("TabView"));
     buildMessageTab();
-    mPreview = std::make_unique<InvitationPreview>(InvitationPreview::Window { Invitation,
-        [this]() -> Grid& { return *mInvitePanel; }, EmailColumn, [this] { return mTxtFrom->text(); },
-        [this] { return mTxtSubject->text(); }, [this] { return mTXNormal.Text(); } });
+    mList = std::make_unique<InvitationList>(InvitationList::Services { mPrompts, mServices.makeMailSession },
+        InvitationList::Window { Invitation, [this] { return pSending; }, [this] { return this; },
+            [this](const QStringList& fields) { pane().SetFieldList(fields); }, [this] { UpdateFileMenu(); },
+            [this] { UpdateMenus(); },
+            [this](const QString& id, int16_t status) {
+                if (!mPanelSide->WritePanelStatus({ id }, status, TimeSinceEpoch()))
+                    mPanelSide->TellStatusesPending(QStringLiteral("The status was changed in the list."));
+            },
+            [this](const QStringList& ids) { mPanelSide->WriteBouncedPanelists(ids); } });
+    mPreview = std::make_unique<InvitationPreview>(
+        InvitationPreview::Window { Invitation, *mList, [this] { return mTxtFrom->text(); },
+            [this] { return mTxtSubject->text(); }, [this] { return mTXNormal.Text(); } });
     mTabView->addTab(mPreview->page(), QStringLiteral("Preview"));
-    buildListTab();
+    mTabView->addTab(&mList->grid(), QStringLiteral("Respondent List"));
     mPanelSide = std::make_unique<InvitationPanelSide>(
         InvitationPanelSide::Services { mPrompts, mServices.sqlAsk, mServices.promptPanelLocation,
             mServices.choosePanelists, mServices.createTablesOnWeb, mServices.makeMailSession },
-        InvitationPanelSide::Window { Invitation, *mInvitePanel, ListSource, StatusColumn, IdColumn, EmailColumn,
-            PasswordColumn, CompletedColumn, [this] { return SourceQuestionnaire; }, [this] { UpdateFileMenu(); },
+        InvitationPanelSide::Window { Invitation, *mList, [this] { return SourceQuestionnaire; },
+            [this] { UpdateFileMenu(); },
             [this] {
-                fitColumns();
-                RefreshFieldList();
+                mList->fitColumns();
+                mList->RefreshFieldList();
             },
-            [this] { SetStatusList(); } });
+            [this] { mList->SetStatusList(); } });
     mMailing = std::make_unique<InvitationMailingRun>(mPrompts, mServices.makeMailSession,
-        InvitationMailingRun::Window { Invitation, [this]() -> Grid& { return *mInvitePanel; }, pSending, ListSource,
-            StatusColumn, EmailColumn, [this]() -> InvitationPanelSide& { return *mPanelSide; },
-            [this] { return mTxtSubject->text(); }, [this] { return mTXNormal.Text(); },
-            [this] { switchToTab(MessageTab); },
+        InvitationMailingRun::Window { Invitation, *mList, pSending,
+            [this]() -> InvitationPanelSide& { return *mPanelSide; }, [this] { return mTxtSubject->text(); },
+            [this] { return mTXNormal.Text(); }, [this] { switchToTab(MessageTab); },
             [this](const QString& address) {
                 pane().ShowURL(address);
                 UpdateFileMenu();
@@ -254,20 +262,6 @@ void InvitationManager::buildMessageTab()
     mTabView->addTab(mFrmInvitation, QStringLiteral("Invitation Message"));
 }
 
-void InvitationManager::buildListTab()
-{
-    mInvitePanel = new Grid;
-    mInvitePanel->setObjectName(QStringLiteral("InvitePanel"));
-    mInvitePanel->setRows(1);
-    mInvitePanel->setCols(1);
-    mInvitePanel->setFixedCols(0);
-    mInvitePanel->setEditable(true);
-    connect(mInvitePanel, &Grid::beforeEdit, this, &InvitationManager::InvitePanel_BeforeEdit);
-    connect(mInvitePanel, &Grid::validateEdit, this, &InvitationManager::InvitePanel_ValidateEdit);
-    connect(mInvitePanel, &Grid::afterEdit, this, &InvitationManager::InvitePanel_AfterEdit);
-    mTabView->addTab(mInvitePanel, QStringLiteral("Respondent List"));
-}
-
 InvitationPane& InvitationManager::pane()
 {
     return *mServices.pane;
@@ -288,9 +282,9 @@ void InvitationManager::setCaption(const QString& path)
 bool InvitationManager::Af_OpenFile(const QString& FileName, std::shared_ptr<Questionnaire> Questionnaire)
 {
     try {
-        StatusColumn = InviteColumn::Status;
-        IdColumn = InviteColumn::Id;
-        EmailColumn = InviteColumn::Email;
+        mList->StatusColumn = InviteColumn::Status;
+        mList->IdColumn = InviteColumn::Id;
+        mList->EmailColumn = InviteColumn::Email;
         Invitation = SurveyInvite();
         if (Questionnaire)
             attachQuestionnaire(std::move(Questionnaire));
@@ -438,6 +432,7 @@ bool InvitationManager::INV_FileOpen(const QString& FilePath)
         if (!read)
             return false;
         RecentFiles_Add(FilePath);
+        int& ListSource = mList->ListSource;
         ListSource = Invitation.DataSource;
         // A source this version does not know is read as the list it holds: the invitation's own.
         if (ListSource != SurveyInvite::NoSource && ListSource != SurveyInvite::MasterPanel)
@@ -451,14 +446,12 @@ bool InvitationManager::INV_FileOpen(const QString& FilePath)
             if (!mPanelSide->OpenPanelDocument())
                 return false;
         } else if (Invitation.Version == SurveyInvite::kOlderVersion) {
-            convertOlderList();
+            mList->convertOlderList();
             converted = true;
         } else if (ListSource != SurveyInvite::NoSource) {
-            VlmTable_FillFlexGrid(Invitation.InviteList(), *mInvitePanel);
-            fixHeaderRow();
-            RefreshFieldList();
+            mList->fillFromInvitation();
         }
-        SetStatusList();
+        mList->SetStatusList();
         mTxtSubject->setText(Invitation.Subject);
         {
             RichTextBracket quiet(mTXNormal);
@@ -476,47 +469,6 @@ bool InvitationManager::INV_FileOpen(const QString& FilePath)
     }
 }
 
-void InvitationManager::convertOlderList()
-{
-    Invitation.setInviteList(Invite_ConvertOlderList(Invitation.InviteList()));
-    Invitation.Version = SurveyInvite::kCurrentVersion;
-    ListSource = SurveyInvite::OwnList;
-    VlmTable_FillFlexGrid(Invitation.InviteList(), *mInvitePanel);
-    fixHeaderRow();
-    RefreshFieldList();
-    mPrompts.message({ QStringLiteral("This invitation was written by an earlier version. Its respondent list has been "
-                                      "converted to the current columns, and the invitation will be saved in the "
-                                      "current format."),
-        QStringLiteral("Open Invitation"), PromptIcon::Information });
-}
-
-void InvitationManager::fixHeaderRow()
-{
-    if (mInvitePanel->Rows() == 0 || mInvitePanel->Cols() == 0) {
-        // An own list saved without its header row gets the six columns.
-        mInvitePanel->setRows(1);
-        mInvitePanel->setCols(Invite_OwnListHeaders().size());
-        mInvitePanel->setRowTexts(0, Invite_OwnListHeaders());
-    }
-    mInvitePanel->setFixedRows(1);
-    mInvitePanel->setFixedCols(0);
-    fitColumns();
-}
-
-void InvitationManager::fitColumns()
-{
-    // Wide enough for the headers, the e-mail column for an address, and the status column for
-    // its longest text, which the cells show in place of the codes they hold.
-    constexpr int kExtra = 300;
-    constexpr int kStatusWidth = 2400;
-    mInvitePanel->autoSize(0, mInvitePanel->Cols() - 1, false, kExtra);
-    constexpr int kEmailWidth = 2800;
-    if (mInvitePanel->Cols() > StatusColumn && mInvitePanel->ColWidth(StatusColumn) < kStatusWidth)
-        mInvitePanel->setColWidth(StatusColumn, kStatusWidth);
-    if (mInvitePanel->Cols() > EmailColumn && mInvitePanel->ColWidth(EmailColumn) < kEmailWidth)
-        mInvitePanel->setColWidth(EmailColumn, kEmailWidth);
-}
-
 bool InvitationManager::INV_FileSave(const QString& FilePath)
 {
     bool saved = false;
@@ -532,16 +484,8 @@ bool InvitationManager::INV_FileSave(const QString& FilePath)
         // paragraph stays the character 11).
         Invitation.Message = mTXNormal.Text().replace(u'\n', kCrLf);
         Invitation.INVFilePath = path;
-        Invitation.DataSource = ListSource;
-        if (ListSource == SurveyInvite::OwnList) {
-            VlmTable list;
-            VlmTable_LoadFlexGrid(list, mInvitePanel->store(), 0, 0);
-            Invitation.setInviteList(std::move(list));
-        } else if (ListSource == SurveyInvite::MasterPanel) {
-            VlmTable list;
-            VlmTable_LoadFlexGrid(list, mInvitePanel->store(), int16_t(IdColumn), int16_t(IdColumn));
-            Invitation.setInviteList(std::move(list));
-        }
+        Invitation.DataSource = mList->ListSource;
+        mList->storeInInvitation();
         if (Invitation.XmlSave(mPrompts, path)) {
             setCaption(path);
             RecentFiles_Add(path);
@@ -589,85 +533,17 @@ bool InvitationManager::GetDataSource()
                     mPanelSide->Panel().CloseConnection();
                     return false;
                 }
-                ListSource = SurveyInvite::MasterPanel;
-                SetStatusList();
+                mList->ListSource = SurveyInvite::MasterPanel;
+                mList->SetStatusList();
                 return true;
             }
         }
-        ListSource = SurveyInvite::OwnList;
-        const QStringList& headers = Invite_OwnListHeaders();
-        mInvitePanel->setRows(1);
-        mInvitePanel->setCols(int(headers.size()));
-        mInvitePanel->setFixedRows(1);
-        mInvitePanel->setRowTexts(0, headers);
-        fitColumns();
-        RefreshFieldList();
-        SetStatusList();
+        mList->makeOwnList();
+        mList->SetStatusList();
         return true;
     } catch (const AppError& e) {
         Debug_Log(e.number(), e.text(), procedure("GetDataSource"));
         return false;
-    }
-}
-
-void InvitationManager::SetStatusList()
-{
-    if (mInvitePanel->Cols() > StatusColumn)
-        mInvitePanel->setColComboList(StatusColumn, Invite_StatusChoices(ListSource != SurveyInvite::MasterPanel));
-}
-
-void InvitationManager::RefreshFieldList()
-{
-    QHash<QString, int> columns;
-    QStringList fields;
-    for (int col = 0; col < mInvitePanel->Cols(); ++col) {
-        const QString header = mInvitePanel->TextMatrix(0, col);
-        if (header.isEmpty())
-            continue;
-        if (columns.contains(header))
-            throw AppError(457,
-                QLatin1String("The respondent list has two columns named \"") + header
-                    + QLatin1String("\". Each column needs a name of its own, because the name is the merge field "
-                                    "of the column."));
-        columns.insert(header, col);
-        fields << header;
-    }
-    FieldColumns = columns;
-    fields << QStringLiteral("URL") << QStringLiteral("AOL") << QStringLiteral("Index");
-    pane().SetFieldList(fields);
-}
-
-void InvitationManager::InvitePanel_BeforeEdit(int row, int col, bool* cancel)
-{
-    // Another list than the invitation's own takes only a change of a status it already has.
-    if (ListSource != SurveyInvite::OwnList)
-        *cancel = !(col == StatusColumn && !mInvitePanel->TextMatrix(row, col).isEmpty());
-}
-
-void InvitationManager::InvitePanel_ValidateEdit(int, int, const QString& text, bool* cancel)
-{
-    if (text == kNotSentText)
-        *cancel = true;
-}
-
-void InvitationManager::InvitePanel_AfterEdit(int row, int col)
-{
-    Invitation.IsDirty = true;
-    if (col != StatusColumn || ListSource != SurveyInvite::MasterPanel)
-        return;
-    try {
-        // The panel database follows the edited status at once.
-        bool number = false;
-        const QString text = mInvitePanel->TextMatrix(row, col);
-        const int code = text.toInt(&number);
-        if (!number || code < 0 || code > 32767)
-            throw AppError(Rt::ErrTypeMismatch,
-                QLatin1String("The status \"") + text
-                    + QLatin1String("\" is not a status code; it was not written to the panel database."));
-        if (!mPanelSide->WritePanelStatus({ mInvitePanel->TextMatrix(row, IdColumn) }, int16_t(code), TimeSinceEpoch()))
-            mPanelSide->TellStatusesPending(QStringLiteral("The status was changed in the list."));
-    } catch (const AppError& e) {
-        Debug_Log(e.number(), e.text(), procedure("InvitePanel_AfterEdit"));
     }
 }
 
@@ -682,7 +558,7 @@ void InvitationManager::TabView_BeforeSwitch(int OldTab, int NewTab, bool& Cance
             break;
         case PreviewTab:
             pane().SetView(InvitationPane::ListView);
-            SetPreviewTab();
+            mPreview->SetPreviewTab();
             break;
         case ListTab:
             if (pSending) {
@@ -692,13 +568,13 @@ void InvitationManager::TabView_BeforeSwitch(int OldTab, int NewTab, bool& Cance
                 Cancel = true;
                 return;
             }
-            if (ListSource != SurveyInvite::NoSource) {
+            if (mList->ListSource != SurveyInvite::NoSource) {
                 pane().SetView(InvitationPane::ListView);
                 return;
             }
             if (GetDataSource()) {
                 pane().SetView(InvitationPane::ListView);
-                pane().SetListCommands(ListSource);
+                pane().SetListCommands(mList->ListSource);
             } else {
                 Cancel = true;
                 bool ignored = false;
@@ -872,8 +748,8 @@ void InvitationManager::Form_Activate()
     mSpellCheck = true;
     step("Form_Activate", [&] { SetDictionaryLanguage(*mServices.spelling, Invitation.Language); });
     step("Form_Activate", [&] { pane().Af_Connect(*this); });
-    step("Form_Activate", [&] { RefreshFieldList(); });
-    step("Form_Activate", [&] { pane().SetListCommands(ListSource); });
+    step("Form_Activate", [&] { mList->RefreshFieldList(); });
+    step("Form_Activate", [&] { pane().SetListCommands(mList->ListSource); });
     step("Form_Activate", [&] { Form_Resize(); });
 }
 
@@ -922,7 +798,7 @@ void InvitationManager::Form_Unload(bool& Cancel)
         }
         // Statuses waiting for the panel database are written now; those that still cannot be
         // are kept by saving the invitation, which the question then offers.
-        if (ListSource == SurveyInvite::MasterPanel && !Invitation.PendingStatuses.empty()
+        if (mList->ListSource == SurveyInvite::MasterPanel && !Invitation.PendingStatuses.empty()
             && !mPanelSide->WritePendingStatuses()) {
             Invitation.IsDirty = true;
             mPanelSide->TellStatusesPending(QStringLiteral("The invitation is being closed."));

@@ -11,6 +11,7 @@
 // not written.
 #pragma once
 
+#include "invitations/InvitationList.h"
 #include "invitations/InvitationMailingRun.h"
 #include "invitations/InvitationPanelSide.h"
 #include "invitations/InvitationPreview.h"
@@ -57,15 +58,6 @@ public:
     SurveyInvite Invitation;
     std::shared_ptr<Questionnaire> SourceQuestionnaire;
     bool HasQuestionnaire = false;
-    // SurveyInvite::Source: none chosen yet, the invitation's own list, the master panel.
-    int ListSource = SurveyInvite::NoSource;
-    int StatusColumn = 0;
-    int IdColumn = 1;
-    int EmailColumn = 2;
-    int CompletedColumn = 0;
-    int PasswordColumn = 0;
-    // The list's header texts and their columns (RefreshFieldList).
-    QHash<QString, int> FieldColumns;
     // The message editor's text changed since the last save.
     bool MessageChanged = false;
     // The editor that had the focus last: 1 the message editor, 2 the subject box.
@@ -102,24 +94,6 @@ public:
     // panel for a master-panel survey stored in a table, else the invitation's own list with its
     // six columns. False when none could be chosen.
     bool GetDataSource();
-    // The status column's choices (without "Survey Complete" for the master panel).
-    void SetStatusList();
-    // Rebuilds FieldColumns and the task pane's field list. Two columns of one header throw
-    // AppError naming it.
-    void RefreshFieldList();
-
-    // --- Records from files (InvitationImport.cpp) ---------------------------------------------------
-    // Adds the records of a file the user picks to the list.
-    void CmdAddFromFile();
-    // Removes every row whose value in a column the user picks stands in that field of a file.
-    void CmdExcludeFromFile();
-    // Asks for a file ("tsv|csv|txt|xls|xlsx") and reads it (ImportFile); Cancel does nothing.
-    void Import(bool Exclude);
-    // Reads the file by its kind into the list or excludes by it; the invitation counts as
-    // changed when the number of rows changed, and the menus are brought up to date.
-    void ImportFile(const QString& FileName, bool Exclude);
-    // Reads a worksheet the user picks of the workbook into the import.
-    void ImportExcel(const QString& FileName, bool Exclude, MailingListImport& Import);
 
     // --- Tabs ---------------------------------------------------------------------------------------
     // Before the tab changes (a click or key on the tab strip, or the window's own switch); Cancel
@@ -141,62 +115,21 @@ public:
     // Save enabled while the message or the document has unsaved changes.
     void UpdateFileMenu();
 
-    // --- The mailing (InvitationMailingRun.cpp) ---------------------------------------------------
-    // Sends one merged message per due row of the invitation's own list through the mail library
-    // (DoSend True: the survey address and the kind of mailing are asked for) and records the
-    // statuses; true when it ran to its end. Refused while a mailing is under way, without
-    // recipients, or without a survey address.
-    bool SendEmail(bool DoSend, int Kind) { return mMailing->SendEmail(DoSend, Kind); }
-
-    // --- The respondent list's records and the preview (InvitationRecords.cpp) -------------------
-    // The Preview tab afresh: the count of respondents and the first one's message.
-    void SetPreviewTab() { mPreview->SetPreviewTab(); }
-    // The message of the row as its respondent receives it, with the record bar set for it.
-    void PreviewMessage(int Row) { mPreview->PreviewMessage(Row); }
+    // --- The parts ----------------------------------------------------------------------------------
+    // The respondent list: the grid, its source and columns, the commands on its rows and the
+    // checks.
+    InvitationList& list() { return *mList; }
+    // The mailing run (SendEmail).
+    InvitationMailingRun& mailing() { return *mMailing; }
     // The Preview tab with its record bar.
     InvitationPreview& preview() { return *mPreview; }
-    void CmdSortAscending();
-    void CmdSortDescending();
-    // A new column named by the user (a name in use is refused); the invitation counts as changed
-    // even after Cancel.
-    void CmdAddField();
-    void CmdAppendRecord();
-    // An empty row at the current row (row 1 when the header row is current).
-    void CmdInsertRecord();
-    // Removes the rows selected when it starts.
-    void CmdDeleteRecords();
-    // Fills the id column with random numbers or the addresses encrypted.
-    void CmdGenerateUserIDs();
-    // One row per address picked in the mail library's address book.
-    void CmdAddFromAddressBook();
-
+    // The master panel: the connection to the panel database, the panelists and their statuses.
+    InvitationPanelSide& panelSide() { return *mPanelSide; }
     // --- Mailing through another mail program (InvitationThirdParty.cpp) ---------------------
     // The wizard asks for the mailing and the format; the respondents due for it are exported
     // (text, workbook or no file) and their statuses raised as the mailing would. Every row is
     // shown again on every way out.
     void SendThirdParty();
-
-    // --- The list's checks (InvitationChecks.cpp) ------------------------------------------------
-    // Gives every e-mail cell that is not one well-formed address a red border (the marks of an
-    // earlier check cleared first) and says whether any was found. Not for the master panel.
-    void CmdValidateAddresses();
-    // Marks for deletion every row whose value in a column the user picks repeats an earlier
-    // row's (without regard to case) and says how many.
-    void CmdFindDuplicates();
-    // Gives the first row of every address found in a file the user picks the status "Bounced
-    // Back"; the invitation counts as changed.
-    void CmdProcessBounceBanks();
-
-    // --- The master panel (InvitationPanelSide.cpp) ------------------------------------------------
-    // The connection to the panel database, the panelists and their statuses.
-    InvitationPanelSide& panelSide() { return *mPanelSide; }
-    // Adds the panelists chosen in the panel filter dialog and reads their statuses for the survey.
-    void CmdAddFromMasterPanel() { mPanelSide->CmdAddFromMasterPanel(); }
-    // Gives the panelists who have no status yet a password: a random one each, or one for all.
-    void CmdGeneratePasswords() { mPanelSide->CmdGeneratePasswords(); }
-    // Refresh: writes the statuses still waiting for the panel database, then reads the statuses
-    // of the listed panelists again from it.
-    void ViewStatus() { mPanelSide->ViewStatus(); }
 
     // --- Find and replace in the message ---------------------------------------------------------
     // One more modeless find dialog proposing the message's selection.
@@ -228,7 +161,6 @@ public:
     RichTextView* TXNormalView() const { return mTXNormalView; }
     RichText& TXNormal() { return mTXNormal; }
     RichText& TXPreview() { return mPreview->TXPreview(); }
-    Grid* InvitePanel() const { return mInvitePanel; }
     // The caption without the unsaved-changes mark.
     QString caption() const;
     bool isDiscarded() const { return mDiscarded; }
@@ -258,7 +190,6 @@ private:
     // handlers stay quiet, and a change made counts as the user's for saving.
     void changeMessage(const std::function<void()>& change);
     void buildMessageTab();
-    void buildListTab();
     void Form_Unload(bool& Cancel);
     // Closes the window without asking (a failed opening).
     void discard();
@@ -268,19 +199,11 @@ private:
     bool loadMessageFile(const QString& fileName, RichTextFormat format);
     // The questionnaire becomes the invitation's: the address and the language follow it.
     void attachQuestionnaire(std::shared_ptr<Questionnaire> questionnaire);
-    // The list read from a document of the older layout, converted and said so.
-    void convertOlderList();
-    // The grid's first row holds the headers.
-    void fixHeaderRow();
-    void fitColumns();
     void followActivation();
     void onMessageChanged();
     void onTypingError(TypingError& error, bool& handled);
     // The right button opens the Edit menu at the mouse (with a marked word's suggestions).
     void TXNormal_MouseUp(int Button, int Shift, int X, int Y);
-    void InvitePanel_BeforeEdit(int row, int col, bool* cancel);
-    void InvitePanel_ValidateEdit(int row, int col, const QString& text, bool* cancel);
-    void InvitePanel_AfterEdit(int row, int col);
     InvitationPane& pane();
 
     InvitationServices mServices;
@@ -293,13 +216,14 @@ private:
     QLineEdit* mTxtRecipient = nullptr;
     QLineEdit* mTxtSubject = nullptr;
     RichTextView* mTXNormalView = nullptr;
-    Grid* mInvitePanel = nullptr;
     SpellAsYouType* mSpelling = nullptr;
     int mShownTab = MessageTab;
     bool mDiscarded = false;
     bool mUnloading = false;
     bool mFollowingActivation = false;
 
+    // --- The respondent list (InvitationList.cpp) ---
+    std::unique_ptr<InvitationList> mList;
     // --- The mailing (InvitationMailingRun.cpp) ---
     std::unique_ptr<InvitationMailingRun> mMailing;
     // --- The Preview tab (InvitationPreview.cpp) ---

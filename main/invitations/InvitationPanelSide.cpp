@@ -22,6 +22,7 @@
 #include "host/Prompter.h"
 #include "host/VlmMailApi.h"
 #include "host/gui/Grid.h"
+#include "invitations/InvitationList.h"
 #include "invitations/core/InvitationLists.h"
 #include "invitations/core/InvitationMailing.h"
 #include "invitations/core/SurveyInvite.h"
@@ -94,14 +95,14 @@ bool InvitationPanelSide::OpenPanelConnection()
             mWindow.invitation.TableName = mWindow.questionnaire()->Properties()->TableName();
             mWindow.invitation.UsesPassword = HasPasswordField(*mWindow.questionnaire());
         }
-        mWindow.list.fillStore([&](GridStore& store) {
+        mWindow.list.grid().fillStore([&](GridStore& store) {
             store.resize(1, 1);
             Panel().SetColHeadings(store, true, mWindow.invitation.UsesPassword);
         });
-        mWindow.list.setFixedRows(1);
-        mWindow.list.setFixedCols(0);
-        mWindow.passwordColumn = mWindow.invitation.UsesPassword ? 6 : 0;
-        mWindow.completedColumn = mWindow.list.Cols() - 1;
+        mWindow.list.grid().setFixedRows(1);
+        mWindow.list.grid().setFixedCols(0);
+        mWindow.list.PasswordColumn = mWindow.invitation.UsesPassword ? 6 : 0;
+        mWindow.list.CompletedColumn = mWindow.list.grid().Cols() - 1;
         mWindow.columnsChanged();
         return true;
     } catch (const AppError& e) {
@@ -136,7 +137,7 @@ bool InvitationPanelSide::OpenPanelDocument()
     QStringList ids;
     const VlmTable& stored = mWindow.invitation.InviteList();
     for (int32_t row = 1; row < stored.Rows(); ++row) {
-        const QString id = stored.Cell(row, mWindow.idColumn);
+        const QString id = stored.Cell(row, mWindow.list.IdColumn);
         if (!id.isEmpty())
             ids << id;
     }
@@ -154,8 +155,8 @@ bool InvitationPanelSide::OpenPanelDocument()
     const bool written = WritePendingStatuses();
     if (!ids.isEmpty()) {
         const CoreCollection panelIds = collectionOf(ids);
-        mWindow.list.fillStore([&](GridStore& store) {
-            Panel().ViewSelected(store, panelIds, mWindow.invitation.TableName, int16_t(mWindow.passwordColumn));
+        mWindow.list.grid().fillStore([&](GridStore& store) {
+            Panel().ViewSelected(store, panelIds, mWindow.invitation.TableName, int16_t(mWindow.list.PasswordColumn));
         });
     }
     ShowPendingStatuses();
@@ -207,18 +208,20 @@ void InvitationPanelSide::TellStatusesPending(const QString& what)
 
 void InvitationPanelSide::ShowPendingStatuses()
 {
-    if (mWindow.invitation.PendingStatuses.empty() || mWindow.idColumn >= mWindow.list.Cols())
+    if (mWindow.invitation.PendingStatuses.empty() || mWindow.list.IdColumn >= mWindow.list.grid().Cols())
         return;
     QHash<int32_t, int> rows;
-    for (int r = 1; r < mWindow.list.Rows(); ++r) {
-        if (const std::optional<int32_t> id = PanelConnection::PanelIdOf(mWindow.list.TextMatrix(r, mWindow.idColumn)))
+    for (int r = 1; r < mWindow.list.grid().Rows(); ++r) {
+        if (const std::optional<int32_t> id
+            = PanelConnection::PanelIdOf(mWindow.list.grid().TextMatrix(r, mWindow.list.IdColumn)))
             rows.insert(*id, r);
     }
     for (const PendingStatus& pending : mWindow.invitation.PendingStatuses) {
         for (const QString& text : pending.ids) {
             const std::optional<int32_t> id = PanelConnection::PanelIdOf(text);
             if (id && rows.contains(*id))
-                mWindow.list.setTextMatrix(rows.value(*id), mWindow.statusColumn, QString::number(pending.status));
+                mWindow.list.grid().setTextMatrix(
+                    rows.value(*id), mWindow.list.StatusColumn, QString::number(pending.status));
         }
     }
 }
@@ -227,13 +230,13 @@ void InvitationPanelSide::ViewStatus()
 {
     guarded(QStringLiteral("Invites.ViewStatus"), [&] {
         // A master-panel list is connected from its opening to its closing.
-        if (mWindow.listSource != SurveyInvite::MasterPanel || !Panel().isConnected())
+        if (mWindow.list.ListSource != SurveyInvite::MasterPanel || !Panel().isConnected())
             return;
         const bool written = WritePendingStatuses();
         {
             const WaitCursor wait;
-            mWindow.list.fillStore([&](GridStore& store) {
-                Panel().ViewStatus(store, mWindow.invitation.TableName, int16_t(mWindow.passwordColumn));
+            mWindow.list.grid().fillStore([&](GridStore& store) {
+                Panel().ViewStatus(store, mWindow.invitation.TableName, int16_t(mWindow.list.PasswordColumn));
             });
             ShowPendingStatuses();
         }
@@ -251,12 +254,12 @@ void InvitationPanelSide::WriteBouncedPanelists(const QStringList& ids)
 void InvitationPanelSide::CmdAddFromMasterPanel()
 {
     guarded(QStringLiteral("Invites.CmdAddFromMasterPanel"), [&] {
-        if (mWindow.listSource == SurveyInvite::OwnList) {
+        if (mWindow.list.ListSource == SurveyInvite::OwnList) {
             mServices.prompts.message(
                 { QStringLiteral("This feature requires Using a Master Panel"), appBranding().ProductNameBase });
             return;
         }
-        if (mWindow.listSource != SurveyInvite::MasterPanel || !Panel().isConnected())
+        if (mWindow.list.ListSource != SurveyInvite::MasterPanel || !Panel().isConnected())
             return;
         const std::optional<CoreCollection> fields = Panel().CustomFields();
         if (!fields)
@@ -264,7 +267,7 @@ void InvitationPanelSide::CmdAddFromMasterPanel()
         const std::optional<PanelSample> sample = mServices.choosePanelists(*fields);
         if (!sample)
             return;
-        mWindow.list.fillStore([&](GridStore& store) {
+        mWindow.list.grid().fillStore([&](GridStore& store) {
             PanelConnection& panel = Panel();
             switch (sample->SampleType) {
             case PanelSample::Filtered:
@@ -290,7 +293,7 @@ void InvitationPanelSide::CmdAddFromMasterPanel()
                 panel.ViewNotInvited(store, *sample);
                 break;
             }
-            panel.ViewStatus(store, mWindow.invitation.TableName, int16_t(mWindow.passwordColumn));
+            panel.ViewStatus(store, mWindow.invitation.TableName, int16_t(mWindow.list.PasswordColumn));
         });
         ShowPendingStatuses();
         mWindow.statusesRead();
@@ -302,7 +305,7 @@ void InvitationPanelSide::CmdAddFromMasterPanel()
 void InvitationPanelSide::CmdGeneratePasswords()
 {
     guarded(QStringLiteral("Invites.CmdGeneratePasswords"), [&] {
-        if (!mWindow.invitation.UsesPassword && mWindow.listSource == SurveyInvite::OwnList) {
+        if (!mWindow.invitation.UsesPassword && mWindow.list.ListSource == SurveyInvite::OwnList) {
             mServices.prompts.message(
                 { QStringLiteral("This feature requires Using a Master Panel"), appBranding().ProductNameBase });
             return;
@@ -323,13 +326,13 @@ void InvitationPanelSide::CmdGeneratePasswords()
             QStringLiteral("Overwrite existing Passwords's?"), 1, false);
         if (overwrite <= 0)
             return;
-        Grid& grid = mWindow.list;
-        if (mWindow.passwordColumn <= 0 || mWindow.passwordColumn >= grid.Cols())
+        Grid& grid = mWindow.list.grid();
+        if (mWindow.list.PasswordColumn <= 0 || mWindow.list.PasswordColumn >= grid.Cols())
             return;
         // The passwords in the column, without regard to case, for the redraws.
         QHash<QString, int> inUse;
         for (int r = 1; r < grid.Rows(); ++r) {
-            const QString password = grid.TextMatrix(r, mWindow.passwordColumn);
+            const QString password = grid.TextMatrix(r, mWindow.list.PasswordColumn);
             if (!password.isEmpty())
                 inUse[password.toCaseFolded()]++;
         }
@@ -343,9 +346,9 @@ void InvitationPanelSide::CmdGeneratePasswords()
             return text;
         };
         for (int r = 1; r < grid.Rows(); ++r) {
-            if (!grid.TextMatrix(r, mWindow.statusColumn).isEmpty())
+            if (!grid.TextMatrix(r, mWindow.list.StatusColumn).isEmpty())
                 continue;
-            const QString old = grid.TextMatrix(r, mWindow.passwordColumn);
+            const QString old = grid.TextMatrix(r, mWindow.list.PasswordColumn);
             if (!old.isEmpty() && overwrite == 2)
                 continue;
             QString password = same;
@@ -357,7 +360,7 @@ void InvitationPanelSide::CmdGeneratePasswords()
             if (!old.isEmpty() && --inUse[old.toCaseFolded()] <= 0)
                 inUse.remove(old.toCaseFolded());
             inUse[password.toCaseFolded()]++;
-            grid.setTextMatrix(r, mWindow.passwordColumn, password);
+            grid.setTextMatrix(r, mWindow.list.PasswordColumn, password);
         }
         mWindow.invitation.IsDirty = true;
         mWindow.changed();
@@ -366,7 +369,7 @@ void InvitationPanelSide::CmdGeneratePasswords()
 
 bool InvitationPanelSide::SendToPanel(bool DoSend, int Kind, const QString& subject, const QString& body)
 {
-    Grid& grid = mWindow.list;
+    Grid& grid = mWindow.list.grid();
     GridStore& list = grid.data();
     const int completedColumn = grid.Cols() - 1;
     // The selection pass: the due rows in order (each counted for "%Index%"), of which those of
@@ -379,7 +382,7 @@ bool InvitationPanelSide::SendToPanel(bool DoSend, int Kind, const QString& subj
     QStringList candidateIds;
     int index = 0;
     for (int r = 1; r < list.rows(); ++r) {
-        if (!InvitationStatusRules::isDue(list.text(r, mWindow.statusColumn), Kind))
+        if (!InvitationStatusRules::isDue(list.text(r, mWindow.list.StatusColumn), Kind))
             continue;
         ++index;
         if (list.text(r, completedColumn) == QLatin1String("True"))
@@ -387,7 +390,7 @@ bool InvitationPanelSide::SendToPanel(bool DoSend, int Kind, const QString& subj
         if (!DoSend && grid.rowHidden(r))
             continue;
         candidates.push_back({ r, index });
-        candidateIds << list.text(r, mWindow.idColumn);
+        candidateIds << list.text(r, mWindow.list.IdColumn);
     }
     std::vector<bool> mailable;
     {
@@ -403,10 +406,10 @@ bool InvitationPanelSide::SendToPanel(bool DoSend, int Kind, const QString& subj
             continue;
         const int r = candidates[i].row;
         used.push_back(candidates[i]);
-        if (list.text(r, mWindow.statusColumn).isEmpty()) {
-            firstIds << list.text(r, mWindow.idColumn);
+        if (list.text(r, mWindow.list.StatusColumn).isEmpty()) {
+            firstIds << list.text(r, mWindow.list.IdColumn);
             if (mWindow.invitation.UsesPassword)
-                passwords << (mWindow.passwordColumn > 0 ? list.text(r, mWindow.passwordColumn) : QString());
+                passwords << (mWindow.list.PasswordColumn > 0 ? list.text(r, mWindow.list.PasswordColumn) : QString());
             firstRows.push_back(r);
         }
     }
@@ -427,14 +430,14 @@ bool InvitationPanelSide::SendToPanel(bool DoSend, int Kind, const QString& subj
             // status now: the list reads it, so that the next mailing does not add them again.
             mPanelFailure = Panel().lastStatusFailure();
             grid.fillStore([&](GridStore& store) {
-                Panel().ViewStatus(store, mWindow.invitation.TableName, int16_t(mWindow.passwordColumn));
+                Panel().ViewStatus(store, mWindow.invitation.TableName, int16_t(mWindow.list.PasswordColumn));
             });
             ShowPendingStatuses();
             return false;
         }
         for (const int r : firstRows)
-            list.setText(r, mWindow.statusColumn, QStringLiteral("0"));
-        grid.cellsChanged(GridRect { 1, mWindow.statusColumn, grid.Rows() - 1, mWindow.statusColumn });
+            list.setText(r, mWindow.list.StatusColumn, QStringLiteral("0"));
+        grid.cellsChanged(GridRect { 1, mWindow.list.StatusColumn, grid.Rows() - 1, mWindow.list.StatusColumn });
         mWindow.invitation.IsDirty = true;
     }
 
@@ -452,7 +455,7 @@ bool InvitationPanelSide::SendToPanel(bool DoSend, int Kind, const QString& subj
         auto messages = std::make_shared<CoreCollection>();
         for (const Due& due : used) {
             const MergedInvitation merged
-                = merge.CreateMessage(due.index, list.text(due.row, mWindow.emailColumn), subject, body, due.row);
+                = merge.CreateMessage(due.index, list.text(due.row, mWindow.list.EmailColumn), subject, body, due.row);
             const VlmObject object = MailComponent_Create(mServices.prompts, VlmMailIds::kVlmMessageClass);
             _VlmMessage* message = VlmMail_cast<_VlmMessage>(object);
             if (!message)
@@ -465,18 +468,18 @@ bool InvitationPanelSide::SendToPanel(bool DoSend, int Kind, const QString& subj
         }
         const VlmCollection collection = messages;
         const QVariant result = session->SendMessages(collection);
-        InvitationMailing mailing(list, mWindow.statusColumn, mWindow.emailColumn, {});
+        InvitationMailing mailing(list, mWindow.list.StatusColumn, mWindow.list.EmailColumn, {});
         const InvitationMailing::Outcome outcome = mailing.applyResult(result, collection);
         noResult = outcome.noResult;
         sentCount = outcome.sent;
         for (const int r : outcome.rows) {
-            if (list.text(r, mWindow.statusColumn) == QString::number(InviteStatus::InvalidAddress))
-                invalidIds << list.text(r, mWindow.idColumn);
+            if (list.text(r, mWindow.list.StatusColumn) == QString::number(InviteStatus::InvalidAddress))
+                invalidIds << list.text(r, mWindow.list.IdColumn);
             else
-                sentIds << list.text(r, mWindow.idColumn);
+                sentIds << list.text(r, mWindow.list.IdColumn);
         }
         if (outcome.changed) {
-            grid.cellsChanged(GridRect { 1, mWindow.statusColumn, grid.Rows() - 1, mWindow.statusColumn });
+            grid.cellsChanged(GridRect { 1, mWindow.list.StatusColumn, grid.Rows() - 1, mWindow.list.StatusColumn });
             mWindow.invitation.IsDirty = true;
         }
     } else {
@@ -484,15 +487,15 @@ bool InvitationPanelSide::SendToPanel(bool DoSend, int Kind, const QString& subj
         // panelists who completed the survey or may not be mailed keep their status, in the list
         // as in the database.
         for (const Due& due : used) {
-            const QString before = list.text(due.row, mWindow.statusColumn);
+            const QString before = list.text(due.row, mWindow.list.StatusColumn);
             const QString after = InvitationStatusRules::raised(before);
             if (after == before)
                 continue;
-            list.setText(due.row, mWindow.statusColumn, after);
-            sentIds << list.text(due.row, mWindow.idColumn);
+            list.setText(due.row, mWindow.list.StatusColumn, after);
+            sentIds << list.text(due.row, mWindow.list.IdColumn);
         }
         if (!sentIds.isEmpty()) {
-            grid.cellsChanged(GridRect { 1, mWindow.statusColumn, grid.Rows() - 1, mWindow.statusColumn });
+            grid.cellsChanged(GridRect { 1, mWindow.list.StatusColumn, grid.Rows() - 1, mWindow.list.StatusColumn });
             mWindow.invitation.IsDirty = true;
         }
     }

@@ -2,8 +2,8 @@
 // tables, the panelists added and their passwords, the mailing of panel rows and the statuses
 // written to the panel database, with the statuses that wait for it.
 //
-// It works on the window's invitation and respondent list and reads the list's columns where the
-// window keeps them; what it changes beyond them it tells the window through its callbacks.
+// It works on the window's invitation and respondent list and reads the list's columns there; what it changes beyond
+// them it tells the window through its callbacks.
 #pragma once
 
 #include "datastores/SqlLogin.h"
@@ -18,6 +18,7 @@
 
 class CoreCollection;
 class Grid;
+class InvitationList;
 class PanelConnection;
 class Prompter;
 class QObject;
@@ -40,17 +41,11 @@ public:
         // A new mail session (a VlmMailSession object).
         std::function<QSharedPointer<QObject>()> makeMailSession;
     };
-    // The window's invitation, its list and the list's columns (read when used: the window sets
-    // them), and what the side tells the window.
+    // The window's invitation and respondent list (its source and columns read when used; the
+    // side sets the password and "Survey Completed" columns), and what the side tells the window.
     struct Window {
         SurveyInvite& invitation;
-        Grid& list;
-        const int& listSource;
-        const int& statusColumn;
-        const int& idColumn;
-        const int& emailColumn;
-        int& passwordColumn;
-        int& completedColumn;
+        InvitationList& list;
         // The window's questionnaire (none: a document opened without one).
         std::function<std::shared_ptr<Questionnaire>()> questionnaire;
         // The invitation changed: the menus follow.

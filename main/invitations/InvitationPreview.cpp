@@ -6,6 +6,7 @@
 #include "host/AppError.h"
 #include "host/Debug.h"
 #include "host/gui/Grid.h"
+#include "invitations/InvitationList.h"
 #include "invitations/core/InvitationMailing.h"
 #include "invitations/core/SurveyInvite.h"
 #include "richtextui/RichTextView.h"
@@ -122,7 +123,7 @@ void InvitationPreview::SetPreviewTab()
         mTxtPreviewFrom->clear();
         mTxtPreviewRecipient->clear();
         mTxtPreviewSubject->clear();
-        const int count = std::max(mWindow.list().Rows() - 1, 0);
+        const int count = std::max(mWindow.list.grid().Rows() - 1, 0);
         mLblNumRecords->setText(QString::number(count));
         if (count == 0) {
             for (const char* name : { "CmdFirstRec", "CmdPrevRec", "CmdNextRec", "CmdLastRec" })
@@ -142,13 +143,13 @@ void InvitationPreview::SetPreviewTab()
 void InvitationPreview::PreviewMessage(int Row)
 {
     try {
-        const int last = mWindow.list().Rows() - 1;
+        const int last = mWindow.list.grid().Rows() - 1;
         if (Row < 1 || Row > last)
             return;
-        const QString address = mWindow.emailColumn < mWindow.list().Cols()
-            ? mWindow.list().TextMatrix(Row, mWindow.emailColumn)
+        const QString address = mWindow.list.EmailColumn < mWindow.list.grid().Cols()
+            ? mWindow.list.grid().TextMatrix(Row, mWindow.list.EmailColumn)
             : QString();
-        const InvitationMerge merge(mWindow.list().store(), mWindow.invitation.URL, mWindow.invitation.AOLMessage);
+        const InvitationMerge merge(mWindow.list.grid().store(), mWindow.invitation.URL, mWindow.invitation.AOLMessage);
         const MergedInvitation message = merge.CreateMessage(Row, address, mWindow.subject(), mWindow.message(), Row);
         mTxtPreviewFrom->setText(mWindow.from());
         mTxtPreviewRecipient->setText(address);
@@ -179,5 +180,5 @@ void InvitationPreview::CmdNextRec_Click()
 
 void InvitationPreview::CmdLastRec_Click()
 {
-    PreviewMessage(mWindow.list().Rows() - 1);
+    PreviewMessage(mWindow.list.grid().Rows() - 1);
 }

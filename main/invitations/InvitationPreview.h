@@ -11,7 +11,7 @@
 #include <QString>
 #include <functional>
 
-class Grid;
+class InvitationList;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -23,10 +23,8 @@ public:
     // What the preview reads of the window.
     struct Window {
         const SurveyInvite& invitation;
-        // The respondent list (made after the preview).
-        std::function<Grid&()> list;
-        // The list's e-mail column (read when used: the window sets it).
-        const int& emailColumn;
+        // The respondent list (its e-mail column read when used).
+        const InvitationList& list;
         // The From box, the subject and the message's text as the window has them.
         std::function<QString()> from;
         std::function<QString()> subject;

@@ -1,6 +1,6 @@
-// The respondent list's records and fields in the invitation window, and the Preview tab that
-// shows each respondent's merged message with its record bar.
-#include "InvitationManager.h"
+// The respondent list's records and fields: sorting, new fields and rows, deleting the selected
+// rows, ids for the respondents and addresses from the address book.
+#include "InvitationList.h"
 
 #include "appenv/ApplicationBranding.h"
 #include "host/AppError.h"
@@ -58,23 +58,23 @@ bool refusedForMasterPanel(Prompter& prompts, int listSource)
 
 } // namespace
 
-void InvitationManager::CmdSortAscending()
+void InvitationList::CmdSortAscending()
 {
-    if (refusedWhileSending(mPrompts, pSending))
+    if (refusedWhileSending(mPrompts, mWindow.sending()))
         return;
     mInvitePanel->setSort(1);
 }
 
-void InvitationManager::CmdSortDescending()
+void InvitationList::CmdSortDescending()
 {
-    if (refusedWhileSending(mPrompts, pSending))
+    if (refusedWhileSending(mPrompts, mWindow.sending()))
         return;
     mInvitePanel->setSort(2);
 }
 
-void InvitationManager::CmdAddField()
+void InvitationList::CmdAddField()
 {
-    if (refusedWhileSending(mPrompts, pSending) || refusedForMasterPanel(mPrompts, ListSource))
+    if (refusedWhileSending(mPrompts, mWindow.sending()) || refusedForMasterPanel(mPrompts, ListSource))
         return;
     const QString name = InputBoxEx::Af_Open(mPrompts, QStringLiteral("Name"), QStringLiteral("New Field"), QString());
     if (!name.isEmpty()) {
@@ -94,29 +94,29 @@ void InvitationManager::CmdAddField()
             RefreshFieldList();
         }
     }
-    Invitation.IsDirty = true;
-    UpdateFileMenu();
+    mWindow.invitation.IsDirty = true;
+    mWindow.changed();
 }
 
-void InvitationManager::CmdAppendRecord()
+void InvitationList::CmdAppendRecord()
 {
-    if (refusedWhileSending(mPrompts, pSending) || refusedForMasterPanel(mPrompts, ListSource))
+    if (refusedWhileSending(mPrompts, mWindow.sending()) || refusedForMasterPanel(mPrompts, ListSource))
         return;
     mInvitePanel->setRows(mInvitePanel->Rows() + 1);
 }
 
-void InvitationManager::CmdInsertRecord()
+void InvitationList::CmdInsertRecord()
 {
-    if (refusedWhileSending(mPrompts, pSending) || refusedForMasterPanel(mPrompts, ListSource))
+    if (refusedWhileSending(mPrompts, mWindow.sending()) || refusedForMasterPanel(mPrompts, ListSource))
         return;
     const int at = mInvitePanel->Row() <= 0 ? 1 : std::min(mInvitePanel->Row(), mInvitePanel->Rows());
     mInvitePanel->addItem(QString(), at);
 }
 
-void InvitationManager::CmdDeleteRecords()
+void InvitationList::CmdDeleteRecords()
 {
     try {
-        if (refusedWhileSending(mPrompts, pSending))
+        if (refusedWhileSending(mPrompts, mWindow.sending()))
             return;
         // The rows selected now: those marked, and the data rows of the selected block.
         const int rows = mInvitePanel->Rows();
@@ -138,18 +138,18 @@ void InvitationManager::CmdDeleteRecords()
                 if (marked[size_t(r)])
                     mInvitePanel->removeItem(r);
             }
-            Invitation.IsDirty = true;
+            mWindow.invitation.IsDirty = true;
         }
-        UpdateFileMenu();
+        mWindow.changed();
     } catch (const AppError& e) {
         Debug_Log(e.number(), e.text(), procedure("CmdDeleteRecords"));
     }
 }
 
-void InvitationManager::CmdGenerateUserIDs()
+void InvitationList::CmdGenerateUserIDs()
 {
     try {
-        if (refusedWhileSending(mPrompts, pSending) || refusedForMasterPanel(mPrompts, ListSource))
+        if (refusedWhileSending(mPrompts, mWindow.sending()) || refusedForMasterPanel(mPrompts, ListSource))
             return;
         const int kind = ListDialog::GetChoiceIndex(mPrompts, QStringLiteral("Random Number|Encrypted e-mail address"),
             0, QStringLiteral("Select ID Type"), 1, false);
@@ -186,17 +186,17 @@ void InvitationManager::CmdGenerateUserIDs()
             ++used[id.toLower()];
             mInvitePanel->setTextMatrix(r, IdColumn, id);
         }
-        Invitation.IsDirty = true;
-        UpdateFileMenu();
+        mWindow.invitation.IsDirty = true;
+        mWindow.changed();
     } catch (const AppError& e) {
         Debug_Log(e.number(), e.text(), procedure("CmdGenerateIDs"));
     }
 }
 
-void InvitationManager::CmdAddFromAddressBook()
+void InvitationList::CmdAddFromAddressBook()
 {
     try {
-        if (refusedWhileSending(mPrompts, pSending) || refusedForMasterPanel(mPrompts, ListSource))
+        if (refusedWhileSending(mPrompts, mWindow.sending()) || refusedForMasterPanel(mPrompts, ListSource))
             return;
         const VlmObject sessionObject = mServices.makeMailSession();
         _VlmMailSession* session = VlmMail_cast<_VlmMailSession>(sessionObject);
@@ -212,8 +212,8 @@ void InvitationManager::CmdAddFromAddressBook()
             mInvitePanel->setRows(row + 1);
             mInvitePanel->setTextMatrix(row, EmailColumn, address.toString());
         }
-        Invitation.IsDirty = true;
-        UpdateFileMenu();
+        mWindow.invitation.IsDirty = true;
+        mWindow.changed();
     } catch (const AppError& e) {
         Debug_Log(e.number(), e.text(), procedure("CmdAddFromAddressBook"));
     }

@@ -91,15 +91,15 @@ void InvitationManager::SendThirdParty()
                 QStringLiteral("Survey Invitations"), PromptIcon::Information });
         return;
     }
-    Grid& grid = *mInvitePanel;
+    Grid& grid = mList->grid();
     RowsShownAgain shownAgain(grid);
     const auto failed = [this] {
         mPrompts.message({ QStringLiteral("Error occurred exporting respondents, Please try again."),
             appBranding().ProductNameShort, PromptIcon::Warning });
     };
     try {
-        const QString script
-            = ThirdPartyExport::wizardScript(mTXNormal.Text(), ListSource == SurveyInvite::MasterPanel, Invitation.URL);
+        const QString script = ThirdPartyExport::wizardScript(
+            mTXNormal.Text(), mList->ListSource == SurveyInvite::MasterPanel, Invitation.URL);
         const QString scriptFile = appData().RandomFile(QStringLiteral("wzu"));
         if (scriptFile.isEmpty() || !File_Output(scriptFile, script, true))
             return;
@@ -124,7 +124,8 @@ void InvitationManager::SendThirdParty()
         int count = 0;
         shownAgain.hid = true;
         for (int r = 1; r < grid.Rows(); ++r) {
-            const QString status = StatusColumn < grid.Cols() ? grid.TextMatrix(r, StatusColumn) : QString();
+            const QString status
+                = mList->StatusColumn < grid.Cols() ? grid.TextMatrix(r, mList->StatusColumn) : QString();
             const bool due = InvitationStatusRules::isDue(status, kind);
             grid.setRowHidden(r, !due);
             if (due)
@@ -137,7 +138,7 @@ void InvitationManager::SendThirdParty()
         else if (format == ThirdPartyExport::Workbook)
             exported = saveShownRowsAsWorkbook(mPrompts, grid.store(), fileName);
 
-        if (exported && SendEmail(false, kind)) {
+        if (exported && mMailing->SendEmail(false, kind)) {
             mPrompts.message({ QString::number(count) + QLatin1String(" Respondents exported and updated."),
                 QStringLiteral("Invitation Export"), PromptIcon::Information });
             return;

@@ -237,42 +237,47 @@ void InvitePane::buildMessageView()
 void InvitePane::buildListView()
 {
     QFrame* f = mMailingListItems;
-    const auto op = [this](const char* name, void (InvitationManager::*member)()) {
-        return [this, name, member] { runOnWindow(name, [member](InvitationManager& w) { (w.*member)(); }); };
+    // The links run the list's commands, or the master panel's.
+    const auto op = [this](const char* name, void (InvitationList::*member)()) {
+        return [this, name, member] { runOnWindow(name, [member](InvitationManager& w) { (w.list().*member)(); }); };
+    };
+    const auto panelOp = [this](const char* name, void (InvitationPanelSide::*member)()) {
+        return
+            [this, name, member] { runOnWindow(name, [member](InvitationManager& w) { (w.panelSide().*member)(); }); };
     };
     addHeading(f, "Label1", QStringLiteral("Respondent Attributes"), 120);
     addLink(f, "LblSortAscending", QStringLiteral("Sort Ascending"), 360,
-        op("CmdSortAscending", &InvitationManager::CmdSortAscending));
+        op("CmdSortAscending", &InvitationList::CmdSortAscending));
     addLink(f, "LblSortDescending", QStringLiteral("Sort Descending"), 600,
-        op("CmdSortDescending", &InvitationManager::CmdSortDescending));
-    addLink(f, "LblAddField", QStringLiteral("Add Attribute"), 840, op("CmdAddField", &InvitationManager::CmdAddField));
+        op("CmdSortDescending", &InvitationList::CmdSortDescending));
+    addLink(f, "LblAddField", QStringLiteral("Add Attribute"), 840, op("CmdAddField", &InvitationList::CmdAddField));
     addLink(f, "LblGenerateUserIDs", QStringLiteral("Generate Respondent ID's"), 1080,
-        op("CmdGenerateUserIDs", &InvitationManager::CmdGenerateUserIDs));
+        op("CmdGenerateUserIDs", &InvitationList::CmdGenerateUserIDs));
     auto* passwords = static_cast<PaneLink*>(addLink(f, "LblGeneratePasswords", QStringLiteral("Generate Passwords"),
-        1320, op("CmdGeneratePasswords", &InvitationManager::CmdGeneratePasswords)));
+        1320, panelOp("CmdGeneratePasswords", &InvitationPanelSide::CmdGeneratePasswords)));
     passwords->hoverUnderline = false;
     QLabel* selection = addHeading(f, "Label10", QStringLiteral("Respondent Selection"), 1665);
     QLabel* masterPanel = addLink(f, "LblAddFromMasterPanel", QStringLiteral("Add from Master Panel"), 1920,
-        op("CmdAddFromMasterPanel", &InvitationManager::CmdAddFromMasterPanel));
+        panelOp("CmdAddFromMasterPanel", &InvitationPanelSide::CmdAddFromMasterPanel));
     addLink(f, "LblAddFromAddressBook", QStringLiteral("Add from Address Book"), 2160,
-        op("CmdAddFromAddressBook", &InvitationManager::CmdAddFromAddressBook));
+        op("CmdAddFromAddressBook", &InvitationList::CmdAddFromAddressBook));
     addLink(f, "LblAddFromFile", QStringLiteral("Add from File"), 2400,
-        op("CmdAddFromFile", &InvitationManager::CmdAddFromFile));
+        op("CmdAddFromFile", &InvitationList::CmdAddFromFile));
     addLink(f, "LblInsertRecord", QStringLiteral("Insert Respondent"), 2640,
-        op("CmdInsertRecord", &InvitationManager::CmdInsertRecord));
+        op("CmdInsertRecord", &InvitationList::CmdInsertRecord));
     addLink(f, "LblAppendRecord", QStringLiteral("Append Respondent"), 2880,
-        op("CmdAppendRecord", &InvitationManager::CmdAppendRecord));
+        op("CmdAppendRecord", &InvitationList::CmdAppendRecord));
     addLink(f, "LblDeleteRecords", QStringLiteral("Remove Respondent(s)"), 3120,
-        op("CmdDeleteRecords", &InvitationManager::CmdDeleteRecords));
+        op("CmdDeleteRecords", &InvitationList::CmdDeleteRecords));
     addLink(f, "LblExcludeFromFile", QStringLiteral("Exclude Based on File"), 3360,
-        op("CmdExcludeFromFile", &InvitationManager::CmdExcludeFromFile));
+        op("CmdExcludeFromFile", &InvitationList::CmdExcludeFromFile));
     addHeading(f, "Label8", QStringLiteral("Data Integrity"), 3720);
     addLink(f, "LblValidateAddresses", QStringLiteral("Validate Email Addresses"), 3960,
-        op("CmdValidateAddresses", &InvitationManager::CmdValidateAddresses));
+        op("CmdValidateAddresses", &InvitationList::CmdValidateAddresses));
     addLink(f, "LblFindDuplicates", QStringLiteral("Find Duplicate Respondents"), 4200,
-        op("CmdFindDuplicates", &InvitationManager::CmdFindDuplicates));
+        op("CmdFindDuplicates", &InvitationList::CmdFindDuplicates));
     addLink(f, "LblProcessBounceBacks", QStringLiteral("Process Bounce Back File"), 4440,
-        op("CmdProcessBounceBanks", &InvitationManager::CmdProcessBounceBanks));
+        op("CmdProcessBounceBanks", &InvitationList::CmdProcessBounceBanks));
     if (mServices.branded) {
         // Another company's build: no master panel; the heading stands where its link was.
         passwords->hide();

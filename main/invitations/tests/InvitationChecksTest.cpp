@@ -33,9 +33,9 @@ protected:
     {
         InvitationManager* w = ownList();
         EXPECT_NE(w, nullptr);
-        w->InvitePanel()->setRows(int(rows.size()) + 1);
+        w->list().grid().setRows(int(rows.size()) + 1);
         for (int r = 0; r < rows.size(); ++r)
-            w->InvitePanel()->setRowTexts(r + 1, rows.at(r));
+            w->list().grid().setRowTexts(r + 1, rows.at(r));
         w->Invitation.IsDirty = false;
         prompts.clear();
         return w;
@@ -43,16 +43,16 @@ protected:
     static QList<int> marked(InvitationManager* w)
     {
         QList<int> rows;
-        for (int r = 1; r < w->InvitePanel()->Rows(); ++r)
-            if (w->InvitePanel()->isRowSelected(r))
+        for (int r = 1; r < w->list().grid().Rows(); ++r)
+            if (w->list().grid().isRowSelected(r))
                 rows << r;
         return rows;
     }
     static QList<int> bordered(InvitationManager* w, int col)
     {
         QList<int> rows;
-        for (int r = 1; r < w->InvitePanel()->Rows(); ++r)
-            if (w->InvitePanel()->cellBorderWidth(r, col) > 0)
+        for (int r = 1; r < w->list().grid().Rows(); ++r)
+            if (w->list().grid().cellBorderWidth(r, col) > 0)
                 rows << r;
         return rows;
     }
@@ -73,7 +73,7 @@ protected:
             files->selectFile(path);
             static_cast<QDialog*>(files)->accept();
         });
-        w->CmdProcessBounceBanks();
+        w->list().CmdProcessBounceBanks();
     }
 
     QStringList statusBar;
@@ -93,36 +93,36 @@ TEST_F(InvitationChecks, BadlyFormedAddressesAreMarkedAndTheMarksClearedOnTheNex
         { "0", "6", "dora@example.com, eve@example.com" },
     });
     ASSERT_NE(w, nullptr);
-    w->CmdValidateAddresses();
+    w->list().CmdValidateAddresses();
     EXPECT_EQ(bordered(w, 2), (QList<int> { 2, 4, 5, 6 }));
-    EXPECT_EQ(w->InvitePanel()->cellBorderColor(6, 2), 255);
-    EXPECT_EQ(w->InvitePanel()->cellBorderWidth(6, 2), 2);
-    EXPECT_EQ(w->InvitePanel()->selection().row1, 6);
+    EXPECT_EQ(w->list().grid().cellBorderColor(6, 2), 255);
+    EXPECT_EQ(w->list().grid().cellBorderWidth(6, 2), 2);
+    EXPECT_EQ(w->list().grid().selection().row1, 6);
     EXPECT_EQ(shown(), QStringList { "Survey Invites: One or more improperly formatted e-mail addresses found" });
     EXPECT_FALSE(w->Invitation.IsDirty);
 
     // Corrected, and an old mark in the id column too.
     for (int r : { 2, 4, 5, 6 })
-        w->InvitePanel()->setTextMatrix(r, 2, QStringLiteral("r%1@example.com").arg(r));
-    w->InvitePanel()->setCellBorder(3, 1, 3, 1, 255, 2);
+        w->list().grid().setTextMatrix(r, 2, QStringLiteral("r%1@example.com").arg(r));
+    w->list().grid().setCellBorder(3, 1, 3, 1, 255, 2);
     prompts.clear();
-    w->CmdValidateAddresses();
+    w->list().CmdValidateAddresses();
     EXPECT_TRUE(bordered(w, 1).isEmpty());
     EXPECT_TRUE(bordered(w, 2).isEmpty());
     EXPECT_EQ(shown(), QStringList { "Survey Invites: All e-mail addresses appear to be properly formatted" });
     EXPECT_FALSE(w->Invitation.IsDirty);
 
     // A converted older list keeps its addresses in another column: its marks go as well.
-    w->EmailColumn = 4;
-    w->InvitePanel()->setCellBorder(1, 4, 1, 4, 255, 2);
-    for (int r = 1; r < w->InvitePanel()->Rows(); ++r)
-        w->InvitePanel()->setTextMatrix(r, 4, QStringLiteral("x%1@example.com").arg(r));
-    w->CmdValidateAddresses();
+    w->list().EmailColumn = 4;
+    w->list().grid().setCellBorder(1, 4, 1, 4, 255, 2);
+    for (int r = 1; r < w->list().grid().Rows(); ++r)
+        w->list().grid().setTextMatrix(r, 4, QStringLiteral("x%1@example.com").arg(r));
+    w->list().CmdValidateAddresses();
     EXPECT_TRUE(bordered(w, 4).isEmpty());
 
-    w->ListSource = SurveyInvite::MasterPanel;
+    w->list().ListSource = SurveyInvite::MasterPanel;
     prompts.clear();
-    w->CmdValidateAddresses();
+    w->list().CmdValidateAddresses();
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(prompts.messages().at(0).text, QStringLiteral("Not Supported When Using a Master Panel"));
 }
@@ -142,34 +142,34 @@ TEST_F(InvitationChecks, RepeatsAreMarkedForDeletionAndTheFirstOfEachKept)
     for (int run = 0; run < 2; ++run) {
         prompts.clear();
         prompts.queueChoice(3); // Email
-        w->CmdFindDuplicates();
+        w->list().CmdFindDuplicates();
         ASSERT_EQ(prompts.lists().size(), 1);
         EXPECT_EQ(prompts.lists().at(0).title, QStringLiteral("Select the field to search on"));
         EXPECT_EQ(marked(w), (QList<int> { 5, 9 }));
         EXPECT_EQ(shown(), QStringList { found });
     }
     EXPECT_FALSE(w->Invitation.IsDirty);
-    w->CmdDeleteRecords();
+    w->list().CmdDeleteRecords();
     QStringList ids;
-    for (int r = 1; r < w->InvitePanel()->Rows(); ++r)
-        ids << w->InvitePanel()->TextMatrix(r, 1);
+    for (int r = 1; r < w->list().grid().Rows(); ++r)
+        ids << w->list().grid().TextMatrix(r, 1);
     EXPECT_EQ(ids, QStringList({ "1", "2", "3", "4", "6", "7", "8", "10" }));
 
     // Empty cells are equal; a column without repeats; Cancel.
     prompts.clear();
     prompts.queueChoice(4); // First Name: all empty
-    w->CmdFindDuplicates();
+    w->list().CmdFindDuplicates();
     EXPECT_EQ(marked(w).size(), 7);
     EXPECT_TRUE(shown().value(0).startsWith(QLatin1String("Survey Invites: 7 Duplicate Records Found")));
     prompts.clear();
     prompts.queueChoice(2); // User Id
-    w->CmdFindDuplicates();
+    w->list().CmdFindDuplicates();
     EXPECT_TRUE(marked(w).isEmpty());
     EXPECT_EQ(shown(), QStringList { "Survey Invites: No Duplicate Records Found" });
-    w->InvitePanel()->setRowSelected(3, true);
+    w->list().grid().setRowSelected(3, true);
     prompts.clear();
     prompts.queueChoice(0);
-    w->CmdFindDuplicates();
+    w->list().CmdFindDuplicates();
     EXPECT_EQ(marked(w), QList<int> { 3 });
     EXPECT_TRUE(prompts.messages().isEmpty());
 }
@@ -194,12 +194,12 @@ TEST_F(InvitationChecks, BouncedAddressesGiveTheirFirstRowTheStatusBouncedBack)
         statusBar.clear();
         bounce(w, file(QLatin1String(name), bytes));
         QStringList statuses;
-        for (int r = 1; r < w->InvitePanel()->Rows(); ++r)
-            statuses << w->InvitePanel()->TextMatrix(r, 0);
+        for (int r = 1; r < w->list().grid().Rows(); ++r)
+            statuses << w->list().grid().TextMatrix(r, 0);
         EXPECT_EQ(statuses, QStringList({ "51", "51", "1", "0" }));
         EXPECT_TRUE(w->Invitation.IsDirty);
         EXPECT_FALSE(statusBar.isEmpty());
-        EXPECT_TRUE(w->InvitePanel()->colComboList(0).contains(QLatin1String("#51;Bounced Back")));
+        EXPECT_TRUE(w->list().grid().colComboList(0).contains(QLatin1String("#51;Bounced Back")));
     }
 
     InvitationManager* w = windowWith({ { "1", "1", "a@x.org" } });
@@ -207,7 +207,7 @@ TEST_F(InvitationChecks, BouncedAddressesGiveTheirFirstRowTheStatusBouncedBack)
     statusBar.clear();
     bounce(w, file(QStringLiteral("empty.txt"), "nothing to see here\n"));
     EXPECT_EQ(statusBar, QStringList { "0 e-mail addresses found" });
-    EXPECT_EQ(w->InvitePanel()->TextMatrix(1, 0), QStringLiteral("1"));
+    EXPECT_EQ(w->list().grid().TextMatrix(1, 0), QStringLiteral("1"));
     EXPECT_TRUE(w->Invitation.IsDirty);
 }
 

@@ -261,7 +261,7 @@ TEST_F(InvitationCommandsTest, EachToolGoesToItsMenuAndDoesItsOperation)
             } },
         { "Insert", "miICalculation", 1, 0, 0, true, {}, cancelDialog, dialogCancelled },
         { "Insert", "miINewBlankRecord", 1, 2, 1, true, {}, none,
-            [](InvitationManager& win) { EXPECT_GE(win.InvitePanel()->Rows(), 2); } },
+            [](InvitationManager& win) { EXPECT_GE(win.list().grid().Rows(), 2); } },
         { "Insert", "miINewRecordsFromFiles", 1, 2, 1, true, {}, cancelDialog, dialogCancelled },
         { "Insert", "miINewRecordsFromAddressbook", 1, 2, 2, true,
             QStringLiteral("Not Supported When Using a Master Panel"), none, none },
@@ -330,7 +330,7 @@ TEST_F(InvitationCommandsTest, EachToolGoesToItsMenuAndDoesItsOperation)
         CommandBarTool& tool = toolOf(bar, QLatin1String(c.tool), QLatin1String(c.category));
         ASSERT_EQ(tool.category(), QLatin1String(c.category));
         ASSERT_TRUE(w->switchToTab(c.tab));
-        w->ListSource = c.source;
+        w->list().ListSource = c.source;
         w->Invitation.INVFilePath.clear();
         {
             const RichTextBracket quiet(w->TXNormal());
@@ -438,7 +438,7 @@ TEST_F(InvitationCommandsTest, TheToolsFollowTheTabTheListSourceAndTheEditor)
         tx.setFormattingMarks(c.marks);
         bar.band(QStringLiteral("tbInvitePane")).setVisible(c.paneShown);
         ASSERT_TRUE(w->switchToTab(c.tab));
-        w->ListSource = c.source;
+        w->list().ListSource = c.source;
         w->UpdateMenus();
 
         const bool message = c.tab == 0;

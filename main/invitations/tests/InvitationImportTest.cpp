@@ -40,7 +40,7 @@ protected:
     static QStringList rows(InvitationManager& w)
     {
         QStringList out;
-        Grid& grid = *w.InvitePanel();
+        Grid& grid = w.list().grid();
         for (int r = 1; r < grid.Rows(); ++r) {
             QStringList cells;
             for (int c = 0; c < grid.Cols(); ++c)
@@ -60,7 +60,7 @@ TEST_F(InvitationImport, ATextFileAddsRowsThatAnotherFileExcludes)
     ASSERT_NE(w, nullptr);
     w->Invitation.IsDirty = false;
     confirmMapping();
-    w->ImportFile(
+    w->list().ImportFile(
         file(QStringLiteral("list.csv"), "Email,First Name,Note\na@x.org,Ann,x\nb@x.org,Bo,y\nA@X.ORG,Al,z\n"), false);
     EXPECT_EQ(rows(*w), (QStringList { "||a@x.org|Ann||", "||b@x.org|Bo||", "||A@X.ORG|Al||" }));
     EXPECT_TRUE(w->Invitation.IsDirty);
@@ -70,20 +70,20 @@ TEST_F(InvitationImport, ATextFileAddsRowsThatAnotherFileExcludes)
     w->Invitation.IsDirty = false;
     confirmMapping();
     prompts.queueChoice(1);
-    w->ImportFile(file(QStringLiteral("gone.tsv"), "Email\nzed@x.org\n"), true);
+    w->list().ImportFile(file(QStringLiteral("gone.tsv"), "Email\nzed@x.org\n"), true);
     EXPECT_EQ(rows(*w).size(), 3);
     EXPECT_FALSE(w->Invitation.IsDirty);
 
     confirmMapping();
     prompts.queueChoice(1);
-    w->ImportFile(file(QStringLiteral("gone.tsv"), "Email\na@x.org\n"), true);
+    w->list().ImportFile(file(QStringLiteral("gone.tsv"), "Email\na@x.org\n"), true);
     EXPECT_EQ(rows(*w), (QStringList { "||b@x.org|Bo||" }));
     EXPECT_TRUE(w->Invitation.IsDirty);
     EXPECT_EQ(prompts.lists().last().title, QStringLiteral("Exclude Field"));
 
     w->Invitation.IsDirty = false;
     prompts.clear();
-    w->ImportFile(file(QStringLiteral("list.doc"), "Email\nc@x.org\n"), false);
+    w->list().ImportFile(file(QStringLiteral("list.doc"), "Email\nc@x.org\n"), false);
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(prompts.messages().at(0).text, QStringLiteral("Unknown File Type"));
     EXPECT_EQ(rows(*w).size(), 1);
@@ -104,7 +104,7 @@ TEST_F(InvitationImport, TheFileIsAskedForAmongTextFilesAndWorkbooksAndCancelCha
         filters = files->nameFilters();
         files->reject();
     });
-    w->CmdAddFromFile();
+    w->list().CmdAddFromFile();
     EXPECT_EQ(title, QStringLiteral("Select File"));
     EXPECT_EQ(filters,
         (QStringList { "Tab-Separated Values (*.tsv *.txt)", "Comma-Separated Values (*.csv)",
@@ -137,7 +137,7 @@ TEST_F(InvitationImport, AWorksheetPickedByNameFromWorkbooksOfLibreOffice)
         prompts.clear();
         prompts.queueChoice(2);
         confirmMapping();
-        w->ImportFile(QStringLiteral(QUORVEX_TEST_DATA_DIR "/") + QLatin1String(name), false);
+        w->list().ImportFile(QStringLiteral(QUORVEX_TEST_DATA_DIR "/") + QLatin1String(name), false);
         ASSERT_FALSE(prompts.lists().isEmpty());
         EXPECT_EQ(prompts.lists().at(0).title, QStringLiteral("Select Sheet"));
         EXPECT_EQ(prompts.lists().at(0).choices, (QStringList { "Notes", "People" }));
@@ -181,7 +181,7 @@ TEST_F(InvitationImport, TheProgramsOwnWorkbooksUnderEitherNameDamagedOnesAndAnE
         prompts.clear();
         prompts.queueChoice(1);
         confirmMapping();
-        w->ImportFile(path, false);
+        w->list().ImportFile(path, false);
         EXPECT_EQ(rows(*w), (QStringList { "|1234567890|a@x.org| Ann ||", "|42|b@x.org|Bo||" }));
     }
 
@@ -201,7 +201,7 @@ TEST_F(InvitationImport, TheProgramsOwnWorkbooksUnderEitherNameDamagedOnesAndAnE
         w->Invitation.IsDirty = false;
         prompts.clear();
         prompts.queueChoice(1);
-        w->ImportFile(r.path, false);
+        w->list().ImportFile(r.path, false);
         EXPECT_TRUE(rows(*w).isEmpty());
         EXPECT_FALSE(w->Invitation.IsDirty);
         bool told = false;

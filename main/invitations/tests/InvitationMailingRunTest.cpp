@@ -3,6 +3,7 @@
 #include "invitations/InvitationMailingRun.h"
 #include "host/ScriptedPrompter.h"
 #include "host/gui/Grid.h"
+#include "invitations/InvitationList.h"
 #include "invitations/InvitationPanelSide.h"
 #include "invitations/core/SurveyInvite.h"
 
@@ -13,15 +14,15 @@ namespace {
 struct MailingRunFixture {
     ScriptedPrompter prompts;
     SurveyInvite invitation;
-    Grid list;
     bool sending = false;
     bool sendingDuringRun = false;
-    int listSource = SurveyInvite::OwnList;
-    int statusColumn = 0;
-    int emailColumn = 2;
+    InvitationList respondents { { prompts, {} },
+        { invitation, [this] { return sending; }, [] { return nullptr; }, [](const QStringList&) {}, [] {}, [] {},
+            [](const QString&, int16_t) {}, [](const QStringList&) {} } };
+    Grid& list = respondents.grid();
     QStringList told; // what the run told the window
     InvitationMailingRun run { prompts, [] { return QSharedPointer<QObject>(); },
-        { invitation, [this]() -> Grid& { return list; }, sending, listSource, statusColumn, emailColumn,
+        { invitation, respondents, sending,
             []() -> InvitationPanelSide& { throw std::logic_error("no master panel here"); },
             [] { return QStringLiteral("Subject"); }, [] { return QStringLiteral("Message"); },
             [this] {
@@ -33,6 +34,9 @@ struct MailingRunFixture {
 
     MailingRunFixture()
     {
+        respondents.ListSource = SurveyInvite::OwnList;
+        respondents.StatusColumn = 0;
+        respondents.EmailColumn = 2;
         list.setRows(1);
         list.setCols(3);
         list.setRowTexts(0, { "Invite Status", "User Id", "Email" });
@@ -41,7 +45,7 @@ struct MailingRunFixture {
     {
         QStringList s;
         for (int r = 1; r < list.Rows(); ++r)
-            s << list.TextMatrix(r, statusColumn);
+            s << list.TextMatrix(r, respondents.StatusColumn);
         return s;
     }
     QStringList shown() const

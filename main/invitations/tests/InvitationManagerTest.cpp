@@ -192,8 +192,8 @@ TEST_F(InvitationManagerTest, TheRespondentListStartsTheOwnListWithItsColumnsAnd
     QTabBar* tabs = w->TabView()->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(InvitationManager::ListTab).center());
     ASSERT_EQ(w->TabView()->currentIndex(), InvitationManager::ListTab);
-    EXPECT_EQ(w->ListSource, SurveyInvite::OwnList);
-    Grid* grid = w->InvitePanel();
+    EXPECT_EQ(w->list().ListSource, SurveyInvite::OwnList);
+    Grid* grid = &w->list().grid();
     ASSERT_EQ(grid->Cols(), 6);
     EXPECT_EQ(grid->Rows(), 1);
     QStringList headers;
@@ -204,7 +204,7 @@ TEST_F(InvitationManagerTest, TheRespondentListStartsTheOwnListWithItsColumnsAnd
     EXPECT_EQ(pane->fields,
         (QStringList {
             "Invite Status", "User Id", "Email", "First Name", "Last Name", "Phone", "URL", "AOL", "Index" }));
-    EXPECT_EQ(w->FieldColumns.value(QStringLiteral("Email")), 2);
+    EXPECT_EQ(w->list().FieldColumns.value(QStringLiteral("Email")), 2);
     EXPECT_TRUE(pane->calls.contains(QStringLiteral("commands 1")));
 
     // A recipient's cells: every one may be edited, and each edit marks the invitation changed.
@@ -258,7 +258,7 @@ TEST_F(InvitationManagerTest, TheRespondentListIsRefusedWhileMailingAndForAMaste
     EXPECT_EQ(prompts.messages().at(0).text,
         QStringLiteral("Please wait till sending is complete before modifying the mailing list"));
     EXPECT_EQ(prompts.messages().at(0).title, QStringLiteral("Survey Invitations"));
-    EXPECT_EQ(w->ListSource, SurveyInvite::NoSource);
+    EXPECT_EQ(w->list().ListSource, SurveyInvite::NoSource);
 
     // A master-panel survey stored in a table asks for the panel database; after Cancel no own
     // list is made for it by mistake, and the tab stays.
@@ -274,8 +274,8 @@ TEST_F(InvitationManagerTest, TheRespondentListIsRefusedWhileMailingAndForAMaste
     EXPECT_EQ(panel->TabView()->currentIndex(), InvitationManager::PreviewTab);
     EXPECT_EQ(masterPanelAsked, 1);
     EXPECT_TRUE(prompts.messages().isEmpty());
-    EXPECT_EQ(panel->ListSource, SurveyInvite::NoSource);
-    EXPECT_EQ(panel->InvitePanel()->Cols(), 1);
+    EXPECT_EQ(panel->list().ListSource, SurveyInvite::NoSource);
+    EXPECT_EQ(panel->list().grid().Cols(), 1);
     EXPECT_EQ(pane->calls, QStringList { "view 1" }) << "the pane goes back to the view of the old tab";
 }
 
@@ -283,7 +283,7 @@ TEST_F(InvitationManagerTest, SavedAndOpenedAgainTheInvitationIsTheSame)
 {
     InvitationManager* w = ownList();
     ASSERT_NE(w, nullptr);
-    w->InvitePanel()->addItem(QStringLiteral("1\t7\tann@example.org\tAnn\t\t"));
+    w->list().grid().addItem(QStringLiteral("1\t7\tann@example.org\tAnn\t\t"));
     w->txtSubject()->setText(QStringLiteral("Caf\u00e9 survey"));
     w->TXNormal().setText(QStringLiteral("Dear %First Name%,\vthank you.\r\n%URL%"));
     saveName = QDir(folder).filePath(QStringLiteral("spring.inv"));
@@ -303,10 +303,10 @@ TEST_F(InvitationManagerTest, SavedAndOpenedAgainTheInvitationIsTheSame)
     EXPECT_EQ(again->txtSubject()->text(), QStringLiteral("Caf\u00e9 survey"));
     EXPECT_EQ(again->Invitation.Message, QStringLiteral("Dear %First Name%,\vthank you.\r\n%URL%"));
     EXPECT_EQ(again->TXNormal().Text(), QStringLiteral("Dear %First Name%,\vthank you.\n%URL%"));
-    EXPECT_EQ(again->ListSource, SurveyInvite::OwnList);
-    EXPECT_EQ(again->InvitePanel()->Rows(), 2);
-    EXPECT_EQ(again->InvitePanel()->TextMatrix(1, 2), QStringLiteral("ann@example.org"));
-    EXPECT_EQ(again->InvitePanel()->colComboList(0), Invite_StatusChoices(true));
+    EXPECT_EQ(again->list().ListSource, SurveyInvite::OwnList);
+    EXPECT_EQ(again->list().grid().Rows(), 2);
+    EXPECT_EQ(again->list().grid().TextMatrix(1, 2), QStringLiteral("ann@example.org"));
+    EXPECT_EQ(again->list().grid().colComboList(0), Invite_StatusChoices(true));
     EXPECT_FALSE(again->Invitation.IsDirty || again->MessageChanged);
 }
 
@@ -363,7 +363,7 @@ TEST_F(InvitationManagerTest, AnOlderListOpensConvertedAndSavesInTheCurrentForma
     EXPECT_EQ(prompts.messages().at(0).title, QStringLiteral("Open Invitation"));
     EXPECT_TRUE(prompts.messages().at(0).text.contains(QStringLiteral("converted")));
     EXPECT_TRUE(w->Invitation.IsDirty) << "closing asks whether to keep the conversion";
-    Grid* grid = w->InvitePanel();
+    Grid* grid = &w->list().grid();
     const QList<QStringList> expected {
         { "Invite Status", "User Id", "Email", "First Name", "Last Name", "Phone" },
         { "1", "1", "ann@example.org", "Ann", "Lee", "555-0101" },
@@ -451,8 +451,8 @@ TEST_F(InvitationManagerTest, TheTabsAreLaidOutInTheWindow)
 {
     InvitationManager* w = ownList();
     ASSERT_NE(w, nullptr);
-    w->InvitePanel()->addItem(QStringLiteral("1\t7\tann@example.org\tAnn\tLee\t555-0101"));
-    w->InvitePanel()->addItem(QStringLiteral("0\t8\tbob@example.org\tBob\tRay\t"));
+    w->list().grid().addItem(QStringLiteral("1\t7\tann@example.org\tAnn\tLee\t555-0101"));
+    w->list().grid().addItem(QStringLiteral("0\t8\tbob@example.org\tBob\tRay\t"));
     w->txtSubject()->setText(QStringLiteral("Your opinion on the spring programme"));
     w->TXNormal().setText(QStringLiteral("Dear %First Name%,\n\nplease answer our survey at %URL%.\n\n%AOL%"));
     w->TxtFrom()->setText(QStringLiteral("Survey Team <team@example.org>"));
@@ -517,10 +517,10 @@ TEST_F(InvitationManagerTest, AListThatIsNotTheInvitationsOwnTakesOnlyChangesOfA
 {
     InvitationManager* w = ownList();
     ASSERT_NE(w, nullptr);
-    Grid* grid = w->InvitePanel();
+    Grid* grid = &w->list().grid();
     grid->addItem(QStringLiteral("1\t0000002A\tann@example.org\tAnn\tLee\t"));
     grid->addItem(QStringLiteral("\t0000002B\tbob@example.org\tBob\tRay\t"));
-    w->ListSource = SurveyInvite::MasterPanel;
+    w->list().ListSource = SurveyInvite::MasterPanel;
     w->show();
     struct Case {
         int row, col;

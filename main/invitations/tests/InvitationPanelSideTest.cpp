@@ -4,6 +4,7 @@
 #include "invitations/InvitationPanelSide.h"
 #include "host/ScriptedPrompter.h"
 #include "host/gui/Grid.h"
+#include "invitations/InvitationList.h"
 #include "invitations/core/SurveyInvite.h"
 
 #include <gtest/gtest.h>
@@ -13,21 +14,22 @@ namespace {
 struct PanelSideFixture {
     ScriptedPrompter prompts;
     SurveyInvite invitation;
-    Grid list;
-    int listSource = SurveyInvite::MasterPanel;
-    int statusColumn = 0;
-    int idColumn = 1;
-    int emailColumn = 2;
-    int passwordColumn = 0;
-    int completedColumn = 0;
+    InvitationList respondents { { prompts, {} },
+        { invitation, [] { return false; }, [] { return nullptr; }, [](const QStringList&) {}, [] {}, [] {},
+            [](const QString&, int16_t) {}, [](const QStringList&) {} } };
+    Grid& list = respondents.grid();
     QStringList told; // what the side told the window
     InvitationPanelSide side { { prompts, {}, [] { return QString(); }, {}, {}, {} },
-        { invitation, list, listSource, statusColumn, idColumn, emailColumn, passwordColumn, completedColumn,
-            [] { return std::shared_ptr<Questionnaire>(); }, [this] { told << QStringLiteral("changed"); },
-            [this] { told << QStringLiteral("columns"); }, [this] { told << QStringLiteral("statuses"); } } };
+        { invitation, respondents, [] { return std::shared_ptr<Questionnaire>(); },
+            [this] { told << QStringLiteral("changed"); }, [this] { told << QStringLiteral("columns"); },
+            [this] { told << QStringLiteral("statuses"); } } };
 
     PanelSideFixture()
     {
+        respondents.ListSource = SurveyInvite::MasterPanel;
+        respondents.StatusColumn = 0;
+        respondents.IdColumn = 1;
+        respondents.EmailColumn = 2;
         invitation.TableName = QStringLiteral("S1");
         list.setRows(5);
         list.setCols(3);
@@ -41,7 +43,7 @@ struct PanelSideFixture {
     {
         QStringList s;
         for (int r = 1; r < list.Rows(); ++r)
-            s << list.TextMatrix(r, statusColumn);
+            s << list.TextMatrix(r, respondents.StatusColumn);
         return s;
     }
 };
@@ -75,8 +77,8 @@ TEST(InvitationPanelSide, StatusesTheDatabaseCannotTakeWaitAreShownAndTold)
 
     // Cancel at the question for the panel database: nothing is connected or changed.
     EXPECT_FALSE(f.side.OpenPanelConnection());
-    EXPECT_EQ(f.passwordColumn, 0);
-    EXPECT_EQ(f.completedColumn, 0);
+    EXPECT_EQ(f.respondents.PasswordColumn, 0);
+    EXPECT_EQ(f.respondents.CompletedColumn, 0);
     EXPECT_EQ(f.list.Cols(), 3);
     EXPECT_TRUE(f.told.isEmpty()) << f.told.join(u',').toStdString();
 }

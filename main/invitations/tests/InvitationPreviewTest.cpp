@@ -1,7 +1,9 @@
 // The Preview tab made without the window: it reads the list, the invitation, the sender, the
 // subject and the message it is given, and its record bar steps through the respondents.
 #include "invitations/InvitationPreview.h"
+#include "host/ScriptedPrompter.h"
 #include "host/gui/Grid.h"
+#include "invitations/InvitationList.h"
 #include "invitations/core/SurveyInvite.h"
 
 #include <QLabel>
@@ -15,15 +17,18 @@ TEST(InvitationPreview, ShowsEachRespondentsMergedMessageAndStepsWithTheRecordBa
 {
     SurveyInvite invitation;
     invitation.URL = QStringLiteral("http://x/s.htm?id=%User Id%");
-    Grid list;
+    ScriptedPrompter prompts;
+    InvitationList respondents { { prompts, {} },
+        { invitation, [] { return false; }, [] { return nullptr; }, [](const QStringList&) {}, [] {}, [] {},
+            [](const QString&, int16_t) {}, [](const QStringList&) {} } };
+    Grid& list = respondents.grid();
     list.setRows(1);
     list.setCols(4);
     list.setRowTexts(0, { "Invite Status", "User Id", "Email", "First Name" });
-    int emailColumn = 2;
+    respondents.EmailColumn = 2;
     QString subject = QStringLiteral("For %First Name%");
-    InvitationPreview preview(
-        { invitation, [&]() -> Grid& { return list; }, emailColumn, [] { return QStringLiteral("Sender <s@x.org>"); },
-            [&] { return subject; }, [] { return QStringLiteral("No. %Index% at %URL%"); } });
+    InvitationPreview preview({ invitation, respondents, [] { return QStringLiteral("Sender <s@x.org>"); },
+        [&] { return subject; }, [] { return QStringLiteral("No. %Index% at %URL%"); } });
     QFrame* page = preview.page();
     auto button = [&](const char* name) { return page->findChild<QPushButton*>(QLatin1String(name)); };
     auto box = [&](const char* name) { return page->findChild<QLineEdit*>(QLatin1String(name))->text(); };
@@ -64,7 +69,7 @@ TEST(InvitationPreview, ShowsEachRespondentsMergedMessageAndStepsWithTheRecordBa
     button("CmdFirstRec")->click();
     EXPECT_EQ(bar(), QStringLiteral("1011 1/3"));
     // No e-mail column in the list: no recipient, the message still merged.
-    emailColumn = 9;
+    respondents.EmailColumn = 9;
     preview.PreviewMessage(3);
     EXPECT_EQ(box("txtPreviewRecipient"), QString());
     EXPECT_EQ(preview.TXPreview().Text(), QStringLiteral("No. 3 at http://x/s.htm?id=9"));

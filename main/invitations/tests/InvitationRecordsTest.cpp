@@ -73,9 +73,9 @@ protected:
     InvitationManager* windowWith(const QList<QStringList>& rows)
     {
         InvitationManager* w = ownList();
-        w->InvitePanel()->setRows(int(rows.size()) + 1);
+        w->list().grid().setRows(int(rows.size()) + 1);
         for (int r = 0; r < rows.size(); ++r)
-            w->InvitePanel()->setRowTexts(r + 1, rows.at(r));
+            w->list().grid().setRowTexts(r + 1, rows.at(r));
         w->Invitation.URL = QStringLiteral("http://x/s.htm?id=%User Id%");
         w->txtSubject()->setText(QStringLiteral("For %First Name%"));
         w->TXNormal().setText(QStringLiteral("No. %Index% at %URL%"));
@@ -87,8 +87,8 @@ protected:
     QStringList column(InvitationManager* w, int col) const
     {
         QStringList s;
-        for (int r = 1; r < w->InvitePanel()->Rows(); ++r)
-            s << w->InvitePanel()->TextMatrix(r, col);
+        for (int r = 1; r < w->list().grid().Rows(); ++r)
+            s << w->list().grid().TextMatrix(r, col);
         return s;
     }
     QStringList shown() const
@@ -110,19 +110,19 @@ TEST_F(InvitationRecords, TheMailingsGuardsSendNothing)
     // No list source yet.
     InvitationManager* none = open(QString(), makeQuestionnaire({}));
     prompts.clear();
-    EXPECT_FALSE(none->SendEmail(true, 0));
+    EXPECT_FALSE(none->mailing().SendEmail(true, 0));
     EXPECT_EQ(shown(), QStringList { kNoRecipients });
 
     // The header row only.
     InvitationManager* w = windowWith({});
-    EXPECT_FALSE(w->SendEmail(true, 0));
+    EXPECT_FALSE(w->mailing().SendEmail(true, 0));
     EXPECT_EQ(shown(), QStringList { kNoRecipients });
 
     // No survey address, and none given.
     w = windowWith({ { "", "1", "a@x.org", "A" } });
     w->Invitation.URL.clear();
     prompts.queueInput(QString());
-    EXPECT_FALSE(w->SendEmail(true, 0));
+    EXPECT_FALSE(w->mailing().SendEmail(true, 0));
     EXPECT_EQ(shown(), QStringList { QStringLiteral("No URL Specified\r\nPlease go back and correct.") });
     ASSERT_EQ(prompts.inputs().size(), 1);
     EXPECT_EQ(prompts.inputs().at(0).prompt,
@@ -133,7 +133,7 @@ TEST_F(InvitationRecords, TheMailingsGuardsSendNothing)
     prompts.clear();
     w->Invitation.URL = QStringLiteral("http://x/s.htm");
     prompts.queueChoice(0);
-    EXPECT_FALSE(w->SendEmail(true, 0));
+    EXPECT_FALSE(w->mailing().SendEmail(true, 0));
     EXPECT_TRUE(shown().isEmpty());
     EXPECT_TRUE(session->counts.isEmpty());
     EXPECT_EQ(column(w, 0), QStringList { QString() });
@@ -142,7 +142,7 @@ TEST_F(InvitationRecords, TheMailingsGuardsSendNothing)
     // A mailing that selects no row calls the library with none.
     prompts.clear();
     prompts.queueChoice(4); // Third Reminder
-    EXPECT_TRUE(w->SendEmail(true, 0));
+    EXPECT_TRUE(w->mailing().SendEmail(true, 0));
     EXPECT_EQ(session->counts, QList<int> { 0 });
     EXPECT_EQ(shown(), QStringList { QStringLiteral("0 messages sent. ") });
     EXPECT_FALSE(w->Invitation.IsDirty);
@@ -153,7 +153,7 @@ TEST_F(InvitationRecords, NoResultFromTheMailLibraryChangesNoRowAndIsTold)
     InvitationManager* w = windowWith({ { "", "1", "a@x.org", "A" }, { "0", "2", "b@x.org", "B" } });
     session->answer = QVariant();
     prompts.queueChoice(1);
-    EXPECT_FALSE(w->SendEmail(true, 0));
+    EXPECT_FALSE(w->mailing().SendEmail(true, 0));
     EXPECT_EQ(session->counts, QList<int> { 2 });
     EXPECT_EQ(column(w, 0), (QStringList { "", "0" }));
     EXPECT_FALSE(w->Invitation.IsDirty);
@@ -207,26 +207,26 @@ TEST_F(InvitationRecords, ThePreviewShowsEachRespondentsMessageWithTheRecordBar)
 TEST_F(InvitationRecords, RowsAreInsertedAndTheSelectedOnesDeleted)
 {
     InvitationManager* w = windowWith({ { "", "1" }, { "", "2" }, { "", "3" }, { "", "4" }, { "", "5" } });
-    Grid* grid = w->InvitePanel();
+    Grid* grid = &w->list().grid();
     grid->select(0, 0, 0, 0);
-    w->CmdInsertRecord();
+    w->list().CmdInsertRecord();
     EXPECT_EQ(column(w, 1), (QStringList { "", "1", "2", "3", "4", "5" }));
-    w->CmdAppendRecord();
+    w->list().CmdAppendRecord();
     EXPECT_EQ(column(w, 1), (QStringList { "", "1", "2", "3", "4", "5", "" }));
     EXPECT_FALSE(w->Invitation.IsDirty);
 
     // Nothing selected: nothing goes, and the invitation stays unchanged.
     grid->select(0, 0, 0, 0);
-    w->CmdDeleteRecords();
+    w->list().CmdDeleteRecords();
     EXPECT_EQ(grid->Rows(), 8);
     EXPECT_FALSE(w->Invitation.IsDirty);
 
     // While a mailing waits, the list keeps its rows.
     grid->setRowSelected(2, true);
     w->pSending = true;
-    w->CmdDeleteRecords();
-    w->CmdInsertRecord();
-    w->CmdSortDescending();
+    w->list().CmdDeleteRecords();
+    w->list().CmdInsertRecord();
+    w->list().CmdSortDescending();
     w->pSending = false;
     grid->setRowSelected(2, false);
     EXPECT_EQ(column(w, 1), (QStringList { "", "1", "2", "3", "4", "5", "" }));
@@ -238,7 +238,7 @@ TEST_F(InvitationRecords, RowsAreInsertedAndTheSelectedOnesDeleted)
     // Three rows apart.
     for (int r : { 2, 4, 6 })
         grid->setRowSelected(r, true);
-    w->CmdDeleteRecords();
+    w->list().CmdDeleteRecords();
     EXPECT_EQ(column(w, 1), (QStringList { "", "2", "4", "" }));
     EXPECT_TRUE(w->Invitation.IsDirty);
     EXPECT_TRUE(shown().isEmpty());
@@ -248,36 +248,36 @@ TEST_F(InvitationRecords, ANewFieldIsRefusedWhenItsNameIsUsedAndCancelStillCount
 {
     InvitationManager* w = windowWith({ { "", "1", "a@x.org", "A" } });
     prompts.queueInput(std::nullopt);
-    w->CmdAddField();
-    EXPECT_EQ(w->InvitePanel()->Cols(), 6);
+    w->list().CmdAddField();
+    EXPECT_EQ(w->list().grid().Cols(), 6);
     EXPECT_TRUE(w->Invitation.IsDirty);
 
     prompts.queueInput(QStringLiteral("First Name"));
-    w->CmdAddField();
-    EXPECT_EQ(w->InvitePanel()->Cols(), 6);
+    w->list().CmdAddField();
+    EXPECT_EQ(w->list().grid().Cols(), 6);
     ASSERT_EQ(shown().size(), 1);
     EXPECT_TRUE(shown().at(0).contains(QLatin1String("\"First Name\"")));
 
     prompts.queueInput(QStringLiteral("City"));
-    w->CmdAddField();
-    ASSERT_EQ(w->InvitePanel()->Cols(), 7);
-    EXPECT_EQ(w->InvitePanel()->TextMatrix(0, 6), QStringLiteral("City"));
+    w->list().CmdAddField();
+    ASSERT_EQ(w->list().grid().Cols(), 7);
+    EXPECT_EQ(w->list().grid().TextMatrix(0, 6), QStringLiteral("City"));
     EXPECT_TRUE(pane->fields.contains(QStringLiteral("City")));
 }
 
 TEST_F(InvitationRecords, SortingOrdersNumbersByValueAndTextsWithoutCase)
 {
     InvitationManager* w = windowWith({ { "", "10", "b@x.org" }, { "", "9", "C@x.org" }, { "", "100", "a@x.org" } });
-    Grid* grid = w->InvitePanel();
+    Grid* grid = &w->list().grid();
     grid->select(1, 1, 1, 1);
-    w->CmdSortAscending();
+    w->list().CmdSortAscending();
     EXPECT_EQ(column(w, 1), (QStringList { "9", "10", "100" }));
-    w->CmdSortDescending();
+    w->list().CmdSortDescending();
     EXPECT_EQ(column(w, 1), (QStringList { "100", "10", "9" }));
     grid->select(1, 2, 1, 2);
-    w->CmdSortAscending();
+    w->list().CmdSortAscending();
     EXPECT_EQ(column(w, 2), (QStringList { "a@x.org", "b@x.org", "C@x.org" }));
-    w->CmdSortDescending();
+    w->list().CmdSortDescending();
     EXPECT_EQ(column(w, 2), (QStringList { "C@x.org", "b@x.org", "a@x.org" }));
     EXPECT_FALSE(w->Invitation.IsDirty);
 }
@@ -287,16 +287,16 @@ TEST_F(InvitationRecords, RespondentIdsAreDrawnOrMadeFromTheAddress)
     InvitationManager* w = windowWith({ { "", "", "Abc-9" }, { "", "kept", "x@y.org" } });
     prompts.queueChoice(2); // encrypted e-mail address
     prompts.queueChoice(2); // keep existing ids
-    w->CmdGenerateUserIDs();
+    w->list().CmdGenerateUserIDs();
     EXPECT_EQ(column(w, 1), (QStringList { "zyx-9", "kept" }));
     EXPECT_TRUE(w->Invitation.IsDirty);
 
     // More rows than numbers: every row gets one, unique as long as numbers are left.
     w = windowWith({});
-    w->InvitePanel()->setRows(40001);
+    w->list().grid().setRows(40001);
     prompts.queueChoice(1);
     prompts.queueChoice(1);
-    w->CmdGenerateUserIDs();
+    w->list().CmdGenerateUserIDs();
     const QStringList ids = column(w, 1);
     ASSERT_EQ(ids.size(), 40000);
     for (const QString& id : ids) {
@@ -310,10 +310,10 @@ TEST_F(InvitationRecords, RespondentIdsAreDrawnOrMadeFromTheAddress)
     // Cancel at either question changes nothing.
     w = windowWith({ { "", "", "a@x.org" } });
     prompts.queueChoice(0);
-    w->CmdGenerateUserIDs();
+    w->list().CmdGenerateUserIDs();
     prompts.queueChoice(1);
     prompts.queueChoice(0);
-    w->CmdGenerateUserIDs();
+    w->list().CmdGenerateUserIDs();
     EXPECT_EQ(column(w, 1), QStringList { QString() });
     EXPECT_FALSE(w->Invitation.IsDirty);
 }
@@ -321,30 +321,30 @@ TEST_F(InvitationRecords, RespondentIdsAreDrawnOrMadeFromTheAddress)
 TEST_F(InvitationRecords, TheAddressBookAddsOneRowPerAddressAndTheMasterPanelRefusesTheListCommands)
 {
     InvitationManager* w = windowWith({ { "1", "5", "old@x.org", "Old" } });
-    w->CmdAddFromAddressBook();
-    EXPECT_EQ(w->InvitePanel()->Rows(), 2);
+    w->list().CmdAddFromAddressBook();
+    EXPECT_EQ(w->list().grid().Rows(), 2);
     EXPECT_FALSE(w->Invitation.IsDirty);
     session->book = QStringList { "a@x.org", "b@x.org", "c@x.org" };
-    w->CmdAddFromAddressBook();
-    ASSERT_EQ(w->InvitePanel()->Rows(), 5);
+    w->list().CmdAddFromAddressBook();
+    ASSERT_EQ(w->list().grid().Rows(), 5);
     for (int r = 2; r <= 4; ++r) {
-        for (int c = 0; c < w->InvitePanel()->Cols(); ++c)
-            EXPECT_EQ(w->InvitePanel()->TextMatrix(r, c), c == 2 ? session->book.at(r - 2) : QString()) << r << c;
+        for (int c = 0; c < w->list().grid().Cols(); ++c)
+            EXPECT_EQ(w->list().grid().TextMatrix(r, c), c == 2 ? session->book.at(r - 2) : QString()) << r << c;
     }
     EXPECT_TRUE(w->Invitation.IsDirty);
 
-    w->ListSource = SurveyInvite::MasterPanel;
-    const int rows = w->InvitePanel()->Rows();
-    const int cols = w->InvitePanel()->Cols();
+    w->list().ListSource = SurveyInvite::MasterPanel;
+    const int rows = w->list().grid().Rows();
+    const int cols = w->list().grid().Cols();
     for (const auto& command :
-        { &InvitationManager::CmdAddField, &InvitationManager::CmdAppendRecord, &InvitationManager::CmdInsertRecord,
-            &InvitationManager::CmdGenerateUserIDs, &InvitationManager::CmdAddFromAddressBook }) {
+        { &InvitationList::CmdAddField, &InvitationList::CmdAppendRecord, &InvitationList::CmdInsertRecord,
+            &InvitationList::CmdGenerateUserIDs, &InvitationList::CmdAddFromAddressBook }) {
         prompts.clear();
-        (w->*command)();
+        (w->list().*command)();
         EXPECT_EQ(shown(), QStringList { QStringLiteral("Not Supported When Using a Master Panel") });
     }
-    EXPECT_EQ(w->InvitePanel()->Rows(), rows);
-    EXPECT_EQ(w->InvitePanel()->Cols(), cols);
+    EXPECT_EQ(w->list().grid().Rows(), rows);
+    EXPECT_EQ(w->list().grid().Cols(), cols);
 }
 
 // The mail library's own address book: its dialog over the user's vCard file.
@@ -382,7 +382,7 @@ TEST_F(InvitationRecords, ThreeAddressesPickedInTheMailLibrarysAddressBookGiveTh
         dialog->findChild<QPushButton*>(QStringLiteral("CmdOK"))->click();
     });
     timer->start();
-    w->CmdAddFromAddressBook();
+    w->list().CmdAddFromAddressBook();
     delete timer;
     EXPECT_EQ(seen, QStringList { QStringLiteral("frmAddressBook") });
     EXPECT_EQ(column(w, 2), (QStringList { "ann@example.com", "bo@example.com", "di@example.com" }));
@@ -396,7 +396,7 @@ TEST_F(InvitationRecords, AfterAMailingClosingAsksToSave)
 {
     InvitationManager* w = windowWith({ { "", "1", "a@x.org", "A" } });
     prompts.queueChoice(1);
-    EXPECT_TRUE(w->SendEmail(true, 0));
+    EXPECT_TRUE(w->mailing().SendEmail(true, 0));
     EXPECT_EQ(column(w, 0), QStringList { QStringLiteral("1") });
     prompts.clear();
     prompts.queueAnswer(PromptAnswer::Cancel);

@@ -42,9 +42,9 @@ protected:
     {
         InvitationManager* w = ownList();
         EXPECT_NE(w, nullptr);
-        w->InvitePanel()->setRows(int(rows.size()) + 1);
+        w->list().grid().setRows(int(rows.size()) + 1);
         for (int r = 0; r < rows.size(); ++r)
-            w->InvitePanel()->setRowTexts(r + 1, rows.at(r));
+            w->list().grid().setRowTexts(r + 1, rows.at(r));
         w->Invitation.URL = QStringLiteral("http://x.org/s.htm?id=%User Id%");
         w->Invitation.IsDirty = false;
         prompts.clear();
@@ -53,14 +53,14 @@ protected:
     static QStringList statuses(InvitationManager* w)
     {
         QStringList s;
-        for (int r = 1; r < w->InvitePanel()->Rows(); ++r)
-            s << w->InvitePanel()->TextMatrix(r, 0);
+        for (int r = 1; r < w->list().grid().Rows(); ++r)
+            s << w->list().grid().TextMatrix(r, 0);
         return s;
     }
     static bool allShown(InvitationManager* w)
     {
-        for (int r = 1; r < w->InvitePanel()->Rows(); ++r)
-            if (w->InvitePanel()->rowHidden(r))
+        for (int r = 1; r < w->list().grid().Rows(); ++r)
+            if (w->list().grid().rowHidden(r))
                 return false;
         return true;
     }

@@ -217,9 +217,9 @@ TEST_F(InvitePaneTest, ALinkRunsTheWindowsOperationAndTheCloseToolHidesTheBand)
     InvitationManager* w = ownList();
     ASSERT_NE(w, nullptr);
     InvitePane* pane = besideWindow(w);
-    const int rows = w->InvitePanel()->Rows();
+    const int rows = w->list().grid().Rows();
     QTest::mouseClick(pane->link(QStringLiteral("LblAppendRecord")), Qt::LeftButton);
-    EXPECT_EQ(w->InvitePanel()->Rows(), rows + 1);
+    EXPECT_EQ(w->list().grid().Rows(), rows + 1);
 
     bar->band(QStringLiteral("tbInvitePane")).setVisible(true);
     bar->tool(QStringLiteral("miVTaskPane")).setChecked(true);
@@ -237,14 +237,14 @@ TEST_F(InvitePaneTest, AFailingLinkIsReportedUnderTheProgramsNameAndThePaneGoesO
     ASSERT_NE(w, nullptr);
     InvitePane* pane = besideWindow(w);
     // A list without even its header row has no place to insert a respondent at.
-    w->InvitePanel()->setRows(0);
+    w->list().grid().setRows(0);
     QTest::mouseClick(pane->link(QStringLiteral("LblInsertRecord")), Qt::LeftButton);
     EXPECT_TRUE(TestEnv::diagnostics().contains(QLatin1String("Invites.CmdInsertRecord")))
         << TestEnv::diagnostics().toStdString();
-    EXPECT_EQ(w->InvitePanel()->Rows(), 0);
+    EXPECT_EQ(w->list().grid().Rows(), 0);
     // The next link still reaches the window.
     QTest::mouseClick(pane->link(QStringLiteral("LblAppendRecord")), Qt::LeftButton);
-    EXPECT_EQ(w->InvitePanel()->Rows(), 1);
+    EXPECT_EQ(w->list().grid().Rows(), 1);
     bar = nullptr;
 }
 

@@ -38,9 +38,9 @@ TEST_F(ThirdPartyWorkbook, LibreOfficeReadsTheDueRows)
         { "2", "009", "c@x.org", "Cy" },
         { "1", "010", "d@x.org", "D\u00e9sir\u00e9e" },
     };
-    w->InvitePanel()->setRows(int(rows.size()) + 1);
+    w->list().grid().setRows(int(rows.size()) + 1);
     for (int r = 0; r < rows.size(); ++r)
-        w->InvitePanel()->setRowTexts(r + 1, rows.at(r));
+        w->list().grid().setRowTexts(r + 1, rows.at(r));
     DialogTest::whenModal([this](QWidget* dialog) {
         auto* files = qobject_cast<QFileDialog*>(dialog);
         ASSERT_NE(files, nullptr);

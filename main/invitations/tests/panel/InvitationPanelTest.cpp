@@ -217,7 +217,7 @@ protected:
     QList<QStringList> rows(InvitationManager* w) const
     {
         QList<QStringList> out;
-        Grid* g = w->InvitePanel();
+        Grid* g = &w->list().grid();
         for (int r = 1; r < g->Rows(); ++r)
             out << QStringList { g->TextMatrix(r, 0), g->TextMatrix(r, 1), g->TextMatrix(r, 6),
                 g->TextMatrix(r, g->Cols() - 1) };
@@ -225,7 +225,7 @@ protected:
     }
     QString statusOf(InvitationManager* w, int id) const
     {
-        Grid* g = w->InvitePanel();
+        Grid* g = &w->list().grid();
         for (int r = 1; r < g->Rows(); ++r) {
             if (g->TextMatrix(r, 1) == hex(id))
                 return g->TextMatrix(r, 0);
@@ -234,8 +234,8 @@ protected:
     }
     int rowOf(InvitationManager* w, int id) const
     {
-        for (int r = 1; r < w->InvitePanel()->Rows(); ++r) {
-            if (w->InvitePanel()->TextMatrix(r, 1) == hex(id))
+        for (int r = 1; r < w->list().grid().Rows(); ++r) {
+            if (w->list().grid().TextMatrix(r, 1) == hex(id))
                 return r;
         }
         return -1;
@@ -289,21 +289,21 @@ TEST_F(InvitationPanel, TheSurveysPanelistsAreAddedGivenPasswordsMailedOnceAndSa
     EXPECT_EQ(prompter().lists().at(0).title, QStringLiteral("Do you want to create the tables now?"));
     EXPECT_EQ(rowsOf(sales, QStringLiteral("SELECT COUNT(*) FROM PSURVEY_RSP")).at(0).at(0), "0");
     EXPECT_EQ(w->TabView()->currentIndex(), InvitationManager::ListTab);
-    EXPECT_EQ(w->ListSource, SurveyInvite::MasterPanel);
+    EXPECT_EQ(w->list().ListSource, SurveyInvite::MasterPanel);
     EXPECT_TRUE(w->Invitation.UsesPassword);
-    EXPECT_EQ(w->PasswordColumn, 6);
+    EXPECT_EQ(w->list().PasswordColumn, 6);
     QStringList headers;
-    for (int c = 0; c < w->InvitePanel()->Cols(); ++c)
-        headers << w->InvitePanel()->TextMatrix(0, c);
+    for (int c = 0; c < w->list().grid().Cols(); ++c)
+        headers << w->list().grid().TextMatrix(0, c);
     EXPECT_EQ(headers,
         (QStringList { "Invite Status", "Panel Id", "Email", "First Name", "Last Name", "Phone", "Password", "Gender",
             "Survey Completed" }));
-    EXPECT_EQ(w->CompletedColumn, 8);
+    EXPECT_EQ(w->list().CompletedColumn, 8);
 
     // Woman 11 answered already.
     completed(11, QStringLiteral("keep1234"));
     prompter().clear();
-    w->CmdAddFromMasterPanel();
+    w->panelSide().CmdAddFromMasterPanel();
     EXPECT_EQ(fieldsOffered, 1);
     EXPECT_TRUE(w->Invitation.IsDirty);
     const QList<QStringList> listed = rows(w);
@@ -324,7 +324,7 @@ TEST_F(InvitationPanel, TheSurveysPanelistsAreAddedGivenPasswordsMailedOnceAndSa
     // Random passwords for the five without a status.
     prompter().queueChoice(1); // Random Password
     prompter().queueChoice(2); // do not overwrite
-    w->CmdGeneratePasswords();
+    w->panelSide().CmdGeneratePasswords();
     QSet<QString> passwords;
     for (const QStringList& row : rows(w)) {
         if (row.at(1) == hex(11)) {
@@ -347,7 +347,7 @@ TEST_F(InvitationPanel, TheSurveysPanelistsAreAddedGivenPasswordsMailedOnceAndSa
     const int32_t before = TimeSinceEpoch();
     prompter().clear();
     prompter().queueChoice(1); // Initial Invitation
-    EXPECT_TRUE(w->SendEmail(true, 0));
+    EXPECT_TRUE(w->mailing().SendEmail(true, 0));
     EXPECT_EQ(shown(), QStringList { QStringLiteral("4 messages sent. ") });
     const int32_t after = TimeSinceEpoch();
     for (int id : { 1, 3, 5, 7 }) {
@@ -363,7 +363,7 @@ TEST_F(InvitationPanel, TheSurveysPanelistsAreAddedGivenPasswordsMailedOnceAndSa
         EXPECT_EQ(rsp.at(0).at(0), "1");
         EXPECT_GE(rsp.at(0).at(1).toInt(), before);
         EXPECT_LE(rsp.at(0).at(1).toInt(), after);
-        EXPECT_EQ(rsp.at(0).at(2), w->InvitePanel()->TextMatrix(rowOf(w, id), 6));
+        EXPECT_EQ(rsp.at(0).at(2), w->list().grid().TextMatrix(rowOf(w, id), 6));
     }
     EXPECT_EQ(receivedBy(9), 0);
     EXPECT_EQ(receivedBy(11), 0);
@@ -382,7 +382,7 @@ TEST_F(InvitationPanel, TheSurveysPanelistsAreAddedGivenPasswordsMailedOnceAndSa
     InvitationManager* again = open(path, survey.questionnaire());
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(logins, 2);
-    EXPECT_EQ(again->ListSource, SurveyInvite::MasterPanel);
+    EXPECT_EQ(again->list().ListSource, SurveyInvite::MasterPanel);
     // Read from the panel: the survey completed or not for every panelist (the list leaves the
     // box unticked where no row of the survey was there yet).
     QList<QStringList> shownAgain = rows(again);
@@ -403,7 +403,7 @@ TEST_F(InvitationPanel, TheSurveysPanelistsAreAddedGivenPasswordsMailedOnceAndSa
     again->Invitation.URL = w->Invitation.URL;
     prompter().clear();
     prompter().queueChoice(2); // First Reminder
-    EXPECT_TRUE(again->SendEmail(true, 0));
+    EXPECT_TRUE(again->mailing().SendEmail(true, 0));
     EXPECT_EQ(shown(), QStringList { QStringLiteral("4 messages sent. ") });
     for (int id : { 1, 3, 5, 7 })
         EXPECT_EQ(receivedBy(id), 2) << id;
@@ -422,8 +422,8 @@ TEST_F(InvitationPanel, AfterAStopTheNextMailingReachesOnlyThoseNotMailed)
     sample = women();
     InvitationManager* w = panelWindow();
     ASSERT_NE(w, nullptr);
-    w->CmdAddFromMasterPanel();
-    ASSERT_EQ(w->InvitePanel()->Rows(), 7);
+    w->panelSide().CmdAddFromMasterPanel();
+    ASSERT_EQ(w->list().grid().Rows(), 7);
     // A second window on the same survey whose mailing stops after two messages.
     services.makeMailSession = [this] { return QSharedPointer<QObject>(new StoppingSession(prompter(), 2)); };
     InvitationManager* second = open(QString(), survey.questionnaire());
@@ -431,10 +431,10 @@ TEST_F(InvitationPanel, AfterAStopTheNextMailingReachesOnlyThoseNotMailed)
     prompter().clear();
     ASSERT_TRUE(second->switchToTab(InvitationManager::ListTab));
     second->Invitation.URL = w->Invitation.URL;
-    second->CmdAddFromMasterPanel();
+    second->panelSide().CmdAddFromMasterPanel();
     prompter().clear();
     prompter().queueChoice(1);
-    second->SendEmail(true, 0);
+    second->mailing().SendEmail(true, 0);
     QMap<int, QString> statuses = databaseStatuses();
     EXPECT_EQ(statuses.size(), 6);
     EXPECT_EQ(statuses.values().count(QStringLiteral("1/1")), 2);
@@ -442,10 +442,10 @@ TEST_F(InvitationPanel, AfterAStopTheNextMailingReachesOnlyThoseNotMailed)
     for (auto it = statuses.cbegin(); it != statuses.cend(); ++it)
         EXPECT_EQ(receivedBy(it.key()), it.value() == QLatin1String("1/1") ? 1 : 0) << it.key();
     // Send Now again with the whole library mails the four.
-    w->ViewStatus();
+    w->panelSide().ViewStatus();
     prompter().clear();
     prompter().queueChoice(1);
-    EXPECT_TRUE(w->SendEmail(true, 0));
+    EXPECT_TRUE(w->mailing().SendEmail(true, 0));
     EXPECT_EQ(shown(), QStringList { QStringLiteral("4 messages sent. ") });
     for (int id : { 1, 3, 5, 7, 9, 11 })
         EXPECT_EQ(receivedBy(id), 1) << id;
@@ -463,15 +463,15 @@ TEST_F(InvitationPanel, StatusesTheDatabaseRefusesWaitAndAreWrittenLaterNobodyTw
     saveAccount(mail);
     InvitationManager* w = panelWindow();
     ASSERT_NE(w, nullptr);
-    w->CmdAddFromMasterPanel();
-    ASSERT_EQ(w->InvitePanel()->Rows(), 7);
+    w->panelSide().CmdAddFromMasterPanel();
+    ASSERT_EQ(w->list().grid().Rows(), 7);
     // The database takes new statuses but refuses every change of one (as for a user whose
     // UPDATE on the table was revoked).
     sales.execute(QStringLiteral("CREATE TRIGGER no_status_change BEFORE UPDATE ON VLM_SURVEY_STATUS FOR EACH ROW "
                                  "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Status changes are closed'"));
     prompter().clear();
     prompter().queueChoice(1);
-    EXPECT_FALSE(w->SendEmail(true, 0));
+    EXPECT_FALSE(w->mailing().SendEmail(true, 0));
     // The user is told; the list shows 1; the database has the first statuses only.
     ASSERT_FALSE(prompter().messages().isEmpty());
     const QString told = prompter().messages().last().text;
@@ -486,7 +486,7 @@ TEST_F(InvitationPanel, StatusesTheDatabaseRefusesWaitAndAreWrittenLaterNobodyTw
         EXPECT_EQ(s, QStringLiteral("0/0"));
     // The next mailing is refused and says why.
     prompter().clear();
-    EXPECT_FALSE(w->SendEmail(true, 0));
+    EXPECT_FALSE(w->mailing().SendEmail(true, 0));
     ASSERT_EQ(prompter().messages().size(), 2) << "the store's database message, then the refusal";
     EXPECT_TRUE(prompter().messages().last().text.startsWith(QStringLiteral("The mailing was not started")));
     EXPECT_TRUE(prompter().messages().last().text.contains(QStringLiteral("Status changes are closed")));
@@ -506,11 +506,11 @@ TEST_F(InvitationPanel, StatusesTheDatabaseRefusesWaitAndAreWrittenLaterNobodyTw
 
     // In the first window, Refresh writes what waits there too (the same statuses), and the
     // mailing that follows finds nobody due for an initial invitation.
-    w->ViewStatus();
+    w->panelSide().ViewStatus();
     EXPECT_TRUE(w->Invitation.PendingStatuses.empty());
     prompter().clear();
     prompter().queueChoice(1);
-    EXPECT_TRUE(w->SendEmail(true, 0));
+    EXPECT_TRUE(w->mailing().SendEmail(true, 0));
     EXPECT_EQ(shown(), QStringList { QStringLiteral("0 messages sent. ") });
     for (int id : { 1, 3, 5, 7, 9, 11 })
         EXPECT_EQ(receivedBy(id), 1) << id;
@@ -526,13 +526,13 @@ TEST_F(InvitationPanel, WhenTheFirstStatusesCannotBeWrittenNobodyIsMailed)
     saveAccount(mail);
     InvitationManager* w = panelWindow();
     ASSERT_NE(w, nullptr);
-    w->CmdAddFromMasterPanel();
-    ASSERT_EQ(w->InvitePanel()->Rows(), 7);
+    w->panelSide().CmdAddFromMasterPanel();
+    ASSERT_EQ(w->list().grid().Rows(), 7);
     sales.execute(QStringLiteral("CREATE TRIGGER no_new_status BEFORE INSERT ON VLM_SURVEY_STATUS FOR EACH ROW "
                                  "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'No new statuses'"));
     prompter().clear();
     prompter().queueChoice(1);
-    EXPECT_FALSE(w->SendEmail(true, 0));
+    EXPECT_FALSE(w->mailing().SendEmail(true, 0));
     ASSERT_FALSE(prompter().messages().isEmpty());
     EXPECT_TRUE(prompter().messages().last().text.contains(QStringLiteral("No new statuses")));
     for (int id : { 1, 3, 5, 7, 9, 11 }) {
@@ -545,7 +545,7 @@ TEST_F(InvitationPanel, WhenTheFirstStatusesCannotBeWrittenNobodyIsMailed)
     sales.execute(QStringLiteral("DROP TRIGGER no_new_status"));
     prompter().clear();
     prompter().queueChoice(1);
-    EXPECT_TRUE(w->SendEmail(true, 0));
+    EXPECT_TRUE(w->mailing().SendEmail(true, 0));
     for (int id : { 1, 3, 5, 7, 9, 11 })
         EXPECT_EQ(receivedBy(id), 1) << id;
     w->Invitation.IsDirty = false;
@@ -557,13 +557,13 @@ TEST_F(InvitationPanel, EditsBouncesAndTheStatusOnlyPassWriteToBothTables)
     InvitationManager* w = panelWindow();
     ASSERT_NE(w, nullptr);
     completed(11, QStringLiteral("keep1234"));
-    w->CmdAddFromMasterPanel();
-    ASSERT_EQ(w->InvitePanel()->Rows(), 7);
+    w->panelSide().CmdAddFromMasterPanel();
+    ASSERT_EQ(w->list().grid().Rows(), 7);
 
     // The status-only pass (mailed by another program): the due panelists rise in both places,
     // the one who completed keeps her status.
     prompter().clear();
-    EXPECT_TRUE(w->SendEmail(false, 0));
+    EXPECT_TRUE(w->mailing().SendEmail(false, 0));
     for (int id : { 1, 3, 5, 7, 9 })
         EXPECT_EQ(statusOf(w, id), QStringLiteral("1")) << id;
     EXPECT_EQ(statusOf(w, 11), QStringLiteral("0"));
@@ -572,7 +572,7 @@ TEST_F(InvitationPanel, EditsBouncesAndTheStatusOnlyPassWriteToBothTables)
         (QMap<int, QString> { { 1, "1/1" }, { 3, "1/1" }, { 5, "1/1" }, { 7, "1/1" }, { 9, "1/1" }, { 11, "0/0" } }));
 
     // Edits: only non-empty status cells; "Not Sent" refused; "Invite Sent" writes 1 now.
-    Grid* g = w->InvitePanel();
+    Grid* g = &w->list().grid();
     sales.execute(QStringLiteral("UPDATE VLM_SURVEY_STATUS SET invite_status = 2, invite_date = 5 WHERE panel_id = 3"));
     sales.execute(QStringLiteral("UPDATE PSURVEY_RSP SET invite_status = 2, invite_date = 5 WHERE panel_id = 3"));
     const int row3 = rowOf(w, 3);
@@ -605,7 +605,7 @@ TEST_F(InvitationPanel, EditsBouncesAndTheStatusOnlyPassWriteToBothTables)
         files->selectFile(bounces);
         static_cast<QDialog*>(files)->accept();
     });
-    w->CmdProcessBounceBanks();
+    w->list().CmdProcessBounceBanks();
     statuses = databaseStatuses();
     EXPECT_EQ(statuses.value(7), QStringLiteral("51/51"));
     EXPECT_EQ(statuses.value(1), QStringLiteral("51/51"));
@@ -637,7 +637,7 @@ TEST_F(InvitationPanel, CancellingThePanelLoginAndAnEmptyDocument)
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->switchToTab(InvitationManager::ListTab));
     EXPECT_EQ(w->TabView()->currentIndex(), InvitationManager::MessageTab);
-    EXPECT_EQ(w->ListSource, SurveyInvite::NoSource);
+    EXPECT_EQ(w->list().ListSource, SurveyInvite::NoSource);
 
     // A master-panel document: Cancel at the login closes the window.
     const QString path = file(QStringLiteral("empty.inv"),
@@ -649,11 +649,11 @@ TEST_F(InvitationPanel, CancellingThePanelLoginAndAnEmptyDocument)
     loginAnswer = PanelDatabase::descriptor();
     InvitationManager* d = open(path);
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->ListSource, SurveyInvite::MasterPanel);
-    EXPECT_EQ(d->InvitePanel()->Rows(), 1);
-    EXPECT_EQ(d->InvitePanel()->TextMatrix(0, 1), QStringLiteral("Panel Id"));
-    EXPECT_EQ(d->InvitePanel()->TextMatrix(0, 6), QStringLiteral("Password"));
-    EXPECT_EQ(d->InvitePanel()->TextMatrix(0, d->InvitePanel()->Cols() - 1), QStringLiteral("Survey Completed"));
+    EXPECT_EQ(d->list().ListSource, SurveyInvite::MasterPanel);
+    EXPECT_EQ(d->list().grid().Rows(), 1);
+    EXPECT_EQ(d->list().grid().TextMatrix(0, 1), QStringLiteral("Panel Id"));
+    EXPECT_EQ(d->list().grid().TextMatrix(0, 6), QStringLiteral("Password"));
+    EXPECT_EQ(d->list().grid().TextMatrix(0, d->list().grid().Cols() - 1), QStringLiteral("Survey Completed"));
 
     // "using the Web" hands the questionnaire to the survey processor.
     InvitationManager* web = open(QString(), survey.questionnaire());

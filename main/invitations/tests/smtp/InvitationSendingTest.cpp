@@ -109,7 +109,7 @@ protected:
     InvitationManager* windowWith(const QList<QStringList>& rows)
     {
         InvitationManager* w = ownList();
-        Grid* grid = w->InvitePanel();
+        Grid* grid = &w->list().grid();
         grid->setRows(int(rows.size()) + 1);
         for (int r = 0; r < rows.size(); ++r)
             grid->setRowTexts(r + 1, rows.at(r));
@@ -125,8 +125,8 @@ protected:
     QStringList statuses(InvitationManager* w) const
     {
         QStringList s;
-        for (int r = 1; r < w->InvitePanel()->Rows(); ++r)
-            s << w->InvitePanel()->TextMatrix(r, 0);
+        for (int r = 1; r < w->list().grid().Rows(); ++r)
+            s << w->list().grid().TextMatrix(r, 0);
         return s;
     }
 
@@ -163,7 +163,7 @@ TEST_F(InvitationSending, TheInitialInvitationAndTheFirstReminderReachTheDueRows
     });
     // clang-format on
     prompts.queueChoice(1); // Initial Invitation
-    EXPECT_TRUE(w->SendEmail(true, 0));
+    EXPECT_TRUE(w->mailing().SendEmail(true, 0));
     EXPECT_EQ(statuses(w), (QStringList { "1", "1", "1", "50", "90", "4", "50", "51", "51" }));
     EXPECT_EQ(shown(), QStringList { QStringLiteral("2 messages sent. ") });
     EXPECT_TRUE(w->Invitation.IsDirty);
@@ -180,7 +180,7 @@ TEST_F(InvitationSending, TheInitialInvitationAndTheFirstReminderReachTheDueRows
     // The reminder: a, b and c, counted 1 to 3; nobody else.
     prompts.clear();
     prompts.queueChoice(2);
-    EXPECT_TRUE(w->SendEmail(true, 0));
+    EXPECT_TRUE(w->mailing().SendEmail(true, 0));
     EXPECT_EQ(shown(), QStringList { QStringLiteral("3 messages sent. ") });
     EXPECT_EQ(statuses(w), (QStringList { "2", "2", "2", "50", "90", "4", "50", "51", "51" }));
     const QString* order[] = { &a, &b, &c };
@@ -193,11 +193,11 @@ TEST_F(InvitationSending, TheInitialInvitationAndTheFirstReminderReachTheDueRows
         EXPECT_TRUE(server.received(nobody).isEmpty()) << nobody.toStdString();
 
     // The AOL block: merged for aol.com in capitals, not for gaol.com.
-    w->InvitePanel()->setTextMatrix(8, 0, QStringLiteral("0"));
-    w->InvitePanel()->setTextMatrix(9, 0, QStringLiteral("0"));
+    w->list().grid().setTextMatrix(8, 0, QStringLiteral("0"));
+    w->list().grid().setTextMatrix(9, 0, QStringLiteral("0"));
     prompts.clear();
     prompts.queueChoice(1);
-    EXPECT_TRUE(w->SendEmail(true, 0));
+    EXPECT_TRUE(w->mailing().SendEmail(true, 0));
     ASSERT_EQ(server.received(aol).size(), 1);
     ASSERT_EQ(server.received(gaol).size(), 1);
     EXPECT_EQ(textOf(parsed(server.received(aol).at(0))),
@@ -232,11 +232,11 @@ TEST_F(InvitationSending, WhileAMailingWaitsSendNowAndClosingAreRefusedAndItEnds
         if (!w->pSending)
             return false;
         tried = true;
-        secondResult = w->SendEmail(true, 0);
+        secondResult = w->mailing().SendEmail(true, 0);
         closed = w->close();
         return true;
     });
-    EXPECT_TRUE(w->SendEmail(true, 0));
+    EXPECT_TRUE(w->mailing().SendEmail(true, 0));
     ASSERT_TRUE(tried);
     EXPECT_FALSE(secondResult);
     EXPECT_FALSE(closed);
@@ -258,9 +258,9 @@ TEST_F(InvitationSending, TheProgramsExitWaitsForAMailingThatWaitsForTheServer)
     InvitationManager* w = Invitations_OpenFile(services, QString(), makeQuestionnaire({}));
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->switchToTab(InvitationManager::ListTab));
-    w->InvitePanel()->setRows(4);
+    w->list().grid().setRows(4);
     for (int i = 1; i <= 3; ++i)
-        w->InvitePanel()->setRowTexts(i, { "", QString::number(i), to(QStringLiteral("x%1").arg(i)), "X" });
+        w->list().grid().setRowTexts(i, { "", QString::number(i), to(QStringLiteral("x%1").arg(i)), "X" });
     w->Invitation.URL = QStringLiteral("http://www.example.com/s.htm");
     program.prompts.clear();
     program.prompts.queueChoice(1);
@@ -273,7 +273,7 @@ TEST_F(InvitationSending, TheProgramsExitWaitsForAMailingThatWaitsForTheServer)
         program.window->ActiveBar_QueryUnload(cancelled);
         return true;
     });
-    EXPECT_TRUE(w->SendEmail(true, 0));
+    EXPECT_TRUE(w->mailing().SendEmail(true, 0));
     ASSERT_TRUE(tried);
     EXPECT_TRUE(cancelled);
     QStringList texts;
@@ -319,12 +319,12 @@ TEST_F(InvitationSending, StopInTheStatusWindowLeavesTheUnsentRowsDueForTheNextM
         }
         return false;
     });
-    w->SendEmail(true, 0);
+    w->mailing().SendEmail(true, 0);
     // Every row whose message arrived is at 1, every other one as it was.
     int raised = 0;
     for (int i = 0; i < 30; ++i) {
         const int got = int(server.received(to(QStringLiteral("s%1").arg(i))).size());
-        EXPECT_EQ(w->InvitePanel()->TextMatrix(i + 1, 0), got ? QStringLiteral("1") : QString()) << i;
+        EXPECT_EQ(w->list().grid().TextMatrix(i + 1, 0), got ? QStringLiteral("1") : QString()) << i;
         raised += got;
     }
     EXPECT_GE(raised, 10);
@@ -332,7 +332,7 @@ TEST_F(InvitationSending, StopInTheStatusWindowLeavesTheUnsentRowsDueForTheNextM
     // Send Now again reaches the rest, and everybody once.
     prompts.clear();
     prompts.queueChoice(1);
-    EXPECT_TRUE(w->SendEmail(true, 0));
+    EXPECT_TRUE(w->mailing().SendEmail(true, 0));
     EXPECT_EQ(shown(), QStringList { QStringLiteral("%1 messages sent. ").arg(30 - raised) });
     for (int i = 0; i < 30; ++i)
         EXPECT_EQ(server.received(to(QStringLiteral("s%1").arg(i))).size(), 1) << i;
@@ -359,9 +359,9 @@ TEST_F(InvitationSending, SendNowLeavesOutTheAddressesValidateMarksAndSaysHowMan
     const QString finalPoint = to("final") + u'.';
     const QList<QStringList> rows { { "", "1", a, "Ann" }, { "", "2", blank, "Bea" }, { "0", "3", c, "Cy" },
         { "", "4", noPoint, "Di" }, { "0", "5", finalPoint, "Ed" } };
-    w->InvitePanel()->setRows(int(rows.size()) + 1);
+    w->list().grid().setRows(int(rows.size()) + 1);
     for (int r = 0; r < rows.size(); ++r)
-        w->InvitePanel()->setRowTexts(r + 1, rows.at(r));
+        w->list().grid().setRowTexts(r + 1, rows.at(r));
     w->Invitation.URL = QStringLiteral("http://www.example.com/s.htm");
 
     InvitePane::Services paneServices;
@@ -394,7 +394,7 @@ TEST_F(InvitationSending, SendNowLeavesOutTheAddressesValidateMarksAndSaysHowMan
 
     // Corrected, the one left out is reached by the next initial invitation, alone; the message
     // of one left out speaks of one.
-    w->InvitePanel()->setTextMatrix(2, 2, blank.trimmed());
+    w->list().grid().setTextMatrix(2, 2, blank.trimmed());
     program.prompts.clear();
     program.prompts.queueChoice(1);
     emit bar.toolClick(&bar.tool(QStringLiteral("miINSend")));
@@ -403,7 +403,7 @@ TEST_F(InvitationSending, SendNowLeavesOutTheAddressesValidateMarksAndSaysHowMan
                                      "improperly formatted. Validate Email Addresses marks them.") });
     EXPECT_EQ(server.received(blank.trimmed()).size(), 1);
     EXPECT_EQ(server.received(a).size(), 1);
-    w->InvitePanel()->setTextMatrix(4, 2, noPoint + QLatin1String(".org"));
+    w->list().grid().setTextMatrix(4, 2, noPoint + QLatin1String(".org"));
     program.prompts.clear();
     program.prompts.queueChoice(1);
     emit bar.toolClick(&bar.tool(QStringLiteral("miINSend")));
@@ -432,9 +432,9 @@ TEST_F(InvitationSending, TheStatusWindowComesToTheFrontAndListsTheRefusedAddres
     const QString refused = QLatin1String("refuse-") + to("x");
     const QList<QStringList> rows { { "", "1", to("a"), "Ann" }, { "", "2", refused, "Rex" },
         { "", "3", to("c"), "Cy" } };
-    w->InvitePanel()->setRows(int(rows.size()) + 1);
+    w->list().grid().setRows(int(rows.size()) + 1);
     for (int r = 0; r < rows.size(); ++r)
-        w->InvitePanel()->setRowTexts(r + 1, rows.at(r));
+        w->list().grid().setRowTexts(r + 1, rows.at(r));
     w->Invitation.URL = QStringLiteral("http://www.example.com/s.htm");
     program.window->activateWindow();
     QCoreApplication::processEvents();
@@ -555,7 +555,7 @@ TEST_F(InvitationSending, AConnectionCutAfterThreeMessagesRaisesThoseThreeAndThe
         rows << QStringList { "", QString::number(i), to(QStringLiteral("k%1").arg(i)), "K" };
     InvitationManager* w = windowWith(rows);
     prompts.queueChoice(1);
-    w->SendEmail(true, 0);
+    w->mailing().SendEmail(true, 0);
     EXPECT_EQ(cutting.taken, 3);
     EXPECT_EQ(statuses(w), (QStringList { "1", "1", "1", "", "", "" }));
     EXPECT_EQ(shown().last(), QStringLiteral("3 messages sent. "));
@@ -572,7 +572,7 @@ TEST_F(InvitationSending, AConnectionCutAfterThreeMessagesRaisesThoseThreeAndThe
     saveAccount(server);
     prompts.clear();
     prompts.queueChoice(1);
-    EXPECT_TRUE(w->SendEmail(true, 0));
+    EXPECT_TRUE(w->mailing().SendEmail(true, 0));
     EXPECT_EQ(statuses(w), QStringList(6, QStringLiteral("1")));
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(server.received(to(QStringLiteral("k%1").arg(i))).size(), i < 3 ? 0 : 1) << i;
