@@ -162,8 +162,8 @@ void QuestionnaireDesigner::Form_Activate()
         Af_Update();
         if (!isVisible())
             show();
-        if (mTabView->currentIndex() == NormalView)
-            mTXNormalView->setFocus();
+        if (mViews->TabView()->currentIndex() == DesignerViewSet::NormalView)
+            mViews->TXNormalView()->setFocus();
         UpdateMenus();
         if (mQuestionnaire) {
             services().paneConnect(*mQuestionnaire);
@@ -184,10 +184,10 @@ void QuestionnaireDesigner::Form_Deactivate()
 
 void QuestionnaireDesigner::Af_Update()
 {
-    mTabView->setTabVisible(EmailView, true);
-    mTabView->setTabVisible(PaperView, true);
-    mTabView->setTabVisible(SourceView, tabSetting("QD.Show Source Tab"));
-    mTabView->setTabVisible(XmlView, tabSetting("QD.Show XML Tab"));
+    mViews->TabView()->setTabVisible(DesignerViewSet::EmailView, true);
+    mViews->TabView()->setTabVisible(DesignerViewSet::PaperView, true);
+    mViews->TabView()->setTabVisible(DesignerViewSet::SourceView, tabSetting("QD.Show Source Tab"));
+    mViews->TabView()->setTabVisible(DesignerViewSet::XmlView, tabSetting("QD.Show XML Tab"));
     CommandBar* b = bar();
     if (!b)
         return;
@@ -217,7 +217,7 @@ void QuestionnaireDesigner::Af_Update()
     glossary.setDisabledReason(handheldReason);
     b->tool(QStringLiteral("miQRDCProperties")).setVisible(appData().IsDOZedoridRDC);
     b->recalcLayout();
-    UpdateViewMenu();
+    mMenus.UpdateViewMenu();
 }
 
 // --- Tool states -------------------------------------------------------------------------------
@@ -231,38 +231,41 @@ void QuestionnaireDesigner::UpdateFileMenu()
     CommandBar* b = bar();
     if (!b)
         return;
-    const int view = mTabView->currentIndex();
+    const int view = mViews->TabView()->currentIndex();
     // The Normal view prints on its own paper, as the other text views do.
     b->tool(QStringLiteral("miFPageSetup"))
-        .setEnabled(view == NormalView || view == WebView || view == PaperView || view == XmlView);
+        .setEnabled(view == DesignerViewSet::NormalView || view == DesignerViewSet::WebView
+            || view == DesignerViewSet::PaperView || view == DesignerViewSet::XmlView);
     // A questionnaire without a file can always be saved: Save asks for its name.
     b->tool(QStringLiteral("miFSave"))
         .setEnabled(hasUnsavedChanges() || (mQuestionnaire && mQuestionnaire->QueFilepath.isEmpty()));
     b->tool(QStringLiteral("miFPrint")).setEnabled(true);
     b->tool(QStringLiteral("miFPrintShortcut")).setEnabled(true);
     b->tool(QStringLiteral("miFPrintPreview"))
-        .setEnabled(((view == WebView || view == XmlView) && mCanPrintPreview) || view == NormalView
-            || view == EmailView || view == PaperView || view == SourceView);
+        .setEnabled(
+            ((view == DesignerViewSet::WebView || view == DesignerViewSet::XmlView) && mViews->canPrintPreview())
+            || view == DesignerViewSet::NormalView || view == DesignerViewSet::EmailView
+            || view == DesignerViewSet::PaperView || view == DesignerViewSet::SourceView);
 }
 
 void QuestionnaireDesigner::UpdateMenus()
 {
     UpdateFileMenu();
-    UpdateEditMenu();
-    UpdateViewMenu();
-    UpdateInsertMenu();
-    UpdateFormatMenu();
-    UpdateToolsMenu();
-    UpdateQDTableMenu();
-    UpdateQuestionnaireMenu();
+    mMenus.UpdateEditMenu();
+    mMenus.UpdateViewMenu();
+    mMenus.UpdateInsertMenu();
+    mMenus.UpdateFormatMenu();
+    mMenus.UpdateToolsMenu();
+    mMenus.UpdateQDTableMenu();
+    mMenus.UpdateQuestionnaireMenu();
 }
 
 bool QuestionnaireDesigner::BandOpen(CommandBarBand& Band, bool&)
 {
     if (Band.name() == QLatin1String("mnuTXTable"))
-        UpdateTxTableMenu();
+        mMenus.UpdateTxTableMenu();
     else if (Band.name() == QLatin1String("mnuQDTable"))
-        UpdateQDTableMenu();
+        mMenus.UpdateQDTableMenu();
     return true;
 }
 
@@ -295,18 +298,18 @@ bool QuestionnaireDesigner::ComboBoxSelectionChange(CommandBarTool& Tool)
         const int zoom = text.trimmed().toInt(&ok);
         if (!ok)
             throw AppError(13, QStringLiteral("Type mismatch"));
-        switch (mTabView->currentIndex()) {
-        case NormalView:
+        switch (mViews->TabView()->currentIndex()) {
+        case DesignerViewSet::NormalView:
             mTXNormal.setZoomFactor(zoom);
             break;
-        case EmailView:
-            mTXEmail.setZoomFactor(zoom);
+        case DesignerViewSet::EmailView:
+            mViews->TXEmail().setZoomFactor(zoom);
             break;
-        case PaperView:
-            mTXPaper.setZoomFactor(zoom);
+        case DesignerViewSet::PaperView:
+            mViews->TXPaper().setZoomFactor(zoom);
             break;
-        case SourceView:
-            mTXSource.setZoomFactor(zoom);
+        case DesignerViewSet::SourceView:
+            mViews->TXSource().setZoomFactor(zoom);
             break;
         default:
             break;
@@ -314,7 +317,7 @@ bool QuestionnaireDesigner::ComboBoxSelectionChange(CommandBarTool& Tool)
     } else {
         Debug_ConditionFailure(QLatin1String("QD combo box: ") + name);
     }
-    UpdateFormatMenu();
+    mMenus.UpdateFormatMenu();
     // The user goes on typing where the text was, not in the box just used.
     focusCurrentText();
     return true;
@@ -322,8 +325,9 @@ bool QuestionnaireDesigner::ComboBoxSelectionChange(CommandBarTool& Tool)
 
 void QuestionnaireDesigner::focusCurrentText()
 {
-    RichTextView* views[] = { mTXNormalView, nullptr, mTXEmailView, mTXPaperView, mTXSourceView, nullptr };
-    const int view = mTabView->currentIndex();
+    RichTextView* views[] = { mViews->TXNormalView(), nullptr, mViews->TXEmailView(), mViews->TXPaperView(),
+        mViews->TXSourceView(), nullptr };
+    const int view = mViews->TabView()->currentIndex();
     if (view >= 0 && view < int(std::size(views)) && views[view])
         views[view]->setFocus(Qt::OtherFocusReason);
 }
@@ -333,10 +337,10 @@ void QuestionnaireDesigner::focusCurrentText()
 bool QuestionnaireDesigner::Form_KeyDown(int KeyCode, int Shift)
 {
     if (KeyCode == kKeyD && Shift == kCtrl) {
-        if (mTabView->currentIndex() != NormalView)
+        if (mViews->TabView()->currentIndex() != DesignerViewSet::NormalView)
             return false;
         try {
-            std::unique_ptr<TextSelection> text = TextSelection::of(mTXNormalView);
+            std::unique_ptr<TextSelection> text = TextSelection::of(mViews->TXNormalView());
             QFont font = text->charFormat().font();
             if (Prompt_FontDialog(font)) {
                 QTextCharFormat format;
@@ -368,7 +372,8 @@ bool QuestionnaireDesigner::Form_KeyDown(int KeyCode, int Shift)
 bool QuestionnaireDesigner::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress
-        && (watched == mTabView->tabBar() || watched == mTXNormalView || watched == mTXPaperView)) {
+        && (watched == mViews->TabView()->tabBar() || watched == mViews->TXNormalView()
+            || watched == mViews->TXPaperView())) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (Form_KeyDown(keyCodeOf(key->key()), shiftOf(key->modifiers())))
             return true;

@@ -43,14 +43,6 @@ template <typename F> bool menuGuarded(const char* procedure, F&& steps)
 
 } // namespace
 
-RichText& QuestionnaireDesigner::requireActiveTX()
-{
-    RichText* tx = ActiveTX();
-    if (!tx)
-        throw AppError(Rt::ErrObjectNotSet);
-    return *tx;
-}
-
 bool QuestionnaireDesigner::CommandHandler(CommandBarTool& Tool)
 {
     return guarded(QStringLiteral("frmQstWri_Ex.CommandHandler"), false, [&] {
@@ -165,7 +157,7 @@ bool QuestionnaireDesigner::MenuCommands_Edit(CommandBarTool& Tool)
             TX9_EditCut(mTXNormal);
             mTextChanged = true;
         } else if (is(Tool, "miECopy")) {
-            TX9_EditCopy(requireActiveTX());
+            TX9_EditCopy(mViews->requireActiveTX());
         } else if (is(Tool, "miEPaste")) {
             TX9_EditPaste(prompts(), mTXNormal);
             mTextChanged = true;
@@ -176,7 +168,7 @@ bool QuestionnaireDesigner::MenuCommands_Edit(CommandBarTool& Tool)
             TX9_EditClear(mTXNormal);
             mTextChanged = true;
         } else if (is(Tool, "miESelectAll")) {
-            TX9_EditSelectAll(requireActiveTX());
+            TX9_EditSelectAll(mViews->requireActiveTX());
         } else if (is(Tool, "miEFind") || is(Tool, "miEReplace")) {
             FindReplace_Dlg();
         } else if (is(Tool, "miEShowClipboard")) {
@@ -192,7 +184,7 @@ bool QuestionnaireDesigner::MenuCommands_Edit(CommandBarTool& Tool)
 void QuestionnaireDesigner::FindReplace_Dlg()
 {
     guarded(QStringLiteral("frmQstWri_Ex.FindReplace_Dlg"), [&] {
-        const QString proposed = requireActiveTX().SelText();
+        const QString proposed = mViews->requireActiveTX().SelText();
         services().findReplace(*this, proposed);
     });
 }
@@ -203,17 +195,17 @@ bool QuestionnaireDesigner::MenuCommands_View(CommandBarTool& Tool)
 {
     return menuGuarded("MenuCommands_View", [&] {
         static const std::pair<const char*, int> kViews[] = {
-            { "miVNormal", NormalView },
-            { "miVWebLayout", WebView },
-            { "miVEmailLayout", EmailView },
-            { "miVPaperLayout", PaperView },
-            { "miVSource", SourceView },
-            { "miVXML", XmlView },
+            { "miVNormal", DesignerViewSet::NormalView },
+            { "miVWebLayout", DesignerViewSet::WebView },
+            { "miVEmailLayout", DesignerViewSet::EmailView },
+            { "miVPaperLayout", DesignerViewSet::PaperView },
+            { "miVSource", DesignerViewSet::SourceView },
+            { "miVXML", DesignerViewSet::XmlView },
         };
         for (const auto& [name, view] : kViews) {
             if (is(Tool, name)) {
                 // The tab's switch produces the view.
-                mTabView->setCurrentIndex(view);
+                mViews->TabView()->setCurrentIndex(view);
                 return true;
             }
         }
@@ -248,9 +240,9 @@ bool QuestionnaireDesigner::MenuCommands_Tools(CommandBarTool& Tool)
     return menuGuarded("MenuCommands_Tools", [&] {
         const DesignerServices& services = this->services();
         if (is(Tool, "miTSpelling")) {
-            TX9_SpellCheckDialog(prompts(), mTXNormalView);
+            TX9_SpellCheckDialog(prompts(), mViews->TXNormalView());
         } else if (is(Tool, "miTThesaurus")) {
-            ThesaurusDialog(services.thesaurus, mTXNormalView);
+            ThesaurusDialog(services.thesaurus, mViews->TXNormalView());
         } else if (is(Tool, "miTPublishWithWord")) {
             services.publishWithWord(*this);
         } else if (is(Tool, "miTFormatWithFrontPage")) {
@@ -314,7 +306,7 @@ bool QuestionnaireDesigner::MenuCommands_Questionnaire(CommandBarTool& Tool)
         }
         // A change of the survey's settings may change what may be saved and inserted.
         UpdateFileMenu();
-        UpdateInsertMenu();
+        mMenus.UpdateInsertMenu();
         return true;
     });
 }

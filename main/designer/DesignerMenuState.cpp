@@ -1,9 +1,6 @@
-// The designer's tool states in the shared command bar: each menu's tools enabled, ticked,
-// hidden or captioned by the view shown, what the Normal view can do at its caret, the format
-// of its selection, the table at the caret, the questionnaire's survey type and response
-// storage, the brand and two settings. Every run reads the state afresh; only the active
-// designer sets the tools.
-#include "QuestionnaireDesigner.h"
+#include "designer/DesignerMenuState.h"
+
+#include "designer/DesignerViewSet.h"
 
 #include "host/AppCon.h"
 #include "host/AppError.h"
@@ -70,14 +67,23 @@ std::optional<MenuRun> menuRun(CommandBar* bar, const QTabWidget& views)
     if (!bar)
         return std::nullopt;
     const int view = views.currentIndex();
-    return MenuRun { Tools { *bar }, view, view == QuestionnaireDesigner::NormalView };
+    return MenuRun { Tools { *bar }, view, view == DesignerViewSet::NormalView };
 }
 
 } // namespace
 
-void QuestionnaireDesigner::UpdateEditMenu()
+DesignerMenuState::DesignerMenuState(DesignerViewSet& views, RichText& normal, std::function<CommandBar*()> bar,
+    std::function<Questionnaire*()> questionnaire)
+    : mViews(views)
+    , mTXNormal(normal)
+    , mBar(std::move(bar))
+    , mQuestionnaire(std::move(questionnaire))
 {
-    const auto run = menuRun(mSpellCheck ? bar() : nullptr, *mTabView);
+}
+
+void DesignerMenuState::UpdateEditMenu()
+{
+    const auto run = menuRun(mBar(), *mViews.TabView());
     if (!run)
         return;
     const auto& [tools, view, normal] = *run;
@@ -87,49 +93,50 @@ void QuestionnaireDesigner::UpdateEditMenu()
     tools.enable("miERedo", normal && mTXNormal.RedoCount() > 0);
     tools.enable("miECut", normalCopies);
     tools.enable("miECopy",
-        (view == EmailView && mTXEmail.CanCopy()) || normalCopies || (view == SourceView && mTXSource.CanCopy()));
+        (view == DesignerViewSet::EmailView && mViews.TXEmail().CanCopy()) || normalCopies
+            || (view == DesignerViewSet::SourceView && mViews.TXSource().CanCopy()));
     tools.enable("miEPaste", pastes);
     tools.enable("miEPasteSpecial", pastes);
     tools.enable("miEClear", normal);
-    const bool textView = normal || view == EmailView || view == SourceView;
+    const bool textView = normal || view == DesignerViewSet::EmailView || view == DesignerViewSet::SourceView;
     tools.enable("miESelectAll", textView);
     tools.enable("miEFind", textView);
     tools.enable("miEReplace", normal);
 }
 
-void QuestionnaireDesigner::UpdateViewMenu()
+void DesignerMenuState::UpdateViewMenu()
 {
-    const auto run = menuRun(mSpellCheck ? bar() : nullptr, *mTabView);
+    const auto run = menuRun(mBar(), *mViews.TabView());
     if (!run)
         return;
     const auto& [tools, view, normal] = *run;
     tools.tick("miVNormal", normal);
-    tools.tick("miVWebLayout", view == WebView);
-    tools.tick("miVEmailLayout", view == EmailView);
-    tools.tick("miVPaperLayout", view == PaperView);
+    tools.tick("miVWebLayout", view == DesignerViewSet::WebView);
+    tools.tick("miVEmailLayout", view == DesignerViewSet::EmailView);
+    tools.tick("miVPaperLayout", view == DesignerViewSet::PaperView);
     tools.show("miVSource", tabSettingOn("QD.Show Source Tab"));
-    tools.tick("miVSource", view == SourceView);
+    tools.tick("miVSource", view == DesignerViewSet::SourceView);
     tools.show("miVXML", tabSettingOn("QD.Show XML Tab"));
-    tools.tick("miVXML", view == XmlView);
+    tools.tick("miVXML", view == DesignerViewSet::XmlView);
     if (CommandBarBand* pane = tools.bar.findBand(QStringLiteral("tbQstProp")))
         tools.tick("miVTaskPane", pane->visible());
     tools.enable("miVRuler", normal);
-    tools.tick("miVRuler", normal && rulerShown());
+    tools.tick("miVRuler", normal && mViews.rulerShown());
     tools.enable("miVZoom", normal);
     tools.enable("miVShowAll", normal);
     tools.tick("miVShowAll", normal && mTXNormal.FormattingMarks());
-    tools.enable("miVZoomCombo", normal || view == EmailView || view == SourceView);
+    tools.enable("miVZoomCombo", normal || view == DesignerViewSet::EmailView || view == DesignerViewSet::SourceView);
     try {
-        RichText* active = ActiveTX();
+        RichText* active = mViews.ActiveTX();
         tools.text("miVZoomCombo", active ? QString::number(active->ZoomFactor()) + QLatin1Char('%') : QString());
     } catch (const AppError&) {
         // The combo keeps its text.
     }
 }
 
-void QuestionnaireDesigner::UpdateInsertMenu()
+void DesignerMenuState::UpdateInsertMenu()
 {
-    const auto run = menuRun(mSpellCheck ? bar() : nullptr, *mTabView);
+    const auto run = menuRun(mBar(), *mViews.TabView());
     if (!run)
         return;
     const auto& [tools, view, normal] = *run;
@@ -138,7 +145,8 @@ void QuestionnaireDesigner::UpdateInsertMenu()
              "miIPicture", "miIFile", "miIHyperlink" })
         tools.enable(name, normal);
     tools.enable("miITableQuestion", normal && canInsertTable(mTXNormal));
-    const WebProperties* properties = mQuestionnaire ? mQuestionnaire->Properties().get() : nullptr;
+    Questionnaire* questionnaire = mQuestionnaire();
+    const WebProperties* properties = questionnaire ? questionnaire->Properties().get() : nullptr;
     tools.enable("miIPipedPanelField",
         normal && properties && properties->SurveyType == WebProperties::SurveyMasterPanel && properties->StoreToTable);
     bool inFirstColumnOfLastRow = false;
@@ -150,9 +158,9 @@ void QuestionnaireDesigner::UpdateInsertMenu()
     tools.enable("miIPipedChoices", normal && InstallationFacts::current().isVelmora() && inFirstColumnOfLastRow);
 }
 
-void QuestionnaireDesigner::UpdateFormatMenu()
+void DesignerMenuState::UpdateFormatMenu()
 {
-    const auto run = menuRun(mSpellCheck ? bar() : nullptr, *mTabView);
+    const auto run = menuRun(mBar(), *mViews.TabView());
     if (!run)
         return;
     const auto& [tools, view, normal] = *run;
@@ -191,15 +199,15 @@ void QuestionnaireDesigner::UpdateFormatMenu()
     step([&] { tools.tick("miIBullet", normal && mTXNormal.ListType() == 2); });
 }
 
-void QuestionnaireDesigner::UpdateToolsMenu()
+void DesignerMenuState::UpdateToolsMenu()
 {
-    if (const auto run = menuRun(mSpellCheck ? bar() : nullptr, *mTabView))
+    if (const auto run = menuRun(mBar(), *mViews.TabView()))
         run->tools.enable("miTSpelling", run->normal);
 }
 
-void QuestionnaireDesigner::UpdateTxTableMenu()
+void DesignerMenuState::UpdateTxTableMenu()
 {
-    const auto run = menuRun(mSpellCheck ? bar() : nullptr, *mTabView);
+    const auto run = menuRun(mBar(), *mViews.TabView());
     if (!run)
         return;
     const auto& [tools, view, normal] = *run;
@@ -232,9 +240,9 @@ void QuestionnaireDesigner::UpdateTxTableMenu()
     tools.bar.recalcLayout();
 }
 
-void QuestionnaireDesigner::UpdateQDTableMenu()
+void DesignerMenuState::UpdateQDTableMenu()
 {
-    const auto run = menuRun(mSpellCheck ? bar() : nullptr, *mTabView);
+    const auto run = menuRun(mBar(), *mViews.TabView());
     if (!run)
         return;
     const auto& [tools, view, normal] = *run;
@@ -267,9 +275,9 @@ void QuestionnaireDesigner::UpdateQDTableMenu()
     tools.bar.recalcLayout();
 }
 
-void QuestionnaireDesigner::UpdateQuestionnaireMenu()
+void DesignerMenuState::UpdateQuestionnaireMenu()
 {
-    const auto run = menuRun(mSpellCheck ? bar() : nullptr, *mTabView);
+    const auto run = menuRun(mBar(), *mViews.TabView());
     if (!run)
         return;
     const auto& [tools, view, normal] = *run;

@@ -147,9 +147,9 @@ bool QuestionnaireDesigner::MenuCommands_Format(CommandBarTool& Tool)
         } else if (is(Tool, "miOFontColor")) {
             TX9_FormatColorDialog(tx);
         } else if (is(Tool, "miOChangeCase")) {
-            Case_ChgCase_Dlg(prompts(), *mTXNormalView);
+            Case_ChgCase_Dlg(prompts(), *mViews->TXNormalView());
         } else if (is(Tool, "miOSwitchCase")) {
-            Case_SwitchCase(*mTXNormalView);
+            Case_SwitchCase(*mViews->TXNormalView());
         } else if (is(Tool, "miOResetFont")) {
             TX9_ResetFont(tx);
         } else if (is(Tool, "miOGrowFont")) {
@@ -166,11 +166,11 @@ bool QuestionnaireDesigner::MenuCommands_Format(CommandBarTool& Tool)
         } else if (is(Tool, "miOFont")) {
             // The font dialog's own errors are ignored.
             try {
-                QFont font = mTXNormalView->charFormat().font();
+                QFont font = mViews->TXNormalView()->charFormat().font();
                 if (Prompt_FontDialog(font)) {
                     QTextCharFormat format;
                     format.setFont(font);
-                    mTXNormalView->mergeCharFormat(format);
+                    mViews->TXNormalView()->mergeCharFormat(format);
                 }
             } catch (const AppError&) {
             }
@@ -187,7 +187,7 @@ bool QuestionnaireDesigner::MenuCommands_Format(CommandBarTool& Tool)
     });
     // After an error the report ends the command.
     if (done)
-        UpdateFormatMenu();
+        mMenus.UpdateFormatMenu();
     return true;
 }
 

@@ -230,15 +230,15 @@ RichText* QuestionnaireDesigner::chooseView(const QString& caption, bool parseFi
             QD_Parse();
         // The survey as the model holds it now, not what the view showed last.
         const QString text = GenText(prompts(), *mQuestionnaire, false);
-        RichTextBracket quiet(mTXEmail);
-        mTXEmail.setText(text);
-        return &mTXEmail;
+        RichTextBracket quiet(mViews->TXEmail());
+        mViews->TXEmail().setText(text);
+        return &mViews->TXEmail();
     }
     if (view == QLatin1String("Paper View")) {
         if (parseFirst)
             QD_Parse();
-        GenTX_Paper(*mQuestionnaire, mTXPaper);
-        return &mTXPaper;
+        GenTX_Paper(*mQuestionnaire, mViews->TXPaper());
+        return &mViews->TXPaper();
     }
     return nullptr;
 }

@@ -70,40 +70,32 @@ void Designer_OwnPrinting(DesignerServices& own)
     own.textPrint = [](RichText& tx, bool withDialog) { TX9_Print(tx, withDialog); };
 }
 
-std::unique_ptr<RichText> QuestionnaireDesigner::normalOnPaper() const
-{
-    auto paper = std::make_unique<RichText>();
-    paper->LoadFromMemory(mTXNormal.SaveToMemory(RichTextFormat::Copy));
-    paper->setPageSize(mNormalPaper.width, mNormalPaper.height);
-    paper->setPageMargins(mNormalPaper.left, mNormalPaper.top, mNormalPaper.right, mNormalPaper.bottom);
-    return paper;
-}
-
 void QuestionnaireDesigner::QD_PageSetup()
 {
-    switch (mTabView->currentIndex()) {
-    case NormalView: {
+    switch (mViews->TabView()->currentIndex()) {
+    case DesignerViewSet::NormalView: {
         // The dialog edits the paper on a control of its own; the view keeps its layout.
+        const DesignerViewSet::PaperPage& page = mViews->normalPaper();
         RichText paper;
-        paper.setPageSize(mNormalPaper.width, mNormalPaper.height);
-        paper.setPageMargins(mNormalPaper.left, mNormalPaper.top, mNormalPaper.right, mNormalPaper.bottom);
+        paper.setPageSize(page.width, page.height);
+        paper.setPageMargins(page.left, page.top, page.right, page.bottom);
         services().textPageSetup(paper);
-        mNormalPaper = { paper.PageWidth(), paper.PageHeight(), paper.PageMarginL(), paper.PageMarginT(),
-            paper.PageMarginR(), paper.PageMarginB() };
+        mViews->setNormalPaper({ paper.PageWidth(), paper.PageHeight(), paper.PageMarginL(), paper.PageMarginT(),
+            paper.PageMarginR(), paper.PageMarginB() });
         break;
     }
-    case WebView:
-        browserOf(mWebPreview.get()).printCommand(DesignerBrowser::PrintCommand::PageSetup, true);
+    case DesignerViewSet::WebView:
+        browserOf(mViews->WebPreview()).printCommand(DesignerBrowser::PrintCommand::PageSetup, true);
         break;
-    case EmailView:
-    case SourceView:
+    case DesignerViewSet::EmailView:
+    case DesignerViewSet::SourceView:
         Debug_NotImplemented();
         break;
-    case PaperView:
-        services().textPageSetup(mTXPaper);
+    case DesignerViewSet::PaperView:
+        services().textPageSetup(mViews->TXPaper());
         break;
-    case XmlView:
-        browserOf(mXMLPreview.get()).printCommand(DesignerBrowser::PrintCommand::PageSetup, true);
+    case DesignerViewSet::XmlView:
+        browserOf(mViews->XMLPreview()).printCommand(DesignerBrowser::PrintCommand::PageSetup, true);
         break;
     default:
         break;
@@ -112,26 +104,26 @@ void QuestionnaireDesigner::QD_PageSetup()
 
 void QuestionnaireDesigner::QD_PrintPreview()
 {
-    switch (mTabView->currentIndex()) {
-    case NormalView:
-        services().textPrintPreview(*normalOnPaper());
+    switch (mViews->TabView()->currentIndex()) {
+    case DesignerViewSet::NormalView:
+        services().textPrintPreview(*mViews->normalOnPaper());
         break;
-    case WebView:
-        browserOf(mWebPreview.get()).printCommand(DesignerBrowser::PrintCommand::PrintPreview, true);
+    case DesignerViewSet::WebView:
+        browserOf(mViews->WebPreview()).printCommand(DesignerBrowser::PrintCommand::PrintPreview, true);
         break;
-    case EmailView:
-        services().textPrintPreview(mTXEmail);
+    case DesignerViewSet::EmailView:
+        services().textPrintPreview(mViews->TXEmail());
         break;
-    case PaperView:
-        services().textPrintPreview(mTXPaper);
+    case DesignerViewSet::PaperView:
+        services().textPrintPreview(mViews->TXPaper());
         break;
-    case SourceView: {
-        const SourcePrintWidth printWidth(mTXSource);
-        services().textPrintPreview(mTXSource);
+    case DesignerViewSet::SourceView: {
+        const SourcePrintWidth printWidth(mViews->TXSource());
+        services().textPrintPreview(mViews->TXSource());
         break;
     }
-    case XmlView:
-        browserOf(mXMLPreview.get()).printCommand(DesignerBrowser::PrintCommand::PrintPreview, true);
+    case DesignerViewSet::XmlView:
+        browserOf(mViews->XMLPreview()).printCommand(DesignerBrowser::PrintCommand::PrintPreview, true);
         break;
     default:
         break;
@@ -140,26 +132,26 @@ void QuestionnaireDesigner::QD_PrintPreview()
 
 void QuestionnaireDesigner::QD_Print(bool withDialog)
 {
-    switch (mTabView->currentIndex()) {
-    case NormalView:
-        services().textPrint(*normalOnPaper(), withDialog);
+    switch (mViews->TabView()->currentIndex()) {
+    case DesignerViewSet::NormalView:
+        services().textPrint(*mViews->normalOnPaper(), withDialog);
         break;
-    case WebView:
-        browserOf(mWebPreview.get()).printCommand(DesignerBrowser::PrintCommand::Print, withDialog);
+    case DesignerViewSet::WebView:
+        browserOf(mViews->WebPreview()).printCommand(DesignerBrowser::PrintCommand::Print, withDialog);
         break;
-    case EmailView:
-        services().textPrint(mTXEmail, withDialog);
+    case DesignerViewSet::EmailView:
+        services().textPrint(mViews->TXEmail(), withDialog);
         break;
-    case PaperView:
-        services().textPrint(mTXPaper, withDialog);
+    case DesignerViewSet::PaperView:
+        services().textPrint(mViews->TXPaper(), withDialog);
         break;
-    case SourceView: {
-        const SourcePrintWidth printWidth(mTXSource);
-        services().textPrint(mTXSource, withDialog);
+    case DesignerViewSet::SourceView: {
+        const SourcePrintWidth printWidth(mViews->TXSource());
+        services().textPrint(mViews->TXSource(), withDialog);
         break;
     }
-    case XmlView:
-        browserOf(mXMLPreview.get()).printCommand(DesignerBrowser::PrintCommand::Print, withDialog);
+    case DesignerViewSet::XmlView:
+        browserOf(mViews->XMLPreview()).printCommand(DesignerBrowser::PrintCommand::Print, withDialog);
         break;
     default:
         break;

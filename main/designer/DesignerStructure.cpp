@@ -69,7 +69,7 @@ void QuestionnaireDesigner::rebuildNormalView()
         const RichTextBracket quiet(mTXNormal);
         mTXNormal.LoadFromMemory(mTXTemp.SaveToMemory(RichTextFormat::Copy));
         mTXNormal.setSelStart(0);
-        fitNormalTables();
+        mViews->fitNormalTables();
     }
     // The questions stand elsewhere in the new text (and under new headings).
     mPlaces.reset();

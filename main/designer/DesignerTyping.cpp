@@ -64,15 +64,15 @@ QString caretParagraph(RichText& tx)
 
 void QuestionnaireDesigner::connectTyping()
 {
-    connect(mTXNormalView, &RichTextView::keyTyped, this, [this](int& code) { TXNormal_KeyPress(code); });
-    connect(mTXNormalView, &RichTextView::selectionMoved, this, [this] { TXNormal_SelChange(); });
-    connect(mTXNormalView, &RichTextView::mouseReleased, this,
+    connect(mViews->TXNormalView(), &RichTextView::keyTyped, this, [this](int& code) { TXNormal_KeyPress(code); });
+    connect(mViews->TXNormalView(), &RichTextView::selectionMoved, this, [this] { TXNormal_SelChange(); });
+    connect(mViews->TXNormalView(), &RichTextView::mouseReleased, this,
         [this](int button, int shift, int x, int y) { TXNormal_MouseUp(button, shift, x, y); });
-    connect(mTXNormalView, &RichTextView::fieldNotification, this, [this](int) { TXNormal_EditRefresh(); });
-    connect(mTXNormalView, &RichTextView::pictureDoubleClicked, this,
+    connect(mViews->TXNormalView(), &RichTextView::fieldNotification, this, [this](int) { TXNormal_EditRefresh(); });
+    connect(mViews->TXNormalView(), &RichTextView::pictureDoubleClicked, this,
         [this](int position) { TXNormal_PictureDoubleClick(position); });
-    connect(mTXNormalView, &RichTextView::fieldActivated, this, [this](int) { TXNormal_FieldActivated(); });
-    for (RichTextView* view : { mTXEmailView, mTXSourceView }) {
+    connect(mViews->TXNormalView(), &RichTextView::fieldActivated, this, [this](int) { TXNormal_FieldActivated(); });
+    for (RichTextView* view : { mViews->TXEmailView(), mViews->TXSourceView() }) {
         connect(view, &RichTextView::mouseReleased, this,
             [this, view](int button, int, int x, int y) { TXOther_MouseUp(view, button, x, y); });
     }
@@ -108,9 +108,9 @@ void QuestionnaireDesigner::TXNormal_SelChange()
         // The line a list was ended on shows no name until the user types on it or leaves it.
         mListEnded = mListEnded && mTXNormal.SelLength() == 0 && caretParagraph(mTXNormal).isEmpty();
         showStyle(mListEnded ? QuickStyleNo::Plain : mCurrentStyle);
-        UpdateEditMenu();
-        UpdateInsertMenu();
-        UpdateFormatMenu();
+        mMenus.UpdateEditMenu();
+        mMenus.UpdateInsertMenu();
+        mMenus.UpdateFormatMenu();
     });
     mStyleComboLive = true;
     mInSelChange = false;
@@ -132,7 +132,7 @@ void QuestionnaireDesigner::QD_ClearPlaceholder(int field)
 void QuestionnaireDesigner::TXNormal_KeyPress(int& KeyAscii)
 {
     RichText& tx = mTXNormal;
-    step("TXNormal_KeyPress", [&] { AutoCorrect_TextBox_KeyPress(mTXNormalView, KeyAscii); });
+    step("TXNormal_KeyPress", [&] { AutoCorrect_TextBox_KeyPress(mViews->TXNormalView(), KeyAscii); });
 
     if (KeyAscii == kEscape) {
         step("TXNormal_KeyPress", [this] { services().formatPainter->end(); });
@@ -246,7 +246,7 @@ void QuestionnaireDesigner::TXNormal_MouseUp(int Button, int, int X, int Y)
 {
     guarded(procedure("TXNormal_MouseUp"), [&] {
         if (Button == kRightButton)
-            popupEditMenu(mTXNormalView, X, Y, mSpelling);
+            popupEditMenu(mViews->TXNormalView(), X, Y, mSpelling);
         else if (Button == kLeftButton && services().formatPainter->active())
             services().formatPainter->apply(mTXNormal);
     });
@@ -255,7 +255,7 @@ void QuestionnaireDesigner::TXNormal_MouseUp(int Button, int, int X, int Y)
 void QuestionnaireDesigner::TXOther_MouseUp(RichTextView* view, int Button, int X, int Y)
 {
     guarded(procedure("TXOther_MouseUp"), [&] {
-        UpdateEditMenu();
+        mMenus.UpdateEditMenu();
         if (Button == kRightButton)
             popupEditMenu(view, X, Y);
     });
@@ -265,7 +265,7 @@ void QuestionnaireDesigner::TXNormal_EditRefresh()
 {
     if (mUnloading)
         return;
-    guarded(procedure("TXNormal_EditRefresh"), [&] { UpdateEditMenu(); });
+    guarded(procedure("TXNormal_EditRefresh"), [&] { mMenus.UpdateEditMenu(); });
 }
 
 void QuestionnaireDesigner::TXNormal_PictureDoubleClick(int position)

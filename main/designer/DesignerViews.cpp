@@ -55,87 +55,15 @@ QString DesignerLanguageName(const QString& language)
 
 // --- Producing the views -----------------------------------------------------------------------
 
-QString QuestionnaireDesigner::writeSinglePage()
-{
-    // The page is written where the generator says (it lower-cases the base name), and that file
-    // is what the views show.
-    if (std::shared_ptr<HtmlPage> page = GenHtml_SinglePage(prompts(), *mQuestionnaire, mHtmlFile, true, false, false))
-        mPagePath = page->SaveLocation();
-    return mPagePath;
-}
-
 void QuestionnaireDesigner::TabView_Switch(int OldTab, int NewTab)
 {
     try {
         if (!mQuestionnaire)
             return;
-        switch (NewTab) {
-        case NormalView:
-            if (OldTab != NewTab)
-                services().paneSetView(0);
-            break;
-        case WebView: {
+        // Every generated view is produced from the questionnaire as the text stands.
+        if (NewTab > DesignerViewSet::NormalView && NewTab <= DesignerViewSet::XmlView)
             QD_Parse();
-            if (OldTab != NewTab)
-                services().paneSetView(1);
-            QString page = writeSinglePage();
-            if (page.isEmpty())
-                page = mHtmlFile;
-            QCoreApplication::processEvents();
-            if (mWebPreview) {
-                if (mWebPreview->locationName().toUpper() != QFileInfo(page).fileName().toUpper())
-                    mWebPreview->navigate(page);
-                else
-                    mWebPreview->reload();
-            }
-            QCoreApplication::processEvents();
-            break;
-        }
-        case EmailView: {
-            QD_Parse();
-            const QString text = GenText(prompts(), *mQuestionnaire, false);
-            RichTextBracket quiet(mTXEmail);
-            mTXEmail.setText(text);
-            mTXEmail.setSelStart(0);
-            mTXEmail.setSelLength(mTXEmail.TextLength());
-            mTXEmail.setFontName(QStringLiteral("Courier"));
-            mTXEmail.setFontSize(10);
-            mTXEmail.setSelLength(0);
-            break;
-        }
-        case PaperView:
-            QD_Parse();
-            GenTX_Paper(*mQuestionnaire, mTXPaper);
-            break;
-        case SourceView: {
-            QD_Parse();
-            const QString page = writeSinglePage();
-            if (!page.isEmpty() && QFileInfo::exists(page)) {
-                TX_LoadHighlightedHTML(mTXSource, page, *mServices);
-            } else {
-                RichTextBracket quiet(mTXSource);
-                mTXSource.setText(QString());
-            }
-            break;
-        }
-        case XmlView: {
-            QD_Parse();
-            if (appData().IsDOZedorid) {
-                // The program binds the scanner's XML in the scanner variant.
-                if (const auto& save = mQuestionnaire->scanner().AC_SaveXML)
-                    save(*mQuestionnaire, mXmlFile);
-            } else {
-                mQuestionnaire->XmlSave(prompts(), mXmlFile, false);
-            }
-            QCoreApplication::processEvents();
-            if (mXMLPreview)
-                mXMLPreview->navigate(mXmlFile);
-            QCoreApplication::processEvents();
-            break;
-        }
-        default:
-            break;
-        }
+        mViews->produce(OldTab, NewTab, *mQuestionnaire);
     } catch (const AppError& e) {
         Debug_Log(e.number(), e.text(), procedure("TabView_Switch"));
     }
@@ -143,8 +71,8 @@ void QuestionnaireDesigner::TabView_Switch(int OldTab, int NewTab)
 
 void QuestionnaireDesigner::QD_Refresh()
 {
-    const int current = mTabView->currentIndex();
-    if (current != NormalView)
+    const int current = mViews->TabView()->currentIndex();
+    if (current != DesignerViewSet::NormalView)
         TabView_Switch(current, current);
     else
         QD_Parse();
@@ -153,20 +81,20 @@ void QuestionnaireDesigner::QD_Refresh()
 void QuestionnaireDesigner::TabView_Click()
 {
     try {
-        switch (mTabView->currentIndex()) {
-        case NormalView:
-            mTXNormalView->setFocus();
+        switch (mViews->TabView()->currentIndex()) {
+        case DesignerViewSet::NormalView:
+            mViews->TXNormalView()->setFocus();
             break;
-        case EmailView:
-            mTXEmailView->setFocus();
+        case DesignerViewSet::EmailView:
+            mViews->TXEmailView()->setFocus();
             break;
-        case PaperView:
+        case DesignerViewSet::PaperView:
             // The page fits the view as it is shown now.
             Form_Resize();
-            mTXPaperView->setFocus();
+            mViews->TXPaperView()->setFocus();
             break;
-        case SourceView:
-            mTXSourceView->setFocus();
+        case DesignerViewSet::SourceView:
+            mViews->TXSourceView()->setFocus();
             break;
         default:
             break;
@@ -177,30 +105,9 @@ void QuestionnaireDesigner::TabView_Click()
     }
 }
 
-void QuestionnaireDesigner::WebPreview_DocumentComplete()
-{
-    mCanPrintPreview = true;
-}
-
-void QuestionnaireDesigner::XMLPreview_DocumentComplete()
-{
-    mCanPrintPreview = true;
-}
-
 RichText* QuestionnaireDesigner::ActiveTX()
 {
-    switch (mTabView->currentIndex()) {
-    case NormalView:
-        return &mTXNormal;
-    case EmailView:
-        return &mTXEmail;
-    case PaperView:
-        return &mTXPaper;
-    case SourceView:
-        return &mTXSource;
-    default:
-        return nullptr;
-    }
+    return mViews->ActiveTX();
 }
 
 int QuestionnaireDesigner::QD_GetStyle()
@@ -254,14 +161,14 @@ const QList<DesignerHeadingPlace>& QuestionnaireDesigner::headingPlaces()
 void QuestionnaireDesigner::GotoHeading(const QString& Heading)
 {
     try {
-        if (mTabView->currentIndex() != NormalView)
+        if (mViews->TabView()->currentIndex() != DesignerViewSet::NormalView)
             return;
         // The question is found by where the parse met it, not by its heading's text: a typed
         // heading, a renamed one (Untitled1) and a number inside another all lead to the right
         // paragraph.
         for (const DesignerHeadingPlace& place : headingPlaces()) {
             if (place.heading.compare(Heading, Qt::CaseInsensitive) == 0) {
-                mTXNormalView->setFocus();
+                mViews->TXNormalView()->setFocus();
                 mTXNormal.setSelStart(place.position);
                 mTXNormal.setSelLength(0);
                 return;

@@ -400,5 +400,5 @@ void QuestionnaireDesigner::QD_QuestionWizard()
 void QuestionnaireDesigner::mSpellCheck_TypingError(TypingError& Error, bool& Cancel)
 {
     if (isActiveDesigner())
-        SpellCheckTypingError(mTXNormalView, Error, Cancel);
+        SpellCheckTypingError(mViews->TXNormalView(), Error, Cancel);
 }

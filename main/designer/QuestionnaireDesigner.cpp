@@ -82,84 +82,31 @@ void tellInUse(Prompter& prompts, const QString& fileName)
         appBranding().ProductNameBase, PromptIcon::Warning });
 }
 
-RichTextView* readOnlyView(RichText& control, QWidget* parent)
-{
-    auto* view = new RichTextView(&control, parent);
-    return view;
-}
-
 } // namespace
 
 QuestionnaireDesigner::QuestionnaireDesigner(std::shared_ptr<const DesignerServices> services, QWidget* parent)
     : QWidget(parent)
     , mServices(std::move(services))
-    , mTabView(new QTabWidget(this))
-    , mElasticNormal(new QWidget)
-    , mTXNormalView(new RichTextView(&mTXNormal, mElasticNormal))
-    , mTXEmailView(readOnlyView(mTXEmail, nullptr))
-    , mTXPaperView(readOnlyView(mTXPaper, nullptr))
-    , mTXSourceView(readOnlyView(mTXSource, nullptr))
+    , mViews(std::make_unique<DesignerViewSet>(*mServices, mTXNormal, this))
+    , mMenus(
+          *mViews, mTXNormal, [this] { return mSpellCheck ? bar() : nullptr; }, [this] { return mQuestionnaire.get(); })
 {
     setWindowTitle(QStringLiteral("Questionnaire"));
-    mTXNormalRuler = new RichTextRuler(mTXNormalView, mElasticNormal);
-    mTabView->setObjectName(QStringLiteral("TabView"));
-    mElasticNormal->setObjectName(QStringLiteral("ElasticNormal"));
-    mTXNormalRuler->setObjectName(QStringLiteral("TXNormalRuler"));
-    mTXNormalView->setObjectName(QStringLiteral("TXNormal"));
-    mTXEmailView->setObjectName(QStringLiteral("TXEmail"));
-    mTXPaperView->setObjectName(QStringLiteral("TXPaper"));
-    mTXSourceView->setObjectName(QStringLiteral("TXSource"));
-
-    auto* normal = new QVBoxLayout(mElasticNormal);
-    normal->setContentsMargins(0, 0, 0, 0);
-    normal->setSpacing(0);
-    normal->addWidget(mTXNormalRuler);
-    normal->addWidget(mTXNormalView, 1);
-    // The ruler starts hidden: no height.
-    setRulerShown(false);
-
-    auto browser = [this](const char* name) -> std::unique_ptr<DesignerBrowser> {
-        std::unique_ptr<DesignerBrowser> b = this->services().makeBrowser(this);
-        if (b && b->widget())
-            b->widget()->setObjectName(QLatin1String(name));
-        return b;
-    };
-    mWebPreview = browser("WebPreview");
-    mXMLPreview = browser("XMLPreview");
-    auto page = [](DesignerBrowser* b) { return b && b->widget() ? b->widget() : new QWidget; };
-
-    mTabView->addTab(mElasticNormal, QStringLiteral("Normal"));
-    mTabView->addTab(page(mWebPreview.get()), QStringLiteral("Web"));
-    mTabView->addTab(mTXEmailView, QStringLiteral("E-mail"));
-    mTabView->addTab(mTXPaperView, QStringLiteral("Paper"));
-    mTabView->addTab(mTXSourceView, QStringLiteral("Source"));
-    mTabView->addTab(page(mXMLPreview.get()), QStringLiteral("XML"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(mTabView);
+    layout->addWidget(mViews->TabView());
 
     // Every change of the current tab, by code or by a click, produces the new view.
-    connect(mTabView, &QTabWidget::currentChanged, this, [this](int tab) {
-        const int old = mShownTab;
-        mShownTab = tab;
-        TabView_Switch(old, tab);
+    connect(mViews->TabView(), &QTabWidget::currentChanged, this, [this](int tab) {
+        TabView_Switch(mViews->followShownTab(tab), tab);
         TabView_Click();
     });
-    for (DesignerBrowser* b : { mWebPreview.get(), mXMLPreview.get() }) {
-        if (b)
-            b->pageLoaded = [this, b] {
-                if (b == mWebPreview.get())
-                    WebPreview_DocumentComplete();
-                else
-                    XMLPreview_DocumentComplete();
-            };
-    }
     // The keys of the tab strip, the Normal view and the Paper view reach the window's handler.
-    mTabView->tabBar()->installEventFilter(this);
-    mTXNormalView->installEventFilter(this);
-    mTXPaperView->installEventFilter(this);
+    mViews->TabView()->tabBar()->installEventFilter(this);
+    mViews->TXNormalView()->installEventFilter(this);
+    mViews->TXPaperView()->installEventFilter(this);
 
-    connect(mTXNormalView, &RichTextView::textChanged, this, &QuestionnaireDesigner::onNormalTextChanged);
+    connect(mViews->TXNormalView(), &RichTextView::textChanged, this, &QuestionnaireDesigner::onNormalTextChanged);
     // The questions the user types reach the model (and the pane's list) once the typing pauses.
     mFollowTyping = new QTimer(this);
     mFollowTyping->setObjectName(QStringLiteral("followTyping"));
@@ -170,15 +117,13 @@ QuestionnaireDesigner::QuestionnaireDesigner(std::shared_ptr<const DesignerServi
     // key handling, then the spelling checker with its typing-error handler; the caret, the mouse
     // and the pictures of the views.
     connectTyping();
-    mSpelling = new SpellAsYouType(prompts(), mTXNormalView);
+    mSpelling = new SpellAsYouType(prompts(), mViews->TXNormalView());
     connect(mSpelling, &SpellAsYouType::typingError, this,
         [this](TypingError& error, bool& handled) { mSpellCheck_TypingError(error, handled); });
     // The tables follow the Normal view's width, which the view sets as it is laid out.
     connect(&mTXNormal, &RichText::pageLayoutChanged, this, [this] {
-        if (!mUnloading && mTXNormal.ViewWidth() != mFittedWidth) {
-            mFittedWidth = mTXNormal.ViewWidth();
-            fitNormalTables();
-        }
+        if (!mUnloading)
+            mViews->fitNormalTablesToNewWidth();
     });
 }
 
@@ -186,18 +131,7 @@ QuestionnaireDesigner::~QuestionnaireDesigner()
 {
     releaseSpelling();
     // The views go before the controls they show.
-    delete mTabView;
-}
-
-void QuestionnaireDesigner::setRulerShown(bool shown)
-{
-    constexpr int kRulerTwips = 375;
-    mTXNormalRuler->setFixedHeight(shown ? qRound(RichTextUnits::fromTwips(kRulerTwips)) : 0);
-}
-
-bool QuestionnaireDesigner::rulerShown() const
-{
-    return mTXNormalRuler->height() > 0 || mTXNormalRuler->maximumHeight() > 0;
+    mViews.reset();
 }
 
 // --- Opening -----------------------------------------------------------------------------------
@@ -267,9 +201,7 @@ bool QuestionnaireDesigner::Af_OpenFile(const QString& FileName, bool IsTemplate
 void QuestionnaireDesigner::Af_Open(std::shared_ptr<Questionnaire> questionnaire, bool Parse)
 {
     try {
-        mHtmlFile = appData().RandomFile(QStringLiteral("htm"));
-        mXmlFile = appData().RandomFile(QStringLiteral("xml"));
-        mPagePath.clear();
+        mViews->startPreviewFiles();
         // Where the questions stand is known again at the next parse.
         mPlaces.reset();
         mQuestionnaire = std::move(questionnaire);
@@ -285,7 +217,7 @@ void QuestionnaireDesigner::Af_Open(std::shared_ptr<Questionnaire> questionnaire
             RichTextBracket quiet(mTXNormal);
             mTXNormal.LoadFromMemory(mTXTemp.SaveToMemory(RichTextFormat::Copy));
             mTXNormal.setSelStart(0);
-            fitNormalTables();
+            mViews->fitNormalTables();
         }
         if (mQuestionnaire)
             mQuestionnaire->IsDirty = false;
@@ -329,27 +261,31 @@ void QuestionnaireDesigner::Form_Load()
     // The working copy is only written into and read (the parse reads a copy of the Normal
     // view there); nothing shows it, so a whole copy loaded into it is not laid out.
     mTXTemp.setLaysOutLoads(false);
-    mTXNormalView->setScrollBars(2);
-    attempt([this] {
-        for (RichText* tx : { &mTXEmail, &mTXSource }) {
+    DesignerViewSet& views = *mViews;
+    views.TXNormalView()->setScrollBars(2);
+    attempt([&views] {
+        RichText& email = views.TXEmail();
+        RichText& paper = views.TXPaper();
+        RichText& source = views.TXSource();
+        for (RichText* tx : { &email, &source }) {
             tx->setFontName(QStringLiteral("Courier"));
             tx->setFontSize(10);
             tx->setReadOnly(true);
         }
-        mTXEmail.setPageSize(kLetterWidth, kLetterHeight);
-        mTXSource.setPageSize(2 * kLetterWidth, kLetterHeight);
-        mTXPaper.setFontName(RichText::defaultFamily());
-        mTXPaper.setPageSize(kLetterWidth, kLetterHeight);
-        mTXPaper.setTableGridLines(false);
-        mTXPaper.setReadOnly(true);
-        mTXPaper.setTabStops(normalTabStops());
-        for (RichText* tx : { &mTXEmail, &mTXPaper, &mTXSource })
+        email.setPageSize(kLetterWidth, kLetterHeight);
+        source.setPageSize(2 * kLetterWidth, kLetterHeight);
+        paper.setFontName(RichText::defaultFamily());
+        paper.setPageSize(kLetterWidth, kLetterHeight);
+        paper.setTableGridLines(false);
+        paper.setReadOnly(true);
+        paper.setTabStops(normalTabStops());
+        for (RichText* tx : { &email, &paper, &source })
             tx->setPageMargins(kInch, tx->PageMarginT(), kInch, tx->PageMarginB());
     });
-    mTXEmailView->setScrollBars(3);
-    mTXPaperView->setScrollBars(2);
-    mTXSourceView->setScrollBars(3);
-    for (DesignerBrowser* b : { mWebPreview.get(), mXMLPreview.get() }) {
+    views.TXEmailView()->setScrollBars(3);
+    views.TXPaperView()->setScrollBars(2);
+    views.TXSourceView()->setScrollBars(3);
+    for (DesignerBrowser* b : { views.WebPreview(), views.XMLPreview() }) {
         if (b)
             attempt([b] { b->navigate(QStringLiteral("about:")); });
     }
@@ -414,7 +350,7 @@ void QuestionnaireDesigner::followTyping()
 {
     // Only the active designer's questions are listed, and only while its text is what the user
     // works on; a parse that gives nothing leaves the text marked as changed.
-    if (!mTextChanged || mUnloading || !mSpellCheck || mTabView->currentIndex() != NormalView)
+    if (!mTextChanged || mUnloading || !mSpellCheck || mViews->TabView()->currentIndex() != DesignerViewSet::NormalView)
         return;
     // A dialog that is open works on the questionnaire as it stands: the parse waits for it.
     if (QApplication::activeModalWidget()) {
@@ -447,46 +383,14 @@ void QuestionnaireDesigner::Form_Resize()
     if (mUnloading)
         return;
     try {
-        const int pageWidth = mTXPaper.PageWidth();
-        const int controlWidth = RichTextUnits::toTwips(mTXPaperView->width());
+        RichText& paper = mViews->TXPaper();
+        const int pageWidth = paper.PageWidth();
+        const int controlWidth = RichTextUnits::toTwips(mViews->TXPaperView()->width());
         if (pageWidth > 0 && controlWidth > 0)
-            mTXPaper.setZoomFactor(int(std::nearbyint(controlWidth * kPaperFill / pageWidth * 100.0)));
+            paper.setZoomFactor(int(std::nearbyint(controlWidth * kPaperFill / pageWidth * 100.0)));
     } catch (const AppError&) {
     }
-    fitNormalTables();
-}
-
-void QuestionnaireDesigner::fitNormalTables()
-{
-    // Fitting the tables to the window lays them out; it is nothing the user did, so a text the
-    // user has not touched yet offers nothing to undo afterwards.
-    QTextDocument* doc = mTXNormal.document();
-    const bool untouched = mTXNormal.UndoCount() == 0 && mTXNormal.RedoCount() == 0;
-    struct NoUndo {
-        QTextDocument* doc;
-        explicit NoUndo(QTextDocument* d)
-            : doc(d)
-        {
-            if (doc)
-                doc->setUndoRedoEnabled(false);
-        }
-        ~NoUndo()
-        {
-            if (doc)
-                doc->setUndoRedoEnabled(true);
-        }
-    } noUndo(untouched ? doc : nullptr);
-    try {
-        // The window's own change: the text is not the user's.
-        RichTextBracket quiet(mTXNormal);
-        // Table ids are given from 1 upwards; the next one is past every table there is.
-        const int past = RichTextProperties::nextTableId(*doc);
-        for (int id = 1; id < past; ++id) {
-            if (mTXNormal.table(id))
-                TX9_TableFitColumns(mTXNormal, id);
-        }
-    } catch (const AppError&) {
-    }
+    mViews->fitNormalTables();
 }
 
 void QuestionnaireDesigner::resizeEvent(QResizeEvent* event)

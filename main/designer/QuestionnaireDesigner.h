@@ -10,7 +10,9 @@
 // cancels or the questionnaire file is not written.
 #pragma once
 
+#include "designer/DesignerMenuState.h"
 #include "designer/DesignerServices.h"
+#include "designer/DesignerViewSet.h"
 #include "mainwindow/IWindow.h"
 #include "panerules/IDesignerHost.h"
 #include "platform/IDocumentCalls.h"
@@ -80,8 +82,8 @@ public:
     RichText& TXTemp() override { return mTXTemp; }
 
     // --- Views ---------------------------------------------------------------------------------
-    // The view indexes of TabView.
-    enum View { NormalView = 0, WebView = 1, EmailView = 2, PaperView = 3, SourceView = 4, XmlView = 5 };
+    // The six views, their texts and preview files (DesignerViewSet.h).
+    DesignerViewSet& views() const { return *mViews; }
     // Produces the view NewTab from the questionnaire (after a parse when the text changed); the
     // pane's view follows when the Normal or Web view is entered from another one. Runs for
     // every change of the current tab, by code or by a click.
@@ -89,9 +91,6 @@ public:
     // The current view's text takes the focus (the browser views leave it), then every tool
     // state follows the view.
     void TabView_Click();
-    // A browser view finished a page: print preview is possible from then on.
-    void WebPreview_DocumentComplete();
-    void XMLPreview_DocumentComplete();
     // The text control of the current view; none for the browser views.
     RichText* ActiveTX();
     // The quick style of the paragraph at the caret of the Normal view.
@@ -101,7 +100,6 @@ public:
     void QD_PreviewInteractively();
     // Asks for the questionnaire's language among the language files and applies it.
     void QD_SetLanguage();
-    bool canPrintPreview() const { return mCanPrintPreview; }
     int paneView() const { return mPaneView; }
 
     // --- The command bar ------------------------------------------------------------------------
@@ -180,20 +178,8 @@ public:
     void QD_RemoveBreaks();
     void QD_RenumberQuestions();
 
-    // The views.
-    QTabWidget* TabView() const { return mTabView; }
-    QWidget* ElasticNormal() const { return mElasticNormal; }
-    RichTextRuler* TXNormalRuler() const { return mTXNormalRuler; }
-    // Shows the ruler above the Normal view (375 twips high) or hides it (no height).
-    void setRulerShown(bool shown);
-    bool rulerShown() const;
-    RichTextView* TXNormalView() const { return mTXNormalView; }
-    RichText& TXEmail() { return mTXEmail; }
-    RichText& TXPaper() { return mTXPaper; }
-    RichText& TXSource() { return mTXSource; }
-    RichTextView* TXPaperView() const { return mTXPaperView; }
-    DesignerBrowser* WebPreview() const { return mWebPreview.get(); }
-    DesignerBrowser* XMLPreview() const { return mXMLPreview.get(); }
+    // The ruler above the Normal view shown or hidden (the View menu's command).
+    void setRulerShown(bool shown) { mViews->setRulerShown(shown); }
 
     // The window's caption, without the unsaved-changes mark.
     QString caption() const;
@@ -206,8 +192,6 @@ public:
     bool isDiscarded() const { return mDiscarded; }
     bool isUnloading() const { return mUnloading; }
     bool closeCancelled() const { return mCloseCancelled; }
-    QString htmlFile() const { return mHtmlFile; }
-    QString xmlFile() const { return mXmlFile; }
     int currentStyle() const { return mCurrentStyle; }
     bool styleComboLive() const { return mStyleComboLive; }
     // The style combo changes the text only while live (the typing handlers turn it off while
@@ -248,8 +232,6 @@ private:
     RichText* chooseView(const QString& caption, bool parseFirst);
     // The chosen view saved in the format; false after Cancel.
     bool saveViewAs(const QString& path, RichTextFormat format, const QString& caption);
-    // Fits the columns of every table of the Normal view to its width.
-    void fitNormalTables();
     // Throws the window away after a failed opening.
     void discard();
     // Captions the window for the file (untitled without one) and keeps the place of the
@@ -285,8 +267,6 @@ private:
     QStringList insertWizardOutput(const QString& FileName);
     // Parses and records where each question stands in the text.
     bool parseNow();
-    // Writes the single preview page of the Web and Source views; its real file, or empty.
-    QString writeSinglePage();
     // The question places of the text as it is (parsing a copy when none were recorded).
     const QList<DesignerHeadingPlace>& headingPlaces();
     // The main window's command bar, or null.
@@ -308,17 +288,8 @@ private:
     bool MenuCommands_Questionnaire(CommandBarTool& Tool);
     // A new find and replace dialog proposing the current view's selected text.
     void FindReplace_Dlg();
-    // The current view's control; an error in the Web and XML views, which have none.
-    RichText& requireActiveTX();
-    // The tool states of the menus (their commands come with the designer's menu state).
-    void UpdateEditMenu();
-    void UpdateViewMenu();
-    void UpdateInsertMenu();
-    void UpdateFormatMenu();
-    void UpdateToolsMenu();
-    void UpdateQDTableMenu();
-    void UpdateQuestionnaireMenu();
-    void UpdateTxTableMenu();
+    // The View menu's tool states (the menus' states: mMenus).
+    void UpdateViewMenu() { mMenus.UpdateViewMenu(); }
     // Gives the keyboard back to the text of the current view (after a box of the command bar).
     void focusCurrentText();
     // The structure operations' parse: true when the questionnaire follows the text.
@@ -328,43 +299,27 @@ private:
     void rebuildNormalView();
 
     std::shared_ptr<const DesignerServices> mServices;
-    QTabWidget* mTabView;
-    QWidget* mElasticNormal;
-    RichTextRuler* mTXNormalRuler = nullptr;
     RichText mTXNormal;
-    RichText mTXEmail;
-    RichText mTXPaper;
-    RichText mTXSource;
     RichText mTXTemp;
-    RichTextView* mTXNormalView;
-    RichTextView* mTXEmailView;
-    RichTextView* mTXPaperView;
-    RichTextView* mTXSourceView;
-    std::unique_ptr<DesignerBrowser> mWebPreview;
-    std::unique_ptr<DesignerBrowser> mXMLPreview;
+    std::unique_ptr<DesignerViewSet> mViews;
+    // The tool states of the menus, set while this window is the active designer.
+    DesignerMenuState mMenus;
 
     std::shared_ptr<Questionnaire> mQuestionnaire;
-    QString mHtmlFile;
-    QString mXmlFile;
     int mCurrentStyle = 0;
     bool mStyleComboLive = false;
     bool mTextChanged = false;
     int mPaneView = 0;
-    bool mCanPrintPreview = false;
     bool mCloseCancelled = false;
     bool mUnloading = false;
     bool mLoaded = false;
     bool mDiscarded = false;
-    int mFittedWidth = -1;
-    int mShownTab = 0;
-    bool mSwitching = false;
     bool mFollowingActivation = false;
     // The program's spelling checker while this window is the active designer.
     bool mSpellCheck = false;
     // The check of the Normal view as the user types (owned by the view).
     SpellAsYouType* mSpelling = nullptr;
     std::shared_ptr<QList<DesignerHeadingPlace>> mPlaces;
-    QString mPagePath;
     // Enter ended a list on an untouched item: the style combo shows no name while the caret
     // stays on the emptied line.
     bool mListEnded = false;
@@ -375,16 +330,4 @@ private:
     bool mPanelFieldsLoaded = false;
     static constexpr int kFollowTypingMs = 600;
     QTimer* mFollowTyping = nullptr;
-    // The paper the Normal view is previewed and printed on (twips): a letter page with one-inch
-    // margins until its page setup chooses another. The view itself wraps at the window's edge.
-    struct PaperPage {
-        int width = 12240;
-        int height = 15840;
-        int left = 1440;
-        int top = 1440;
-        int right = 1440;
-        int bottom = 1440;
-    } mNormalPaper;
-    // A copy of the Normal view's text laid out on that paper.
-    std::unique_ptr<RichText> normalOnPaper() const;
 };

@@ -42,9 +42,9 @@ TEST_F(DesignerCommandBar, ActivationSetsTheBandsToolsPaneAndSpelling)
     for (const char* name : { "miFPublishToWeb", "miFPreviewInBrowser", "miTOfficeLinks", "miFVersions" })
         EXPECT_TRUE(tool(name).enabled()) << name;
     EXPECT_TRUE(w->isActiveDesigner());
-    EXPECT_TRUE(w->TabView()->isTabVisible(QuestionnaireDesigner::SourceView));
+    EXPECT_TRUE(w->views().TabView()->isTabVisible(DesignerViewSet::SourceView));
     // Out of range reads as 0.
-    EXPECT_FALSE(w->TabView()->isTabVisible(QuestionnaireDesigner::XmlView));
+    EXPECT_FALSE(w->views().TabView()->isTabVisible(DesignerViewSet::XmlView));
 
     // With the Task Pane tool ticked the pane band shows at the next activation; the pane is
     // bound to the questionnaire and shows the view the window left it with.
@@ -127,15 +127,15 @@ TEST_F(DesignerCommandBar, TheFileToolsFollowTheViewAndTheChanges)
         bool pageSetup, print, previewBeforeAPage;
     };
     const Case cases[] = {
-        { QuestionnaireDesigner::NormalView, true, true, true },
-        { QuestionnaireDesigner::EmailView, false, true, true },
-        { QuestionnaireDesigner::PaperView, true, true, true },
-        { QuestionnaireDesigner::SourceView, false, true, true },
-        { QuestionnaireDesigner::NormalView, true, true, true },
+        { DesignerViewSet::NormalView, true, true, true },
+        { DesignerViewSet::EmailView, false, true, true },
+        { DesignerViewSet::PaperView, true, true, true },
+        { DesignerViewSet::SourceView, false, true, true },
+        { DesignerViewSet::NormalView, true, true, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.view);
-        w->TabView()->setCurrentIndex(c.view);
+        w->views().TabView()->setCurrentIndex(c.view);
         EXPECT_EQ(tool("miFPageSetup").enabled(), c.pageSetup);
         EXPECT_EQ(tool("miFPrint").enabled(), c.print);
         EXPECT_EQ(tool("miFPrintShortcut").enabled(), c.print);
@@ -144,20 +144,20 @@ TEST_F(DesignerCommandBar, TheFileToolsFollowTheViewAndTheChanges)
     }
     // The browser views: no print preview before a page has loaded (the recording browser loads
     // at once, so the pane view switch to Web enables it).
-    EXPECT_FALSE(w->canPrintPreview());
-    w->TabView()->setCurrentIndex(QuestionnaireDesigner::XmlView);
-    EXPECT_TRUE(w->canPrintPreview());
+    EXPECT_FALSE(w->views().canPrintPreview());
+    w->views().TabView()->setCurrentIndex(DesignerViewSet::XmlView);
+    EXPECT_TRUE(w->views().canPrintPreview());
     EXPECT_TRUE(tool("miFPageSetup").enabled());
     EXPECT_TRUE(tool("miFPrintPreview").enabled());
-    w->TabView()->setCurrentIndex(QuestionnaireDesigner::WebView);
+    w->views().TabView()->setCurrentIndex(DesignerViewSet::WebView);
     EXPECT_TRUE(tool("miFPrintPreview").enabled());
     EXPECT_TRUE(tool("miFPageSetup").enabled());
 
     // Typing enables Save; the parse at the next switch keeps it enabled (dirty).
-    w->TabView()->setCurrentIndex(QuestionnaireDesigner::NormalView);
+    w->views().TabView()->setCurrentIndex(DesignerViewSet::NormalView);
     w->TXNormal().setSelText(QStringLiteral("x"));
     EXPECT_TRUE(tool("miFSave").enabled());
-    w->TabView()->setCurrentIndex(QuestionnaireDesigner::PaperView);
+    w->views().TabView()->setCurrentIndex(DesignerViewSet::PaperView);
     EXPECT_FALSE(w->textChanged());
     EXPECT_TRUE(tool("miFSave").enabled());
 }
@@ -181,7 +181,7 @@ TEST_F(DesignerCommandBar, AnUntitledQuestionnaireIsSavedAsANamedQuestionnaireFi
     EXPECT_EQ(saveAsked, 1) << "File > Save asks for the name";
     program->window->activateWindow();
     QApplication::setActiveWindow(program->window.get());
-    QTest::keyClick(w->TXNormalView(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(w->views().TXNormalView(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(saveAsked, 2) << "Ctrl+S asks for the name";
     EXPECT_TRUE(w->questionnaire()->QueFilepath.isEmpty());
 
@@ -286,7 +286,7 @@ TEST_F(DesignerCommandBar, TheCombosActOnTheNormalView)
     EXPECT_EQ(style.text(), QuickStyles().at(QuickStyleNo::ChooseOne).Name);
 
     // The font from the Paper view goes to the Normal view's selection.
-    w->TabView()->setCurrentIndex(QuestionnaireDesigner::PaperView);
+    w->views().TabView()->setCurrentIndex(DesignerViewSet::PaperView);
     w->TXNormal().setSelStart(0);
     w->TXNormal().setSelLength(3);
     tool("cbFont").setText(QStringLiteral("Courier"));
@@ -296,16 +296,16 @@ TEST_F(DesignerCommandBar, TheCombosActOnTheNormalView)
     // Zoom: the Paper view's control; in the Web and XML views nothing.
     tool("miVZoomCombo").setText(QStringLiteral("150%"));
     EXPECT_TRUE(w->ComboBoxSelectionChange(tool("miVZoomCombo")));
-    EXPECT_EQ(w->TXPaper().ZoomFactor(), 150);
-    w->TabView()->setCurrentIndex(QuestionnaireDesigner::WebView);
-    const int zooms[] = { w->TXNormal().ZoomFactor(), w->TXEmail().ZoomFactor(), w->TXPaper().ZoomFactor(),
-        w->TXSource().ZoomFactor() };
+    EXPECT_EQ(w->views().TXPaper().ZoomFactor(), 150);
+    w->views().TabView()->setCurrentIndex(DesignerViewSet::WebView);
+    const int zooms[] = { w->TXNormal().ZoomFactor(), w->views().TXEmail().ZoomFactor(),
+        w->views().TXPaper().ZoomFactor(), w->views().TXSource().ZoomFactor() };
     tool("miVZoomCombo").setText(QStringLiteral("75%"));
     EXPECT_TRUE(w->ComboBoxSelectionChange(tool("miVZoomCombo")));
     EXPECT_EQ(w->TXNormal().ZoomFactor(), zooms[0]);
-    EXPECT_EQ(w->TXEmail().ZoomFactor(), zooms[1]);
-    EXPECT_EQ(w->TXPaper().ZoomFactor(), zooms[2]);
-    EXPECT_EQ(w->TXSource().ZoomFactor(), zooms[3]);
+    EXPECT_EQ(w->views().TXEmail().ZoomFactor(), zooms[1]);
+    EXPECT_EQ(w->views().TXPaper().ZoomFactor(), zooms[2]);
+    EXPECT_EQ(w->views().TXSource().ZoomFactor(), zooms[3]);
 
     // A combo the designer does not know.
     TestEnv::clearDiagnostics();
@@ -333,15 +333,15 @@ TEST_F(DesignerCommandBar, TheKeysByView)
             }
         });
     };
-    QWidget* normal = w->TXNormalView();
-    QWidget* paper = w->TXPaperView();
-    QWidget* tabs = w->TabView()->tabBar();
+    QWidget* normal = w->views().TXNormalView();
+    QWidget* paper = w->views().TXPaperView();
+    QWidget* tabs = w->views().TabView()->tabBar();
     QWidget* email = w->findChild<QWidget*>(QStringLiteral("TXEmail"));
 
     expectFontDialog();
     press(normal, Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(dialogs, 1);
-    w->TabView()->setCurrentIndex(QuestionnaireDesigner::PaperView);
+    w->views().TabView()->setCurrentIndex(DesignerViewSet::PaperView);
     EXPECT_FALSE(w->Form_KeyDown(68, 2));
     press(paper, Qt::Key_D, Qt::ControlModifier);
     QCoreApplication::processEvents();
@@ -353,21 +353,21 @@ TEST_F(DesignerCommandBar, TheKeysByView)
         bool saves;
     };
     const Case cases[] = {
-        { normal, QuestionnaireDesigner::NormalView, true },
-        { paper, QuestionnaireDesigner::PaperView, true },
-        { tabs, QuestionnaireDesigner::SourceView, true },
-        { email, QuestionnaireDesigner::EmailView, false },
+        { normal, DesignerViewSet::NormalView, true },
+        { paper, DesignerViewSet::PaperView, true },
+        { tabs, DesignerViewSet::SourceView, true },
+        { email, DesignerViewSet::EmailView, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.view);
-        w->TabView()->setCurrentIndex(c.view);
+        w->views().TabView()->setCurrentIndex(c.view);
         saveAsked = 0;
         press(c.where, Qt::Key_F12, Qt::ShiftModifier);
         EXPECT_EQ(saveAsked, c.saves ? 1 : 0);
     }
 
     QPointer<QuestionnaireDesigner> guard(w);
-    w->TabView()->setCurrentIndex(QuestionnaireDesigner::NormalView);
+    w->views().TabView()->setCurrentIndex(DesignerViewSet::NormalView);
     press(normal, Qt::Key_W, Qt::ControlModifier);
     for (int i = 0; i < 5 && guard; ++i) {
         QCoreApplication::processEvents();

@@ -139,7 +139,7 @@ protected:
         designerShown = start({}, MainWindowTest::madeWith(mainTargets));
         // The questionnaire names the shipped hosted environment; the user set up their own.
         designerShown->questionnaire()->Properties()->setEnvironment(ownServer);
-        QObject::connect(designerShown->TabView(), &QTabWidget::currentChanged, designerShown,
+        QObject::connect(designerShown->views().TabView(), &QTabWidget::currentChanged, designerShown,
             [this](int index) { log << QStringLiteral("view %1").arg(index); });
         return designerShown;
     }
@@ -264,8 +264,8 @@ TEST_F(DesignerCommands, EachToolReachesItsOperation)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tool);
-        w->TabView()->setCurrentIndex(c.view);
-        if (c.view == QuestionnaireDesigner::NormalView) {
+        w->views().TabView()->setCurrentIndex(c.view);
+        if (c.view == DesignerViewSet::NormalView) {
             // A changed text, the x selected: the parse shows where a command needs the model.
             w->TXNormal().setSelStart(w->TXNormal().Text().size());
             w->TXNormal().setSelText(QStringLiteral(" x"));
@@ -410,7 +410,7 @@ TEST_F(DesignerCommands, TheAnswersAndErrorsOfTheMenus)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tool);
-        w->TabView()->setCurrentIndex(c.view);
+        w->views().TabView()->setCurrentIndex(c.view);
         if (c.failing)
             c.failing();
         TestEnv::clearDiagnostics();
@@ -431,8 +431,8 @@ TEST_F(DesignerCommands, TheEditToolsActOnTheirView)
     tx.setSelStart(0);
     tx.setSelLength(0);
     tx.setSelText(QStringLiteral("abc"));
-    w->TabView()->setCurrentIndex(QuestionnaireDesigner::EmailView);
-    w->TabView()->setCurrentIndex(QuestionnaireDesigner::NormalView);
+    w->views().TabView()->setCurrentIndex(DesignerViewSet::EmailView);
+    w->views().TabView()->setCurrentIndex(DesignerViewSet::NormalView);
     ASSERT_FALSE(w->textChanged());
     const QString before = tx.Text();
 
@@ -464,10 +464,10 @@ TEST_F(DesignerCommands, TheEditToolsActOnTheirView)
     EXPECT_EQ(tx.Text(), "abc");
 
     // Copy and Select All in the Source view act on its text.
-    w->TabView()->setCurrentIndex(QuestionnaireDesigner::SourceView);
+    w->views().TabView()->setCurrentIndex(DesignerViewSet::SourceView);
     click(QStringLiteral("miESelectAll"));
-    EXPECT_GT(w->TXSource().SelLength(), 0);
-    EXPECT_EQ(w->TXSource().SelLength(), w->TXSource().Text().size());
+    EXPECT_GT(w->views().TXSource().SelLength(), 0);
+    EXPECT_EQ(w->views().TXSource().SelLength(), w->views().TXSource().Text().size());
     click(QStringLiteral("miECopy"));
     const QString copied = QApplication::clipboard()->text();
     EXPECT_TRUE(copied.contains(QLatin1String("<!DOCTYPE")) && copied.contains(QLatin1String("<title>Rich")))
@@ -487,14 +487,14 @@ TEST_F(DesignerCommands, TheEditToolsActOnTheirView)
 TEST_F(DesignerCommands, TheViewTogglesFollowTheirTick)
 {
     QuestionnaireDesigner* w = startShown();
-    const bool ruler = w->rulerShown();
+    const bool ruler = w->views().rulerShown();
     const bool rulerTick = tool("miVRuler").checked();
     EXPECT_EQ(rulerTick, ruler) << "the tick shows the ruler's state";
     click(QStringLiteral("miVRuler"));
-    EXPECT_EQ(w->rulerShown(), !ruler);
+    EXPECT_EQ(w->views().rulerShown(), !ruler);
     EXPECT_EQ(tool("miVRuler").checked(), !rulerTick);
     click(QStringLiteral("miVRuler"));
-    EXPECT_EQ(w->rulerShown(), ruler);
+    EXPECT_EQ(w->views().rulerShown(), ruler);
     EXPECT_EQ(tool("miVRuler").checked(), rulerTick);
 
     const bool pane = band("tbQstProp").visible();

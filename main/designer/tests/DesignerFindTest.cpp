@@ -23,7 +23,7 @@ protected:
     // The view's text and selection set for a case.
     static RichText& show(QuestionnaireDesigner& w, int view, const QString& text, int start, int length)
     {
-        w.TabView()->setCurrentIndex(view);
+        w.views().TabView()->setCurrentIndex(view);
         RichText* tx = w.ActiveTX();
         EXPECT_NE(tx, nullptr);
         tx->setText(text);
@@ -89,8 +89,8 @@ TEST_F(DesignerFind, FindReplaceAndReplaceAllInEveryTextView)
             "No matches found" },
     };
     QuestionnaireDesigner* w = designer();
-    for (const int view : { QuestionnaireDesigner::NormalView, QuestionnaireDesigner::EmailView,
-             QuestionnaireDesigner::PaperView, QuestionnaireDesigner::SourceView }) {
+    for (const int view : { DesignerViewSet::NormalView, DesignerViewSet::EmailView, DesignerViewSet::PaperView,
+             DesignerViewSet::SourceView }) {
         for (const auto& c : cases) {
             SCOPED_TRACE(QStringLiteral("view %1: %2").arg(view).arg(QLatin1String(c.what)).toStdString());
             RichText& tx = show(*w, view, QString::fromLatin1(c.text), c.start, c.length);
@@ -127,7 +127,7 @@ TEST_F(DesignerFind, RepeatedFindNextWalksTheOccurrencesAndStopsAtTheEnd)
     QuestionnaireDesigner* w = designer();
     for (const bool up : { false, true }) {
         SCOPED_TRACE(up ? "up" : "down");
-        RichText& tx = show(*w, QuestionnaireDesigner::NormalView, QStringLiteral("cat, Cat and CAT."), up ? 17 : 0, 0);
+        RichText& tx = show(*w, DesignerViewSet::NormalView, QStringLiteral("cat, Cat and CAT."), up ? 17 : 0, 0);
         SearchDescription s;
         s.FindString = QStringLiteral("cat");
         s.Direction = up ? SearchDescription::kUp : SearchDescription::kDown;
@@ -144,7 +144,7 @@ TEST_F(DesignerFind, RepeatedFindNextWalksTheOccurrencesAndStopsAtTheEnd)
 TEST_F(DesignerFind, TheStatusOfReplaceAllStaysAfterALaterFindNext)
 {
     QuestionnaireDesigner* w = designer();
-    show(*w, QuestionnaireDesigner::NormalView, QStringLiteral("cat cat cat cat"), 0, 0);
+    show(*w, DesignerViewSet::NormalView, QStringLiteral("cat cat cat cat"), 0, 0);
     SearchDescription s;
     s.FindString = QStringLiteral("cat");
     s.ReplaceString = QStringLiteral("dog");
@@ -164,7 +164,7 @@ TEST_F(DesignerFind, ReplaceAllMarksTheQuestionnaireChangedOnlyWhenItReplaced)
         SCOPED_TRACE(find);
         QuestionnaireDesigner* w = designer();
         // The Source view's text is no questionnaire text: setting it changes nothing.
-        show(*w, QuestionnaireDesigner::SourceView, QStringLiteral("cat"), 0, 0);
+        show(*w, DesignerViewSet::SourceView, QStringLiteral("cat"), 0, 0);
         ASSERT_FALSE(w->textChanged());
         SearchDescription s;
         s.FindString = QString::fromLatin1(find);
@@ -177,10 +177,10 @@ TEST_F(DesignerFind, ReplaceAllMarksTheQuestionnaireChangedOnlyWhenItReplaced)
 TEST_F(DesignerFind, TheBrowserViewsHaveNoTextAndChangeNothing)
 {
     QuestionnaireDesigner* w = designer();
-    show(*w, QuestionnaireDesigner::NormalView, QStringLiteral("cat cat"), 0, 3);
-    for (const int view : { QuestionnaireDesigner::WebView, QuestionnaireDesigner::XmlView }) {
+    show(*w, DesignerViewSet::NormalView, QStringLiteral("cat cat"), 0, 3);
+    for (const int view : { DesignerViewSet::WebView, DesignerViewSet::XmlView }) {
         SCOPED_TRACE(view);
-        w->TabView()->setCurrentIndex(view);
+        w->views().TabView()->setCurrentIndex(view);
         ASSERT_EQ(w->ActiveTX(), nullptr);
         TestEnv::clearDiagnostics();
         SearchDescription s;
@@ -194,7 +194,7 @@ TEST_F(DesignerFind, TheBrowserViewsHaveNoTextAndChangeNothing)
         // The error channel stops repeating a report after a few in a row: the first view shows them.
         for (const char* procedure :
             { "frmQstWri_Ex.Af_Find", "frmQstWri_Ex.Af_Replace", "frmQstWri_Ex.Af_ReplaceAll" })
-            if (view == QuestionnaireDesigner::WebView) {
+            if (view == DesignerViewSet::WebView) {
                 EXPECT_TRUE(TestEnv::diagnostics().contains(QLatin1String(procedure))) << procedure;
             }
         EXPECT_EQ(w->TXNormal().Text(), "cat cat");

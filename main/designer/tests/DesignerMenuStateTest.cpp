@@ -66,7 +66,7 @@ protected:
     // the cell (no table: the caret in the line, nothing to undo); the clipboard holds text.
     static void normalText(QuestionnaireDesigner& w, int rows = 0, int columns = 0, int row = 1, int column = 1)
     {
-        w.TabView()->setCurrentIndex(QuestionnaireDesigner::NormalView);
+        w.views().TabView()->setCurrentIndex(DesignerViewSet::NormalView);
         RichText& tx = w.TXNormal();
         tx.setText(QStringLiteral("Which colour?\n"));
         if (rows) {
@@ -165,7 +165,7 @@ TEST_F(DesignerMenuState, EachStateSetsEveryTool)
                 d.TXNormal().setFormattingMarks(true);
                 d.TXNormal().setTableGridLines(true);
                 d.TXNormal().setListType(2);
-                d.setRulerShown(true);
+                d.views().setRulerShown(true);
                 frmMain::current()->commandBar().band(QStringLiteral("tbQstProp")).setVisible(true);
             },
             normal + kOutside + " miEUndo", "miVNormal miVShowAll miVRuler miTXTGridlines miIBullet miVTaskPane",
@@ -178,22 +178,23 @@ TEST_F(DesignerMenuState, EachStateSetsEveryTool)
             normal + kOutside + " miIPipedPanelField", "miVNormal", "miQTHeadingInsert miQTCategoryInsert", "100%" },
         { "list members storing to a table", [](QuestionnaireDesigner& d) { survey(d, 2, true); }, normal + kOutside,
             "miVNormal", "miQTHeadingInsert miQTCategoryInsert", "100%" },
-        { "Web view", [](QuestionnaireDesigner& d) { d.TabView()->setCurrentIndex(1); }, "", "miVWebLayout", "", "" },
+        { "Web view", [](QuestionnaireDesigner& d) { d.views().TabView()->setCurrentIndex(1); }, "", "miVWebLayout", "",
+            "" },
         { "E-mail view zoomed, a selection",
             [](QuestionnaireDesigner& d) {
-                d.TabView()->setCurrentIndex(2);
-                d.TXEmail().setText(QStringLiteral("Dear respondent"));
-                d.TXEmail().setZoomFactor(75);
-                d.TXEmail().setSelStart(0);
-                d.TXEmail().setSelLength(2);
+                d.views().TabView()->setCurrentIndex(2);
+                d.views().TXEmail().setText(QStringLiteral("Dear respondent"));
+                d.views().TXEmail().setZoomFactor(75);
+                d.views().TXEmail().setSelStart(0);
+                d.views().TXEmail().setSelLength(2);
             },
             "miECopy miESelectAll miEFind miVZoomCombo", "miVEmailLayout", "", "75%" },
         // The Paper view's zoom fits its page to the window.
-        { "Paper view", [](QuestionnaireDesigner& d) { d.TabView()->setCurrentIndex(3); }, "", "miVPaperLayout", "",
-            nullptr },
-        { "Source view shown", [](QuestionnaireDesigner& d) { d.TabView()->setCurrentIndex(4); },
+        { "Paper view", [](QuestionnaireDesigner& d) { d.views().TabView()->setCurrentIndex(3); }, "", "miVPaperLayout",
+            "", nullptr },
+        { "Source view shown", [](QuestionnaireDesigner& d) { d.views().TabView()->setCurrentIndex(4); },
             "miESelectAll miEFind miVZoomCombo", "miVSource", "miVSource", "100%", nullptr, true, "1", "7" },
-        { "XML view shown", [](QuestionnaireDesigner& d) { d.TabView()->setCurrentIndex(5); }, "", "miVXML",
+        { "XML view shown", [](QuestionnaireDesigner& d) { d.views().TabView()->setCurrentIndex(5); }, "", "miVXML",
             "miVSource miVXML", "", nullptr, true, "1", "1" },
     };
     for (const Row& row : rows) {
@@ -203,8 +204,8 @@ TEST_F(DesignerMenuState, EachStateSetsEveryTool)
         AppCon_SetVal(QStringLiteral("QD.Show XML Tab"), QLatin1String(row.xmlTab));
         for (const bool startOn : { true, false }) {
             SCOPED_TRACE(startOn ? "from all on" : "from all off");
-            w->TabView()->setCurrentIndex(QuestionnaireDesigner::NormalView);
-            w->setRulerShown(false);
+            w->views().TabView()->setCurrentIndex(DesignerViewSet::NormalView);
+            w->views().setRulerShown(false);
             w->TXNormal().setFormattingMarks(false);
             w->TXNormal().setTableGridLines(false);
             band("tbQstProp").setVisible(false);
@@ -215,7 +216,7 @@ TEST_F(DesignerMenuState, EachStateSetsEveryTool)
             w->UpdateMenus();
             bool cancel = false;
             w->BandOpen(band("mnuTXTable"), cancel);
-            const bool inNormal = w->TabView()->currentIndex() == QuestionnaireDesigner::NormalView;
+            const bool inNormal = w->views().TabView()->currentIndex() == DesignerViewSet::NormalView;
 
             const QStringList enabled = words(row.enabled);
             for (const QString& name : kEnabledTools)

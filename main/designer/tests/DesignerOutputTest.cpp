@@ -172,7 +172,7 @@ TEST_F(DesignerOutput, EachSaveTypeWritesItsFile)
         SCOPED_TRACE(c.name);
         QuestionnaireDesigner* w = typed();
         // What the E-mail view showed last is not what is saved.
-        w->TXEmail().setText(QStringLiteral("stale view"));
+        w->views().TXEmail().setText(QStringLiteral("stale view"));
         w->TXNormal().setSelText(QStringLiteral("\nQ. Name\n\tName ___________"));
         w->questionnaire()->Properties()->ProjectID = c.projectId;
         const QString caption = w->caption();

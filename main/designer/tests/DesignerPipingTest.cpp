@@ -68,7 +68,7 @@ protected:
         DesignerCommandBar::SetUp();
         w = start();
         activate(w);
-        w->TabView()->setCurrentIndex(QuestionnaireDesigner::NormalView);
+        w->views().TabView()->setCurrentIndex(DesignerViewSet::NormalView);
     }
 
     RichText& tx() { return w->TXNormal(); }

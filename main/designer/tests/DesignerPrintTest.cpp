@@ -77,11 +77,11 @@ protected:
             return QStringLiteral("?");
         if (&tx == &mDesigner->TXNormal())
             return QStringLiteral("TXNormal");
-        if (&tx == &mDesigner->TXEmail())
+        if (&tx == &mDesigner->views().TXEmail())
             return QStringLiteral("TXEmail");
-        if (&tx == &mDesigner->TXPaper())
+        if (&tx == &mDesigner->views().TXPaper())
             return QStringLiteral("TXPaper");
-        if (&tx == &mDesigner->TXSource())
+        if (&tx == &mDesigner->views().TXSource())
             return QStringLiteral("TXSource at ") + QString::number(tx.PageWidth());
         // The Normal view goes on paper as a copy of its text.
         if (tx.Text() == mDesigner->TXNormal().Text() && tx.PageWidth() > 0)
@@ -107,29 +107,29 @@ TEST_F(DesignerPrint, EachViewSetsUpPreviewsAndPrintsItsOwnWay)
 {
     const QString notImplemented = QStringLiteral("not implemented");
     const struct {
-        QuestionnaireDesigner::View view;
+        DesignerViewSet::View view;
         QStringList expected; // page setup, preview, print with and without the dialog
     } cases[] = {
-        { QuestionnaireDesigner::NormalView,
+        { DesignerViewSet::NormalView,
             { "page setup another control", "preview Normal text on paper 12240x15840 margins 1440",
                 "print Normal text on paper 12240x15840 margins 1440 with dialog",
                 "print Normal text on paper 12240x15840 margins 1440" } },
-        { QuestionnaireDesigner::WebView,
+        { DesignerViewSet::WebView,
             { "web page setup prompting", "web print preview prompting", "web print prompting", "web print" } },
-        { QuestionnaireDesigner::EmailView,
+        { DesignerViewSet::EmailView,
             { notImplemented, "preview TXEmail", "print TXEmail with dialog", "print TXEmail" } },
-        { QuestionnaireDesigner::PaperView,
+        { DesignerViewSet::PaperView,
             { "page setup TXPaper", "preview TXPaper", "print TXPaper with dialog", "print TXPaper" } },
-        { QuestionnaireDesigner::SourceView,
+        { DesignerViewSet::SourceView,
             { notImplemented, "preview TXSource at 12240", "print TXSource at 12240 with dialog",
                 "print TXSource at 12240" } },
-        { QuestionnaireDesigner::XmlView,
+        { DesignerViewSet::XmlView,
             { "xml page setup prompting", "xml print preview prompting", "xml print prompting", "xml print" } },
     };
     QuestionnaireDesigner* w = open();
     const DesignerServices& services = this->services();
     for (const auto& c : cases) {
-        w->TabView()->setCurrentIndex(c.view);
+        w->views().TabView()->setCurrentIndex(c.view);
         log.clear();
         prompts().clear();
         services.pageSetup(*w);
@@ -141,14 +141,14 @@ TEST_F(DesignerPrint, EachViewSetsUpPreviewsAndPrintsItsOwnWay)
         services.print(*w, true);
         services.print(*w, false);
         EXPECT_EQ(log, c.expected) << "view " << int(c.view);
-        EXPECT_EQ(w->TXSource().PageWidth(), 24480) << "view " << int(c.view);
+        EXPECT_EQ(w->views().TXSource().PageWidth(), 24480) << "view " << int(c.view);
     }
 }
 
 TEST_F(DesignerPrint, TheNormalViewPrintsOnThePaperItsPageSetupChoseAndKeepsItsOwnLayout)
 {
     QuestionnaireDesigner* w = open();
-    w->TabView()->setCurrentIndex(QuestionnaireDesigner::NormalView);
+    w->views().TabView()->setCurrentIndex(DesignerViewSet::NormalView);
     // A4 with two-centimetre margins, chosen in the page setup.
     services().textPageSetup = [](RichText& tx) {
         EXPECT_EQ(tx.PageWidth(), 12240);
@@ -166,7 +166,7 @@ TEST_F(DesignerPrint, TheNormalViewPrintsOnThePaperItsPageSetupChoseAndKeepsItsO
 TEST_F(DesignerPrint, TheSourceViewIsBackAtItsWidthAfterAFailure)
 {
     QuestionnaireDesigner* w = open();
-    w->TabView()->setCurrentIndex(QuestionnaireDesigner::SourceView);
+    w->views().TabView()->setCurrentIndex(DesignerViewSet::SourceView);
     int widthWhilePreviewed = 0;
     services().textPrintPreview = [&](RichText& tx) {
         widthWhilePreviewed = tx.PageWidth();
@@ -174,16 +174,16 @@ TEST_F(DesignerPrint, TheSourceViewIsBackAtItsWidthAfterAFailure)
     };
     EXPECT_THROW(w->QD_PrintPreview(), AppError);
     EXPECT_EQ(widthWhilePreviewed, 12240);
-    EXPECT_EQ(w->TXSource().PageWidth(), 24480);
+    EXPECT_EQ(w->views().TXSource().PageWidth(), 24480);
     services().textPrint = [](RichText&, bool) { throw AppError(482, QStringLiteral("no printer")); };
     EXPECT_THROW(w->QD_Print(true), AppError);
-    EXPECT_EQ(w->TXSource().PageWidth(), 24480);
+    EXPECT_EQ(w->views().TXSource().PageWidth(), 24480);
 }
 
 TEST_F(DesignerPrint, TheMainWindowPrintsADocumentsTextThroughTheDialog)
 {
     QuestionnaireDesigner* w = open();
-    Designer_PrintDocument(services(), w->TXNormalView());
+    Designer_PrintDocument(services(), w->views().TXNormalView());
     EXPECT_EQ(log, QStringList { QStringLiteral("print TXNormal with dialog") });
 }
 

@@ -443,7 +443,7 @@ TEST_F(DesignerStructure, ATableQuestionIsLaidOutWithItsPrompts)
         EXPECT_TRUE(w->textChanged());
         if (c.sides == 2 && qEnvironmentVariableIsSet("QUORVEX_SCREENSHOT_DIR")) {
             w->show();
-            w->TabView()->setCurrentIndex(QuestionnaireDesigner::NormalView);
+            w->views().TabView()->setCurrentIndex(DesignerViewSet::NormalView);
             QCoreApplication::processEvents();
             w->grab().save(QDir(qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR")).filePath("table-question.png"));
         }

@@ -52,8 +52,8 @@ protected:
         program->window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(program->window.get()));
         activate(w);
-        w->TabView()->setCurrentIndex(QuestionnaireDesigner::NormalView);
-        w->TXNormalView()->setFocus();
+        w->views().TabView()->setCurrentIndex(DesignerViewSet::NormalView);
+        w->views().TXNormalView()->setFocus();
         // Every modal window that comes up is recorded and cancelled, unless a test answers it.
         mModals.setInterval(5);
         QObject::connect(&mModals, &QTimer::timeout, [this] {
@@ -106,7 +106,7 @@ protected:
     }
     void key(Qt::Key k, const QString& text = QString())
     {
-        QTest::keyClick(w->TXNormalView(), k, Qt::NoModifier);
+        QTest::keyClick(w->views().TXNormalView(), k, Qt::NoModifier);
         Q_UNUSED(text);
     }
     QString comboText() { return tool("cbStyle").text(); }
@@ -580,7 +580,7 @@ TEST_F(DesignerTyping, TheRightButtonShowsTheEditMenuAtTheMouse)
     QMenu* menu = band("mnuEdit").menu();
     ASSERT_NE(menu, nullptr);
     ASSERT_FALSE(menu->isVisible());
-    QWidget* viewport = w->TXNormalView()->viewport();
+    QWidget* viewport = w->views().TXNormalView()->viewport();
     const QPoint at(60, 40);
     QTest::mouseClick(viewport, Qt::RightButton, Qt::NoModifier, at);
     ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
@@ -621,7 +621,7 @@ TEST_F(DesignerTyping, TypedWordsStayAsTypedAndUnknownOnesAreMarkedWithTheirSugg
 
     const auto typed = [&](const QString& text) {
         emptyText();
-        QTest::keyClicks(w->TXNormalView(), text);
+        QTest::keyClicks(w->views().TXNormalView(), text);
         QCoreApplication::processEvents();
         return tx().document()->toPlainText();
     };
@@ -647,13 +647,13 @@ TEST_F(DesignerTyping, TypedWordsStayAsTypedAndUnknownOnesAreMarkedWithTheirSugg
     ASSERT_FALSE(suggestions.isEmpty());
     tx().setSelStart(velmora + 3);
     QCoreApplication::processEvents();
-    const QRect place = w->TXNormalView()->caretRect();
-    QWidget* viewport = w->TXNormalView()->viewport();
+    const QRect place = w->views().TXNormalView()->caretRect();
+    QWidget* viewport = w->views().TXNormalView()->viewport();
     QTest::mouseClick(viewport, Qt::RightButton, Qt::NoModifier, place.center());
     QMenu* menu = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            menu = w->TXNormalView()->findChild<QMenu*>(QStringLiteral("SpellingMenu"));
+            menu = w->views().TXNormalView()->findChild<QMenu*>(QStringLiteral("SpellingMenu"));
             return menu && menu->isVisible();
         },
         2000));
@@ -713,9 +713,9 @@ TEST_F(DesignerTyping, ADoubleClickOnAPictureOpensItsPropertiesAndShowsTheNewFil
     const QTextBlock block = tx().document()->begin();
     const QTextLine line = block.layout()->lineForTextPosition(0);
     const QPointF inDoc((line.cursorToX(0) + line.cursorToX(1)) / 4, line.y() + line.height() / 2);
-    const QPointF inScene = w->TXNormalView()->textItem()->mapToScene(inDoc);
-    const QPoint point = w->TXNormalView()->mapFromScene(inScene);
-    QTest::mouseDClick(w->TXNormalView()->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    const QPointF inScene = w->views().TXNormalView()->textItem()->mapToScene(inDoc);
+    const QPoint point = w->views().TXNormalView()->mapFromScene(inScene);
+    QTest::mouseDClick(w->views().TXNormalView()->viewport(), Qt::LeftButton, Qt::NoModifier, point);
     EXPECT_EQ(shownPath, first);
     EXPECT_TRUE(modals.isEmpty()) << modals.join(u',').toStdString();
     EXPECT_EQ(tx().ImageFile(0), second);
@@ -736,8 +736,9 @@ TEST_F(DesignerTyping, ADoubleClickOnAFieldOpensTheHyperlinkDialog)
     const QTextBlock block = tx().document()->begin();
     const QTextLine line = block.layout()->lineForTextPosition(6);
     const QPointF inDoc((line.cursorToX(6) + line.cursorToX(7)) / 2, line.y() + line.height() / 2);
-    const QPoint point = w->TXNormalView()->mapFromScene(w->TXNormalView()->textItem()->mapToScene(inDoc));
-    QTest::mouseDClick(w->TXNormalView()->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    const QPoint point
+        = w->views().TXNormalView()->mapFromScene(w->views().TXNormalView()->textItem()->mapToScene(inDoc));
+    QTest::mouseDClick(w->views().TXNormalView()->viewport(), Qt::LeftButton, Qt::NoModifier, point);
     EXPECT_EQ(modals, QStringList { "TxHyperlinkDialog" });
     EXPECT_EQ(tx().Fields().size(), 1);
 }

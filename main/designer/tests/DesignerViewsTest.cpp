@@ -23,67 +23,67 @@ TEST_F(DesignerViews, EachTabProducesItsView)
 {
     ASSERT_TRUE(emailInstructions(true));
     QuestionnaireDesigner* w = openRich();
-    const QString page = QFileInfo(w->htmlFile()).absolutePath() + QLatin1Char('/')
-        + QFileInfo(w->htmlFile()).completeBaseName().toLower() + QLatin1String(".htm");
+    const QString page = QFileInfo(w->views().htmlFile()).absolutePath() + QLatin1Char('/')
+        + QFileInfo(w->views().htmlFile()).completeBaseName().toLower() + QLatin1String(".htm");
     struct Case {
         int tab;
         QStringList browser;
         QStringList pane;
     };
     const QString pageName = QFileInfo(page).fileName();
-    const QString xmlName = QFileInfo(w->xmlFile()).fileName();
+    const QString xmlName = QFileInfo(w->views().xmlFile()).fileName();
     const Case cases[] = {
-        { QuestionnaireDesigner::WebView, { "web navigate " + pageName }, { "SetView 1" } },
-        { QuestionnaireDesigner::EmailView, {}, {} },
-        { QuestionnaireDesigner::PaperView, {}, {} },
-        { QuestionnaireDesigner::SourceView, {}, {} },
-        { QuestionnaireDesigner::XmlView, { "xml navigate " + xmlName }, {} },
-        { QuestionnaireDesigner::NormalView, {}, { "SetView 0" } },
-        { QuestionnaireDesigner::SourceView, {}, {} },
+        { DesignerViewSet::WebView, { "web navigate " + pageName }, { "SetView 1" } },
+        { DesignerViewSet::EmailView, {}, {} },
+        { DesignerViewSet::PaperView, {}, {} },
+        { DesignerViewSet::SourceView, {}, {} },
+        { DesignerViewSet::XmlView, { "xml navigate " + xmlName }, {} },
+        { DesignerViewSet::NormalView, {}, { "SetView 0" } },
+        { DesignerViewSet::SourceView, {}, {} },
         // The page is there already: the browser shows it again, past its cache.
-        { QuestionnaireDesigner::WebView, { "web reload" }, { "SetView 1" } },
+        { DesignerViewSet::WebView, { "web reload" }, { "SetView 1" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tab);
         browserLog.clear();
         pane.clear();
         QFile::remove(page);
-        w->TabView()->setCurrentIndex(c.tab);
+        w->views().TabView()->setCurrentIndex(c.tab);
         EXPECT_EQ(browserLog, c.browser);
         EXPECT_EQ(pane, c.pane);
         EXPECT_EQ(parses, 0);
-        if (c.tab == QuestionnaireDesigner::WebView || c.tab == QuestionnaireDesigner::SourceView) {
+        if (c.tab == DesignerViewSet::WebView || c.tab == DesignerViewSet::SourceView) {
             // The page is written again on each switch, where the generator put it.
             EXPECT_TRUE(readAll(page).contains(QLatin1String("<form"))) << page.toStdString();
         }
         switch (c.tab) {
-        case QuestionnaireDesigner::EmailView:
-            EXPECT_TRUE(w->TXEmail().Text().contains(QLatin1String("Do you agree?")))
-                << w->TXEmail().Text().toStdString();
-            EXPECT_EQ(w->TXEmail().FontName(), "Courier");
+        case DesignerViewSet::EmailView:
+            EXPECT_TRUE(w->views().TXEmail().Text().contains(QLatin1String("Do you agree?")))
+                << w->views().TXEmail().Text().toStdString();
+            EXPECT_EQ(w->views().TXEmail().FontName(), "Courier");
             break;
-        case QuestionnaireDesigner::PaperView:
-            EXPECT_GT(w->TXPaper().TextLength(), 20);
+        case DesignerViewSet::PaperView:
+            EXPECT_GT(w->views().TXPaper().TextLength(), 20);
             break;
-        case QuestionnaireDesigner::SourceView:
-            EXPECT_TRUE(w->TXSource().Text().contains(QLatin1String("<form"))) << w->TXSource().Text().toStdString();
-            w->TXSource().setSelStart(0);
-            w->TXSource().setSelLength(w->TXSource().TextLength());
-            EXPECT_EQ(w->TXSource().FontName(), "Courier");
-            w->TXSource().setSelLength(0);
+        case DesignerViewSet::SourceView:
+            EXPECT_TRUE(w->views().TXSource().Text().contains(QLatin1String("<form")))
+                << w->views().TXSource().Text().toStdString();
+            w->views().TXSource().setSelStart(0);
+            w->views().TXSource().setSelLength(w->views().TXSource().TextLength());
+            EXPECT_EQ(w->views().TXSource().FontName(), "Courier");
+            w->views().TXSource().setSelLength(0);
             break;
-        case QuestionnaireDesigner::XmlView: {
+        case DesignerViewSet::XmlView: {
             // The XML view's file is the questionnaire file as saving writes it.
             const QString saved = mDir.filePath(QStringLiteral("saved.que"));
             ASSERT_TRUE(w->questionnaire()->XmlSave(prompts(), saved, false));
-            EXPECT_EQ(readAll(w->xmlFile()), readAll(saved));
+            EXPECT_EQ(readAll(w->views().xmlFile()), readAll(saved));
             break;
         }
         default:
             break;
         }
-        EXPECT_EQ(w->ActiveTX() == nullptr,
-            c.tab == QuestionnaireDesigner::WebView || c.tab == QuestionnaireDesigner::XmlView);
+        EXPECT_EQ(w->ActiveTX() == nullptr, c.tab == DesignerViewSet::WebView || c.tab == DesignerViewSet::XmlView);
         if (const QString out = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR"); !out.isEmpty()) {
             w->show();
             QCoreApplication::processEvents();
@@ -91,7 +91,7 @@ TEST_F(DesignerViews, EachTabProducesItsView)
         }
     }
     // A browser page that finished loading makes print preview possible.
-    EXPECT_TRUE(w->canPrintPreview());
+    EXPECT_TRUE(w->views().canPrintPreview());
     EXPECT_TRUE(TestEnv::diagnostics().isEmpty()) << TestEnv::diagnostics().toStdString();
 }
 
@@ -117,10 +117,10 @@ TEST_F(DesignerViews, TheParseRunsOnlyAfterAChange)
 
     w->TXNormal().setSelText(QStringLiteral("\n\tm Maybe"));
     w->questionnaire()->IsDirty = false;
-    w->TabView()->setCurrentIndex(QuestionnaireDesigner::PaperView);
+    w->views().TabView()->setCurrentIndex(DesignerViewSet::PaperView);
     EXPECT_EQ(parses, 2);
     EXPECT_TRUE(w->questionnaire()->IsDirty);
-    EXPECT_TRUE(w->TXPaper().Text().contains(QLatin1String("Maybe")));
+    EXPECT_TRUE(w->views().TXPaper().Text().contains(QLatin1String("Maybe")));
     // Refreshing another view produces it again without a parse, the pane's view unchanged.
     pane.clear();
     w->QD_Refresh();
@@ -135,9 +135,9 @@ TEST_F(DesignerViews, TheEmailViewIsEmptyWithoutItsInstructions)
         GTEST_SKIP() << "the e-mail instructions are installed where the test cannot remove them: "
                      << appData().SettingsFile(QStringLiteral("email instructions.xml")).toStdString();
     QuestionnaireDesigner* w = openRich();
-    w->TXEmail().setText(QStringLiteral("left over"));
-    w->TabView()->setCurrentIndex(QuestionnaireDesigner::EmailView);
-    EXPECT_EQ(w->TXEmail().Text(), "");
+    w->views().TXEmail().setText(QStringLiteral("left over"));
+    w->views().TabView()->setCurrentIndex(DesignerViewSet::EmailView);
+    EXPECT_EQ(w->views().TXEmail().Text(), "");
 }
 
 // In the scanner variant the XML view shows the scanner survey's XML.
@@ -146,13 +146,13 @@ TEST_F(DesignerViews, TheScannerVariantShowsTheScannersXml)
     appData().IsDOZedorid = true;
     useScanner(ScannerPublishingServices());
     QuestionnaireDesigner* w = openRich();
-    w->TabView()->setCurrentIndex(QuestionnaireDesigner::XmlView);
-    const QString shown = QString::fromUtf8(TestEnv::readBytes(w->xmlFile()));
+    w->views().TabView()->setCurrentIndex(DesignerViewSet::XmlView);
+    const QString shown = QString::fromUtf8(TestEnv::readBytes(w->views().xmlFile()));
     EXPECT_TRUE(shown.startsWith(QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QLatin1String("<Tsrv s_nm=\""))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QLatin1String("<q id=\""))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QLatin1String("<trig tmech=\"Upc\"/>"))) << shown.toStdString();
-    EXPECT_EQ(browserLog, QStringList { "xml navigate " + QFileInfo(w->xmlFile()).fileName() });
+    EXPECT_EQ(browserLog, QStringList { "xml navigate " + QFileInfo(w->views().xmlFile()).fileName() });
 }
 
 // The Source view's colouring: every td tag coloured once (upper case too), attribute names bold,
@@ -225,7 +225,7 @@ TEST_F(DesignerViews, GoToHeadingFindsTheQuestionsParagraph)
     EXPECT_EQ(w->TXNormal().SelStart(), 5);
     EXPECT_EQ(w->TXNormal().SelLength(), 3);
     // In the Web view the caret does not move.
-    w->TabView()->setCurrentIndex(QuestionnaireDesigner::WebView);
+    w->views().TabView()->setCurrentIndex(DesignerViewSet::WebView);
     w->TXNormal().setSelStart(5);
     w->GotoHeading(QStringLiteral("12"));
     EXPECT_EQ(w->TXNormal().SelStart(), 5);

@@ -499,7 +499,7 @@ TEST_F(DesignerWizards, ATypingErrorIsCorrectedOnlyWhileTheWindowIsTheActiveDesi
     QuestionnaireDesigner* w = designerWith(QStringLiteral("teh cat"), 3);
     // The replacement while typing that the user switched on in the AutoCorrect options.
     AppCon_SetVal(QStringLiteral("SpellCheck.Use Suggestions"), QStringLiteral("1"));
-    auto* watcher = w->TXNormalView()->findChild<SpellAsYouType*>();
+    auto* watcher = w->views().TXNormalView()->findChild<SpellAsYouType*>();
     ASSERT_TRUE(watcher);
     TypingError error { QStringLiteral("teh"), 0, 3, QStringLiteral("the"), 1 };
     bool handled = false;

@@ -192,8 +192,8 @@ TEST_F(Designer, OpensEachKindOfFileOrDiscardsTheWindow)
         EXPECT_FALSE(w->hasUnsavedChanges()) << "a window just opened has nothing to save";
         EXPECT_FALSE(w->textChanged());
         EXPECT_EQ(w->styleComboLive(), true);
-        EXPECT_TRUE(w->htmlFile().endsWith(QLatin1String(".htm")));
-        EXPECT_TRUE(w->xmlFile().endsWith(QLatin1String(".xml")));
+        EXPECT_TRUE(w->views().htmlFile().endsWith(QLatin1String(".htm")));
+        EXPECT_TRUE(w->views().xmlFile().endsWith(QLatin1String(".xml")));
         if (c.titled) {
             EXPECT_EQ(w->caption(), QStringLiteral("survey.que"));
             EXPECT_EQ(RecentFiles::entries(), QStringList { c.path });
@@ -240,9 +240,9 @@ TEST_F(Designer, TheViewsAreSetUpForTheirUse)
     const QList<Case> cases = {
         { "Normal", w->TXNormal(), normalFont, 0, 0, false },
         { "working copy", w->TXTemp(), normalFont, RichTextUnits::toTwips(w->width()), 0, false },
-        { "E-mail", w->TXEmail(), QStringLiteral("Courier"), 12240, 1440, true },
-        { "Paper", w->TXPaper(), normalFont, 12240, 1440, true },
-        { "Source", w->TXSource(), QStringLiteral("Courier"), 24480, 1440, true },
+        { "E-mail", w->views().TXEmail(), QStringLiteral("Courier"), 12240, 1440, true },
+        { "Paper", w->views().TXPaper(), normalFont, 12240, 1440, true },
+        { "Source", w->views().TXSource(), QStringLiteral("Courier"), 24480, 1440, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -254,11 +254,11 @@ TEST_F(Designer, TheViewsAreSetUpForTheirUse)
         EXPECT_EQ(c.tx.ReadOnly(), c.readOnly);
     }
     EXPECT_TRUE(w->TXNormal().TableGridLines());
-    EXPECT_FALSE(w->TXPaper().TableGridLines()) << "the paper form shows only the rules it draws";
+    EXPECT_FALSE(w->views().TXPaper().TableGridLines()) << "the paper form shows only the rules it draws";
     const QList<int> stops = { 720, 1080, 2160, 2880, 3600, 4320, 5040, 5760, 6480, 7200, 7920, 8640, 9360, 10080 };
     EXPECT_EQ(w->TXNormal().TabStops(), stops);
-    EXPECT_EQ(w->TabView()->count(), 6);
-    EXPECT_EQ(w->TabView()->widget(0), w->ElasticNormal());
+    EXPECT_EQ(w->views().TabView()->count(), 6);
+    EXPECT_EQ(w->views().TabView()->widget(0), w->views().ElasticNormal());
     EXPECT_EQ(w->caption(), w->windowTitle().remove(QStringLiteral("[*]")));
 }
 
@@ -471,8 +471,8 @@ TEST_F(Designer, TypingMarksTheTextChangedAndTheProgramsChangesDoNot)
     QuestionnaireDesigner* w = newDesigner();
     ASSERT_TRUE(w->Af_OpenFile(QString()));
     w->show();
-    w->TabView()->setCurrentIndex(0);
-    w->TXNormalView()->setFocus();
+    w->views().TabView()->setCurrentIndex(0);
+    w->views().TXNormalView()->setFocus();
     {
         RichTextBracket quiet(w->TXNormal());
         w->TXNormal().setSelText(QStringLiteral("inserted by the program "));
@@ -480,7 +480,7 @@ TEST_F(Designer, TypingMarksTheTextChangedAndTheProgramsChangesDoNot)
     EXPECT_FALSE(w->textChanged());
     EXPECT_FALSE(w->isWindowModified());
 
-    QTest::keyClick(w->TXNormalView(), Qt::Key_X);
+    QTest::keyClick(w->views().TXNormalView(), Qt::Key_X);
     EXPECT_TRUE(w->TXNormal().Text().endsWith(QLatin1Char('x')));
     EXPECT_TRUE(w->textChanged());
     EXPECT_TRUE(w->isWindowModified()) << "the unsaved-changes mark follows";
@@ -517,16 +517,16 @@ TEST_F(Designer, ResizeFitsThePaperPageUnlessUnloading)
     QuestionnaireDesigner* w = newDesigner();
     ASSERT_TRUE(w->Af_OpenFile(QString()));
     // A Paper view 6000 twips wide shows the 12240-twip page at 44 %.
-    w->TXPaperView()->resize(400, 300);
+    w->views().TXPaperView()->resize(400, 300);
     w->Form_Resize();
-    EXPECT_EQ(w->TXPaper().ZoomFactor(), 44);
+    EXPECT_EQ(w->views().TXPaper().ZoomFactor(), 44);
 
     bool cancel = false;
     w->Af_Unload(cancel);
     ASSERT_TRUE(w->isUnloading());
-    w->TXPaperView()->resize(800, 300);
+    w->views().TXPaperView()->resize(800, 300);
     w->Form_Resize();
-    EXPECT_EQ(w->TXPaper().ZoomFactor(), 44) << "a resize while unloading does nothing";
+    EXPECT_EQ(w->views().TXPaper().ZoomFactor(), 44) << "a resize while unloading does nothing";
 }
 
 TEST_F(Designer, ShowsARichQuestionnaire)
@@ -558,26 +558,26 @@ TEST_F(Designer, TheRulerShowsAboveTheNormalViewWhenAskedTo)
     w->resize(900, 700);
     w->show();
     QCoreApplication::processEvents();
-    EXPECT_EQ(w->TXNormalRuler()->height(), 0);
-    EXPECT_FALSE(w->rulerShown());
+    EXPECT_EQ(w->views().TXNormalRuler()->height(), 0);
+    EXPECT_FALSE(w->views().rulerShown());
 
-    w->setRulerShown(true);
+    w->views().setRulerShown(true);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(w->rulerShown());
-    EXPECT_EQ(w->TXNormalRuler()->height(), 25);
-    EXPECT_EQ(w->TXNormalRuler()->geometry().bottom() + 1, w->TXNormalView()->geometry().top());
+    EXPECT_TRUE(w->views().rulerShown());
+    EXPECT_EQ(w->views().TXNormalRuler()->height(), 25);
+    EXPECT_EQ(w->views().TXNormalRuler()->geometry().bottom() + 1, w->views().TXNormalView()->geometry().top());
     w->TXNormal().setSelStart(0);
-    RichTextView* view = w->TXNormalView();
-    const QPoint caret = view->viewport()->mapTo(w->ElasticNormal(), view->caretRect().topLeft());
-    const QPoint rulerOrigin = w->TXNormalRuler()->mapTo(w->ElasticNormal(), QPoint(0, 0));
-    EXPECT_NEAR(rulerOrigin.x() + w->TXNormalRuler()->xOf(w->TXNormal().IndentL()), caret.x(), 1.0);
+    RichTextView* view = w->views().TXNormalView();
+    const QPoint caret = view->viewport()->mapTo(w->views().ElasticNormal(), view->caretRect().topLeft());
+    const QPoint rulerOrigin = w->views().TXNormalRuler()->mapTo(w->views().ElasticNormal(), QPoint(0, 0));
+    EXPECT_NEAR(rulerOrigin.x() + w->views().TXNormalRuler()->xOf(w->TXNormal().IndentL()), caret.x(), 1.0);
     if (const QString out = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR"); !out.isEmpty())
         w->grab().save(QDir(out).filePath(QStringLiteral("designer-ruler.png")));
 
-    w->setRulerShown(false);
+    w->views().setRulerShown(false);
     QCoreApplication::processEvents();
-    EXPECT_EQ(w->TXNormalRuler()->height(), 0);
-    EXPECT_FALSE(w->rulerShown());
+    EXPECT_EQ(w->views().TXNormalRuler()->height(), 0);
+    EXPECT_FALSE(w->views().rulerShown());
 }
 
 } // namespace
@@ -591,9 +591,9 @@ TEST_F(Designer, TypingInTheNormalViewIsAutocorrected)
     QuestionnaireDesigner* w = newDesigner();
     ASSERT_TRUE(w->Af_OpenFile(QString()));
     w->show();
-    w->TabView()->setCurrentIndex(0);
-    w->TXNormalView()->setFocus();
-    QTest::keyClicks(w->TXNormalView(), QStringLiteral("a tHE "));
+    w->views().TabView()->setCurrentIndex(0);
+    w->views().TXNormalView()->setFocus();
+    QTest::keyClicks(w->views().TXNormalView(), QStringLiteral("a tHE "));
     EXPECT_TRUE(w->TXNormal().Text().endsWith(QStringLiteral("a The "))) << w->TXNormal().Text().toStdString();
     autoCorrector() = before;
 }

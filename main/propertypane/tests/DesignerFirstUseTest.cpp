@@ -109,9 +109,9 @@ protected:
     // The caret at the end of the Normal view, in a new paragraph of no style.
     void caretToANewLineAtTheEnd(QuestionnaireDesigner* w)
     {
-        w->TXNormalView()->setFocus();
-        QTest::keyClick(w->TXNormalView(), Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClick(w->TXNormalView(), Qt::Key_Return);
+        w->views().TXNormalView()->setFocus();
+        QTest::keyClick(w->views().TXNormalView(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(w->views().TXNormalView(), Qt::Key_Return);
     }
 
     // The style picked in the style box with the mouse: the box opened, then the name clicked
@@ -136,7 +136,7 @@ protected:
     // One" picked in the style box, the choice typed over its placeholder.
     void answerWithAChoice(QuestionnaireDesigner* w, const QString& choice)
     {
-        QTest::keyClick(w->TXNormalView(), Qt::Key_Return);
+        QTest::keyClick(w->views().TXNormalView(), Qt::Key_Return);
         pickStyle(QStringLiteral("Choose One"));
         QTest::keyClicks(QApplication::focusWidget(), choice);
     }
@@ -166,7 +166,7 @@ TEST_F(DesignerFirstUse, AStylePickedWithTheMouseAndThenTypedLandsInTheDocument)
     pickStyle(QStringLiteral("Question Heading"));
     // The keyboard is the text's again: what the user types replaces the new heading's
     // placeholder.
-    EXPECT_EQ(QApplication::focusWidget(), w->TXNormalView());
+    EXPECT_EQ(QApplication::focusWidget(), w->views().TXNormalView());
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("How often do you travel?"));
     const QString text = w->TXNormal().Text();
     EXPECT_TRUE(text.contains(QLatin1String("Q. How often do you travel?"))) << text.toStdString();
@@ -197,7 +197,7 @@ TEST_F(DesignerFirstUse, ThePaneStandsBesideTheDesignerAndFollowsTheTyping)
     // A new question typed after the last one, numbered as the template's are, with its first
     // choice: a heading is a question once it has an answer.
     caretToANewLineAtTheEnd(w);
-    QTest::keyClicks(w->TXNormalView(), QStringLiteral("6. How often do you travel?"));
+    QTest::keyClicks(w->views().TXNormalView(), QStringLiteral("6. How often do you travel?"));
     answerWithAChoice(w, QStringLiteral("Every week"));
     EXPECT_TRUE(eventually([&] { return listed().contains(QStringLiteral("6. How often do you travel?")); }))
         << listed().join(u'|').toStdString();
@@ -224,7 +224,7 @@ TEST_F(DesignerFirstUse, AClickBelowTheLastLinePutsTheCaretAtTheEnd)
 {
     QuestionnaireDesigner* w = openTemplate();
     w->TXNormal().setSelStart(0);
-    RichTextView* view = w->TXNormalView();
+    RichTextView* view = w->views().TXNormalView();
     // A short document: the paper below its last line.
     w->TXNormal().setText(QStringLiteral("Q. Your name\r\n"));
     QCoreApplication::processEvents();
@@ -261,7 +261,7 @@ TEST_F(DesignerFirstUse, UndoWaitsForAnEditAndTheChangedMarkAgreesEverywhere)
     EXPECT_EQ(windowListEntry(), name);
 
     caretToANewLineAtTheEnd(w);
-    QTest::keyClicks(w->TXNormalView(), QStringLiteral("Thank you!"));
+    QTest::keyClicks(w->views().TXNormalView(), QStringLiteral("Thank you!"));
     EXPECT_TRUE(undo.enabled());
     EXPECT_TRUE(save.enabled());
     EXPECT_TRUE(w->isWindowModified());
@@ -273,9 +273,9 @@ TEST_F(DesignerFirstUse, CtrlWClosesTheWindowWithTheCaretInTheText)
 {
     QuestionnaireDesigner* w = openTemplate();
     const QPointer<QuestionnaireDesigner> window(w);
-    w->TXNormalView()->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), w->TXNormalView());
-    QTest::keyClick(w->TXNormalView(), Qt::Key_W, Qt::ControlModifier);
+    w->views().TXNormalView()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), w->views().TXNormalView());
+    QTest::keyClick(w->views().TXNormalView(), Qt::Key_W, Qt::ControlModifier);
     EXPECT_TRUE(eventually([&] { return window.isNull() || !window->isVisible(); }));
     EXPECT_TRUE(program->window->mdiArea()->subWindowList().isEmpty());
 }
@@ -284,7 +284,7 @@ TEST_F(DesignerFirstUse, CtrlWClosesTheWindowWithTheCaretInTheText)
 TEST_F(DesignerFirstUse, PrintPreviewIsOnInTheNormalViewAndShowsThePage)
 {
     QuestionnaireDesigner* w = openTemplate();
-    ASSERT_EQ(w->TabView()->currentIndex(), int(QuestionnaireDesigner::NormalView));
+    ASSERT_EQ(w->views().TabView()->currentIndex(), int(DesignerViewSet::NormalView));
     CommandBarTool& preview = bar().tool(QStringLiteral("miFPrintPreview"));
     EXPECT_TRUE(preview.enabled());
     EXPECT_TRUE(bar().tool(QStringLiteral("miFPrint")).enabled());
@@ -331,9 +331,9 @@ TEST_F(DesignerFirstUse, AltAndAMenusLetterOpensTheMenuInTheDesigner)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.menu);
-        w->TXNormalView()->setFocus();
-        ASSERT_EQ(QApplication::focusWidget(), w->TXNormalView());
-        QTest::keyClick(w->TXNormalView(), c.key, Qt::AltModifier);
+        w->views().TXNormalView()->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), w->views().TXNormalView());
+        QTest::keyClick(w->views().TXNormalView(), c.key, Qt::AltModifier);
         auto openMenu = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
         EXPECT_TRUE(eventually([&] { return openMenu() && openMenu()->title().remove(u'&') == QLatin1String(c.menu); }))
             << (openMenu() ? openMenu()->title().toStdString() : std::string("no menu is open"));

@@ -46,7 +46,7 @@ protected:
         program->window->addDocumentWindow(w);
         QCoreApplication::processEvents();
         activate(w);
-        w->TabView()->setCurrentIndex(QuestionnaireDesigner::NormalView);
+        w->views().TabView()->setCurrentIndex(DesignerViewSet::NormalView);
     }
     void TearDown() override
     {

@@ -65,7 +65,7 @@ TEST_F(DesignerWebViewInBrowser, ShowsTheQuestionsWithoutAnError)
     view->page()->scripts().insert(recorder);
     QSignalSpy loaded(view, &QWebEngineView::loadFinished);
 
-    w->TabView()->setCurrentIndex(QuestionnaireDesigner::WebView);
+    w->views().TabView()->setCurrentIndex(DesignerViewSet::WebView);
     for (int i = 0; i < 400 && !(loaded.count() > 0 && view->url().isLocalFile()); ++i)
         QTest::qWait(25);
     ASSERT_TRUE(view->url().isLocalFile()) << view->url().toString().toStdString();
@@ -77,7 +77,7 @@ TEST_F(DesignerWebViewInBrowser, ShowsTheQuestionsWithoutAnError)
     // The recorder is there: an error now would have been seen.
     EXPECT_EQ(evaluate(*view, QStringLiteral("console.error('probe'); JSON.stringify(window.__errors)")).toString(),
         "[\"probe\"]");
-    EXPECT_TRUE(w->canPrintPreview());
+    EXPECT_TRUE(w->views().canPrintPreview());
     if (const QString out = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR"); !out.isEmpty())
         w->grab().save(QDir(out).filePath(QStringLiteral("designer-web-browser.png")));
 }
@@ -102,7 +102,7 @@ TEST_F(DesignerWebViewInBrowser, AnEmptyLineTypedInAQuestionShowsOnThePage)
     auto* view = qobject_cast<QWebEngineView*>(browser->engineWidget());
     ASSERT_NE(view, nullptr);
     QSignalSpy loaded(view, &QWebEngineView::loadFinished);
-    w->TabView()->setCurrentIndex(QuestionnaireDesigner::WebView);
+    w->views().TabView()->setCurrentIndex(DesignerViewSet::WebView);
     for (int i = 0; i < 400 && !(loaded.count() > 0 && view->url().isLocalFile()); ++i)
         QTest::qWait(25);
     ASSERT_TRUE(view->url().isLocalFile()) << view->url().toString().toStdString();

@@ -180,7 +180,7 @@ TEST_F(DesignerPublishEndToEnd, ATypedQuestionnaireIsSavedAndPublished)
     // Typed, key by key, as the view takes it: Enter after a choice starts the next choice (its
     // placeholder selected, so typing replaces it), and Enter on the untouched placeholder of the
     // choice after the last one ends the list.
-    QWidget* normal = w->TXNormalView();
+    QWidget* normal = w->views().TXNormalView();
     normal->setFocus();
     const QStringList lines { QStringLiteral("S. About you"), QStringLiteral("Q. Age"),
         QStringLiteral("How old are you?"), QStringLiteral("( ) Under 18"), QStringLiteral("18 or over"), QString(),
@@ -211,7 +211,7 @@ TEST_F(DesignerPublishEndToEnd, ATypedQuestionnaireIsSavedAndPublished)
                                           " return original.apply(console, arguments); }; })();"));
     view->page()->scripts().insert(recorder);
     QSignalSpy loaded(view, &QWebEngineView::loadFinished);
-    w->TabView()->setCurrentIndex(QuestionnaireDesigner::WebView);
+    w->views().TabView()->setCurrentIndex(DesignerViewSet::WebView);
     for (int i = 0; i < 400 && !(loaded.count() > 0 && view->url().isLocalFile()); ++i)
         QTest::qWait(25);
     ASSERT_TRUE(view->url().isLocalFile()) << view->url().toString().toStdString();
@@ -225,7 +225,7 @@ TEST_F(DesignerPublishEndToEnd, ATypedQuestionnaireIsSavedAndPublished)
         QTest::qWait(200);
         program->window->grab().save(QDir(out).filePath(QStringLiteral("designer-typed-web-view.png")));
     }
-    w->TabView()->setCurrentIndex(QuestionnaireDesigner::NormalView);
+    w->views().TabView()->setCurrentIndex(DesignerViewSet::NormalView);
 
     // The survey properties, then Save As through the save dialog.
     const QString saved = TestEnv::root() + QLatin1String("/Age Survey.que");
