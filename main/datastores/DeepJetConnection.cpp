@@ -32,7 +32,6 @@ namespace {
 const QString kQuestions = QStringLiteral("VlmQuestions");
 const QString kRespondents = QStringLiteral("VlmRespondentData");
 const QString kAnswers = QStringLiteral("VlmResponseData");
-const QString kCrLf = QStringLiteral("\r\n");
 
 // Statements over the fixed tables; the values are always bound.
 const QString kAnswerRowsOfRecord = QStringLiteral("SELECT question_name, number_value, text_value FROM "
@@ -47,22 +46,6 @@ constexpr size_t kRecordsPerGroup = 500;
 
 // The page cache of a batch, in KiB (as PRAGMA cache_size takes a negative number).
 constexpr qlonglong kBatchCacheKiB = -65536;
-
-QString procedure(const char* name)
-{
-    return QLatin1String("DeepJetConnection.") + QLatin1String(name);
-}
-
-template <typename R, typename F> R logged(const char* name, R neutral, F&& work)
-{
-    return guarded(procedure(name), std::move(neutral), std::forward<F>(work));
-}
-
-// Runs `work`; a failure shows the "Database Error" box with the context and gives false.
-template <typename F> bool reported(Prompter& prompts, const QString& context, const char* name, F&& work)
-{
-    return db_Reported(prompts, context, procedure(name), std::forward<F>(work));
-}
 
 // The value of an answer row from its number and text columns: the number when set, else the
 // text; no value for both null or an empty text.
@@ -93,10 +76,37 @@ std::pair<QVariant, QVariant> answerColumns(const QString& field, const QString&
     return { QVariant(), QVariant(value) };
 }
 
+// The place of every record in record order (response_id ascending), by its response_id.
+QHash<qlonglong, size_t> recordPositions(DbConnection& db)
+{
+    QHash<qlonglong, size_t> positions;
+    DbReader records = db.read(QStringLiteral("SELECT response_id FROM VlmRespondentData ORDER BY response_id"));
+    while (records.next())
+        positions.insert(records.value(0).toLongLong(), size_t(positions.size()));
+    return positions;
+}
+
+// Gives `take` the answers of the field that have a value, in the order of their rows, each with
+// the place of its record among `positions`; answers of no record are passed over.
+template <typename Take>
+void eachFieldAnswer(DbConnection& db, const QString& field, const QHash<qlonglong, size_t>& positions, Take&& take)
+{
+    DbReader rows = db.read(QStringLiteral("SELECT response_id, number_value, text_value FROM VlmResponseData "
+                                           "WHERE question_name = ? ORDER BY rowid"),
+        { QVariant(field) });
+    while (rows.next()) {
+        const auto found = positions.constFind(rows.value(0).toLongLong());
+        if (found == positions.cend())
+            continue;
+        if (std::optional<QString> value = answerValue(rows.value(1), rows.value(2)))
+            take(*found, std::move(*value));
+    }
+}
+
 } // namespace
 
 DeepJetConnection::DeepJetConnection(Prompter& prompts, QuestionnaireServices services)
-    : mPrompts(prompts)
+    : FileResponseStore(prompts, QStringLiteral("DeepJetConnection"))
     , mServices(std::move(services))
 {
 }
@@ -117,32 +127,9 @@ int64_t DeepJetConnection::recordId(const QString& key) const
 
 // ---- creation --------------------------------------------------------------------------------
 
-bool DeepJetConnection::CreateDatabase(Questionnaire& Questionnaire, const QString& MdbFilename)
+FileResponseStore::TableMaker DeepJetConnection::newTables(Questionnaire&)
 {
-    CloseConnection();
-    const QString context = QStringLiteral("The following error occurred while creating the database.\r\n"
-                                           "Please double check your questionnaire for proper question "
-                                           "headings and formatting.");
-    // Built in a temporary file beside the target and put in its place only when whole.
-    QString temporary;
-    const bool created = reported(mPrompts, context, "CreateDatabase", [&] {
-        const QFileInfo target(MdbFilename);
-        if (MdbFilename.isEmpty() || target.isDir())
-            throw AppError(75, QLatin1String("Cannot create the database ") + MdbFilename + QLatin1Char('.'));
-        QTemporaryFile file(target.absolutePath() + QLatin1String("/.") + target.fileName() + QLatin1String(".XXXXXX"));
-        file.setAutoRemove(false);
-        if (!file.open())
-            throw AppError(75, QLatin1String("Cannot create a file in ") + target.absolutePath() + QLatin1Char('.'));
-        temporary = file.fileName();
-        file.close();
-
-        const std::optional<XmlDocument> document = Questionnaire.XmlSaveDocument();
-        if (!document)
-            throw AppError(5, QStringLiteral("The questionnaire cannot be written."));
-
-        DbConnection db;
-        db.openFile(temporary, true);
-        DbTransaction transaction(db);
+    return [](DbConnection& db) {
         TableDefinition questions { kQuestions, {} };
         AddColumn(questions, QStringLiteral("question_name"), AdoType::VarWChar, 50);
         questions.Columns.append({ QStringLiteral("XmlData"), AdoType::LongVarWChar, std::nullopt, true });
@@ -163,77 +150,35 @@ bool DeepJetConnection::CreateDatabase(Questionnaire& Questionnaire, const QStri
             AddColumn(respondents, QLatin1String(name), AdoType::VarWChar, 50);
         AddColumn(respondents, QStringLiteral("remote_user"), AdoType::LongVarWChar, 50);
         db.createTable(respondents, QStringLiteral("response_id"));
-
-        for (const XmlNode& element : document->documentElement().childElements())
-            db.execute(QStringLiteral("INSERT INTO VlmQuestions (XmlData) VALUES (?)"), { element.xml() });
-        transaction.commit();
-        db.close();
-
-        std::error_code error;
-        std::filesystem::rename(temporary.toStdString(), MdbFilename.toStdString(), error);
-        if (error)
-            throw AppError(75,
-                QLatin1String("Cannot replace ") + MdbFilename + QLatin1String(": ")
-                    + QString::fromStdString(error.message()));
-        temporary.clear();
-    });
-    if (!temporary.isEmpty())
-        QFile::remove(temporary);
-    return created;
+        return QStringLiteral("INSERT INTO VlmQuestions (XmlData) VALUES (?)");
+    };
 }
 
 // ---- opening ---------------------------------------------------------------------------------
 
-bool DeepJetConnection::OpenConnection(const QString& ConnectionString)
+void DeepJetConnection::checkOpened()
 {
-    CloseConnection();
-    const QString context = QLatin1String("Error connecting to the database.") + kCrLf + ConnectionString;
-    const bool opened = reported(mPrompts, context, "OpenConnection", [&] {
-        switch (JetDataConnection::SniffFile(ConnectionString)) {
-        case JetDataConnection::FileKind::Missing:
-            throw AppError(Rt::ErrFileNotFound, QStringLiteral("The file does not exist or cannot be read."));
-        case JetDataConnection::FileKind::AccessDatabase:
-            throw AppError(3343,
-                QStringLiteral("This is a Microsoft Access database, as earlier versions of the program wrote "
-                               "them. Response databases are now kept in another format, and Access files "
-                               "cannot be opened."));
-        case JetDataConnection::FileKind::Other:
-            throw AppError(3343, QStringLiteral("The file is not a response database."));
-        case JetDataConnection::FileKind::ResponseDatabase:
-            break;
-        }
-        mDb.openFile(ConnectionString, false);
-        mDb.tables(); // a damaged file is refused here rather than by the first read
-    });
-    if (!opened) {
-        mDb.close();
-        return false;
-    }
-    mPath = ConnectionString;
-    mOpen = true;
-    return true;
+    mDb.tables(); // a damaged file is refused here rather than by the first read
 }
 
-void DeepJetConnection::CloseConnection()
+void DeepJetConnection::opened()
 {
-    mBatch.reset();
+    mOpen = true;
+}
+
+void DeepJetConnection::closed()
+{
     mCacheSize = 0;
-    mDb.close();
     mOpen = false;
 }
 
 bool DeepJetConnection::DoesTableExist(const QString& TableName)
 {
-    return logged("DoesTableExist", false, [&] {
+    return mReports.logged("DoesTableExist", false, [&] {
         if (!mOpen)
             throw AppError(3704, QStringLiteral("The database is not open."));
         return mDb.tables().contains(TableName, Qt::CaseInsensitive);
     });
-}
-
-QString DeepJetConnection::Label()
-{
-    return QFileInfo(mPath).fileName();
 }
 
 bool DeepJetConnection::FieldExists(const QString&)
@@ -241,24 +186,18 @@ bool DeepJetConnection::FieldExists(const QString&)
     return true;
 }
 
-bool DeepJetConnection::BeginBatch()
+void DeepJetConnection::batchStarting()
 {
-    return logged("BeginBatch", false, [&] {
-        if (!mBatch) {
-            // While the batch adds its rows, the pages of the answer table and its index stay in
-            // memory instead of being written out and read back as the cache overflows. Memory
-            // alone: the journal and its syncs are as always.
-            DbReader size = mDb.read(QStringLiteral("PRAGMA cache_size"));
-            mCacheSize = size.next() ? size.value(0).toLongLong() : 0;
-            if (mCacheSize != 0)
-                mDb.execute(QStringLiteral("PRAGMA cache_size = ") + QString::number(kBatchCacheKiB));
-            mBatch = std::make_unique<DbTransaction>(mDb);
-        }
-        return true;
-    });
+    // While the batch adds its rows, the pages of the answer table and its index stay in memory
+    // instead of being written out and read back as the cache overflows. Memory alone: the
+    // journal and its syncs are as always.
+    DbReader size = mDb.read(QStringLiteral("PRAGMA cache_size"));
+    mCacheSize = size.next() ? size.value(0).toLongLong() : 0;
+    if (mCacheSize != 0)
+        mDb.execute(QStringLiteral("PRAGMA cache_size = ") + QString::number(kBatchCacheKiB));
 }
 
-void DeepJetConnection::restoreCacheSize()
+void DeepJetConnection::batchCommitted()
 {
     if (mCacheSize == 0)
         return;
@@ -266,33 +205,13 @@ void DeepJetConnection::restoreCacheSize()
     mDb.execute(QStringLiteral("PRAGMA cache_size = ") + QString::number(size));
 }
 
-bool DeepJetConnection::EndBatch()
-{
-    return logged("EndBatch", false, [&] {
-        if (!mBatch)
-            return true;
-        std::unique_ptr<DbTransaction> batch = std::move(mBatch);
-        batch->commit();
-        restoreCacheSize();
-        return true;
-    });
-}
-
 // ---- the stored questionnaire ----------------------------------------------------------------
 
 std::optional<XmlDocument> DeepJetConnection::XmlQuestionData()
 {
-    return logged("XmlQuestionData", std::optional<XmlDocument>(), [&] {
+    return mReports.logged("XmlQuestionData", std::optional<XmlDocument>(), [&] {
         DbReader rows = mDb.read(QStringLiteral("SELECT XmlData FROM VlmQuestions ORDER BY rowid"));
         return std::optional<XmlDocument>(db_QuestionnaireFromRows(rows));
-    });
-}
-
-bool DeepJetConnection::GetQuestionnaire(Questionnaire& LinkedQuestionnaire)
-{
-    return logged("GetQuestionnaire", false, [&] {
-        const std::optional<XmlDocument> document = XmlQuestionData();
-        return document && LinkedQuestionnaire.XmlLoadDocument(mPrompts, *document, false);
     });
 }
 
@@ -300,7 +219,7 @@ bool DeepJetConnection::GetQuestionnaire(Questionnaire& LinkedQuestionnaire)
 
 QString DeepJetConnection::AddBlankRecord()
 {
-    return logged("AddBlankRecord", QString(), [&] {
+    return mReports.logged("AddBlankRecord", QString(), [&] {
         mDb.execute(QStringLiteral("INSERT INTO VlmRespondentData DEFAULT VALUES"));
         const int64_t id = mDb.lastInsertId();
         if (id < 0)
@@ -319,7 +238,7 @@ bool DeepJetConnection::AddRecord(const FieldDictionary& RecordTable, const QStr
 {
     if (RecordTable.compareMode() != FieldDictionary::CompareMode::Text)
         Debug_ConditionFailure(QStringLiteral("Must use text compare for field lookup."));
-    return logged("AddRecord", false, [&] {
+    return mReports.logged("AddRecord", false, [&] {
         DbTransaction transaction(mDb);
         int64_t id = 0;
         if (Key.isEmpty()) {
@@ -354,7 +273,7 @@ std::vector<std::vector<IRecordsByPosition::InsertColumn>> DeepJetConnection::In
     Questionnaire* questionnaire)
 {
     using Tables = std::vector<std::vector<InsertColumn>>;
-    return logged("InsertColumns", Tables(), [&] {
+    return mReports.logged("InsertColumns", Tables(), [&] {
         mInsertNames.clear();
         const std::shared_ptr<FieldCatalogue> fields = questionnaire ? questionnaire->FieldData() : nullptr;
         if (!fields)
@@ -387,7 +306,7 @@ size_t DeepJetConnection::AddRecords(std::vector<std::vector<QVariantList>>& rec
     count = std::min(count, records.size());
     for (size_t i = 0; i < count; ++i) {
         if (records[i].size() != 1 || records[i].front().size() != mInsertNames.size()) {
-            Debug_Log(5, QStringLiteral("The record does not fit the answer table."), procedure("AddRecord"));
+            Debug_Log(5, QStringLiteral("The record does not fit the answer table."), mReports.procedure("AddRecord"));
             return 0;
         }
     }
@@ -437,7 +356,7 @@ int64_t DeepJetConnection::insertRecordValues(const QVariantList& values)
 
 bool DeepJetConnection::addRecordValues(const QVariantList& values)
 {
-    return logged("AddRecord", false, [&] {
+    return mReports.logged("AddRecord", false, [&] {
         DbTransaction transaction(mDb);
         const int64_t id = insertRecordValues(values);
         transaction.commit();
@@ -448,7 +367,7 @@ bool DeepJetConnection::addRecordValues(const QVariantList& values)
 
 bool DeepJetConnection::DeleteRecord(const QString& Key)
 {
-    return logged("DeleteRecord", false, [&] {
+    return mReports.logged("DeleteRecord", false, [&] {
         const QVariant id(qlonglong(recordId(Key)));
         DbTransaction transaction(mDb);
         mDb.execute(QStringLiteral("DELETE FROM VlmResponseData WHERE response_id = ?"), { id });
@@ -460,7 +379,7 @@ bool DeepJetConnection::DeleteRecord(const QString& Key)
 
 std::optional<FieldDictionary> DeepJetConnection::GetRecord(const QString& Key)
 {
-    return logged("GetRecord", std::optional<FieldDictionary>(), [&] {
+    return mReports.logged("GetRecord", std::optional<FieldDictionary>(), [&] {
         DbReader rows = mDb.read(kAnswerRowsOfRecord, { QVariant(qlonglong(recordId(Key))) });
         FieldDictionary record(FieldDictionary::CompareMode::Binary);
         while (rows.next()) {
@@ -479,7 +398,7 @@ std::optional<FieldDictionary> DeepJetConnection::GetRecord(const QString& Key)
 
 CoreCollection DeepJetConnection::GetRecordData(const QString& Key)
 {
-    return logged("GetRecordData", CoreCollection(), [&] {
+    return mReports.logged("GetRecordData", CoreCollection(), [&] {
         const std::optional<FieldDictionary> record = GetRecord(Key);
         if (!record)
             throw AppError(3021, QLatin1String("The record ") + Key + QLatin1String(" cannot be read."));
@@ -497,33 +416,20 @@ std::optional<FieldDictionary> DeepJetConnection::GetRecordFromField(const QStri
 
 std::optional<CoreCollection> DeepJetConnection::GetFieldData(const QString& QstHeading)
 {
-    return logged("GetFieldData", std::optional<CoreCollection>(), [&] {
+    return mReports.logged("GetFieldData", std::optional<CoreCollection>(), [&] {
         // One text per record, in record order: the value GetFieldValue gives (the last answer row
         // with a value), the empty text where the record has none.
-        QHash<qlonglong, size_t> positions;
-        QStringList texts;
-        DbReader records = mDb.read(QStringLiteral("SELECT response_id FROM VlmRespondentData ORDER BY response_id"));
-        while (records.next()) {
-            positions.insert(records.value(0).toLongLong(), size_t(texts.size()));
-            texts.append(QString());
-        }
-        DbReader rows = mDb.read(QStringLiteral("SELECT response_id, number_value, text_value FROM VlmResponseData "
-                                                "WHERE question_name = ? ORDER BY rowid"),
-            { QVariant(QstHeading) });
-        while (rows.next()) {
-            const auto found = positions.constFind(rows.value(0).toLongLong());
-            if (found == positions.cend())
-                continue;
-            if (std::optional<QString> value = answerValue(rows.value(1), rows.value(2)))
-                texts[qsizetype(*found)] = std::move(*value);
-        }
+        const QHash<qlonglong, size_t> positions = recordPositions(mDb);
+        QStringList texts(qsizetype(positions.size()));
+        eachFieldAnswer(mDb, QstHeading, positions,
+            [&](size_t position, QString&& value) { texts[qsizetype(position)] = std::move(value); });
         return std::optional<CoreCollection>(CoreCollection::fromStringList(texts));
     });
 }
 
 QString DeepJetConnection::GetFieldValue(const QString& Key, const QString& FieldHeading)
 {
-    return logged("GetFieldValue", QString(), [&] {
+    return mReports.logged("GetFieldValue", QString(), [&] {
         DbReader rows = mDb.read(QStringLiteral("SELECT number_value, text_value FROM VlmResponseData "
                                                 "WHERE question_name = ? AND response_id = ? ORDER BY rowid"),
             { QVariant(FieldHeading), QVariant(qlonglong(recordId(Key))) });
@@ -537,35 +443,21 @@ QString DeepJetConnection::GetFieldValue(const QString& Key, const QString& Fiel
 
 std::vector<double> DeepJetConnection::GetFieldDataAsDoubleArray(const QString& QstHeading)
 {
-    return logged("GetFieldDataAsDoubleArray", std::vector<double>(), [&] {
+    return mReports.logged("GetFieldDataAsDoubleArray", std::vector<double>(), [&] {
         // One element per record, in record order; the field's value where it is a number above 0.
-        QHash<qlonglong, size_t> positions;
-        std::vector<double> values;
-        DbReader records = mDb.read(QStringLiteral("SELECT response_id FROM VlmRespondentData ORDER BY response_id"));
-        while (records.next()) {
-            positions.insert(records.value(0).toLongLong(), values.size());
-            values.push_back(kNoNumericValue);
-        }
-        DbReader rows = mDb.read(QStringLiteral("SELECT response_id, number_value, text_value FROM VlmResponseData "
-                                                "WHERE question_name = ? ORDER BY rowid"),
-            { QVariant(QstHeading) });
-        while (rows.next()) {
-            const auto found = positions.constFind(rows.value(0).toLongLong());
-            if (found == positions.cend())
-                continue;
-            const std::optional<QString> value = answerValue(rows.value(1), rows.value(2));
-            if (!value)
-                continue;
-            const std::optional<double> number = db_NumberFromText(*value);
-            values[*found] = number && *number > 0 ? *number : kNoNumericValue;
-        }
+        const QHash<qlonglong, size_t> positions = recordPositions(mDb);
+        std::vector<double> values(positions.size(), kNoNumericValue);
+        eachFieldAnswer(mDb, QstHeading, positions, [&](size_t position, QString&& value) {
+            const std::optional<double> number = db_NumberFromText(value);
+            values[position] = number && *number > 0 ? *number : kNoNumericValue;
+        });
         return values;
     });
 }
 
 int64_t DeepJetConnection::GetRecordCount()
 {
-    return logged("GetRecordCount", int64_t(0), [&] { return ::GetRecordCount(mPrompts, mDb, kRespondents); });
+    return mReports.logged("GetRecordCount", int64_t(0), [&] { return ::GetRecordCount(mPrompts, mDb, kRespondents); });
 }
 
 void DeepJetConnection::setAnswer(int64_t id, const QString& field, const QString& value)
@@ -581,7 +473,7 @@ void DeepJetConnection::setAnswer(int64_t id, const QString& field, const QStrin
 
 bool DeepJetConnection::UpdateField(const QString& Key, const QString& QstHeading, const QString& NewValue)
 {
-    return reported(mPrompts,
+    return mReports.reported(mPrompts,
         QLatin1String("Database update for field '") + QstHeading + QLatin1String("' has failed. "), "UpdateField",
         [&] {
             const int64_t id = recordId(Key);
@@ -593,7 +485,7 @@ bool DeepJetConnection::UpdateField(const QString& Key, const QString& QstHeadin
 
 bool DeepJetConnection::UpdateFields(const QString& Key, const FieldDictionary& FieldData)
 {
-    return logged("UpdateFields", false, [&] {
+    return mReports.logged("UpdateFields", false, [&] {
         const int64_t id = recordId(Key);
         DbTransaction transaction(mDb);
         DbReader any = mDb.read(
@@ -612,7 +504,7 @@ bool DeepJetConnection::UpdateFields(const QString& Key, const FieldDictionary& 
 
 CoreCollection DeepJetConnection::DuplicateRecords()
 {
-    return logged("DuplicateRecords", CoreCollection(), [&] {
+    return mReports.logged("DuplicateRecords", CoreCollection(), [&] {
         // Each record's fingerprint: its answers with a value, sorted by field name, each as the
         // field's name and its value. The times of sending are no part of the answers.
         FingerprintMap map;
@@ -646,7 +538,7 @@ void DeepJetConnection::FillGrid(GridStore& flexGrid, Questionnaire* Questionnai
         own = std::make_shared<class Questionnaire>(mServices);
         if (!GetQuestionnaire(*own)) {
             db_ReportError(mPrompts, 5, QStringLiteral("The database holds no questionnaire to lay out the columns."),
-                QStringLiteral("Error loading the data table (VlmResponseData)"), procedure("AddTableToGrid"));
+                QStringLiteral("Error loading the data table (VlmResponseData)"), mReports.procedure("AddTableToGrid"));
             return;
         }
         Questionnaire = own.get();
@@ -706,13 +598,13 @@ void DeepJetConnection::FillGrid(GridStore& flexGrid, Questionnaire* Questionnai
     } catch (const AppError& e) {
         progress.hide();
         db_ReportError(mPrompts, e.number(), e.text(), QStringLiteral("Error loading the data table (VlmResponseData)"),
-            procedure("AddTableToGrid"));
+            mReports.procedure("AddTableToGrid"));
     }
 }
 
 void DeepJetConnection::SaveAs(const QString& FileName, const QString& Delimiter)
 {
-    logged("SaveAs", false, [&] {
+    mReports.logged("SaveAs", false, [&] {
         GridStore grid;
         FillGrid(grid);
         if (grid.cols() < 3)
@@ -723,14 +615,9 @@ void DeepJetConnection::SaveAs(const QString& FileName, const QString& Delimiter
     });
 }
 
-void DeepJetConnection::SaveAsTSV(const QString& FileName)
-{
-    SaveAs(FileName, QStringLiteral("\t"));
-}
-
 void DeepJetConnection::SaveAsMDB(Questionnaire& Questionnaire, GridStore& flexGrid, const QString& MdbFilename)
 {
-    logged("SaveAsMDB", false, [&] {
+    mReports.logged("SaveAsMDB", false, [&] {
         SaveGridAsMDB(mPrompts, Questionnaire, flexGrid, MdbFilename);
         return true;
     });
@@ -738,7 +625,7 @@ void DeepJetConnection::SaveAsMDB(Questionnaire& Questionnaire, GridStore& flexG
 
 void DeepJetConnection::SaveAsSPSS(Questionnaire& Questionnaire, GridStore& flexGrid, const QString& NewFilename_zp)
 {
-    logged("SaveAsSPSS", false, [&] {
+    mReports.logged("SaveAsSPSS", false, [&] {
         SaveGridAsSPSS(mPrompts, Questionnaire, flexGrid, NewFilename_zp, false);
         return true;
     });

@@ -22,72 +22,69 @@
 // counted and shown). Values and names are always bound, never put into the statement text.
 #pragma once
 
-#include "datastores/DbConnection.h"
-#include "datastores/RecordsByPosition.h"
-#include "model/IDataConnection.h"
+#include "datastores/FileResponseStore.h"
 #include "model/QuestionnaireServices.h"
 
 #include <QString>
 #include <QStringList>
-#include <memory>
 #include <optional>
 #include <vector>
 
-class DbTransaction;
 class Prompter;
 class XmlDocument;
 
-class DeepJetConnection : public IDataConnection, public IRecordsByPosition {
+class DeepJetConnection : public FileResponseStore {
 public:
     // The store's messages go to `prompts`. The stored questionnaire that lays out the columns of
     // a grid filled without one is made with `services`.
     DeepJetConnection(Prompter& prompts, QuestionnaireServices services);
     ~DeepJetConnection() override;
-    DeepJetConnection(const DeepJetConnection&) = delete;
-    DeepJetConnection& operator=(const DeepJetConnection&) = delete;
 
+    // False, reported, while the file is not open.
+    bool DoesTableExist(const QString& TableName) override;
+    std::optional<XmlDocument> XmlQuestionData() override;
+
+    // Answers: a respondent row per record and an answer row per value, each add, delete and
+    // update in one transaction.
     QString AddBlankRecord() override;
     bool AddRecord(const FieldDictionary& RecordTable, const QString& Key = QString(),
         Questionnaire* Questionnaire = nullptr) override;
-    void CloseConnection() override;
-    bool CreateDatabase(Questionnaire& Questionnaire, const QString& MdbFilename = QString()) override;
-    QString DataSource() override { return mPath; }
     bool DeleteRecord(const QString& Key) override;
-    bool DoesTableExist(const QString& TableName) override;
-    CoreCollection DuplicateRecords() override;
-    bool OpenConnection(const QString& ConnectionString) override;
-    // Without a questionnaire the store's own questionnaire lays out the columns.
-    void FillGrid(GridStore& flexGrid, Questionnaire* Questionnaire = nullptr) override;
-    std::vector<double> GetFieldDataAsDoubleArray(const QString& QstHeading) override;
+
+    // Reads by record and by field, the later answer row with a value winning.
+    std::optional<FieldDictionary> GetRecord(const QString& Key) override;
+    CoreCollection GetRecordData(const QString& Key) override;
     std::optional<CoreCollection> GetFieldData(const QString& QstHeading) override;
     QString GetFieldValue(const QString& Key, const QString& FieldHeading) override;
-    std::optional<FieldDictionary> GetRecord(const QString& Key) override;
-    // This store offers no lookup by another field's value: always no record.
-    std::optional<FieldDictionary> GetRecordFromField(const QString& SearchFieldName, const QString& Key) override;
+    std::vector<double> GetFieldDataAsDoubleArray(const QString& QstHeading) override;
+    // The respondent rows.
     int64_t GetRecordCount() override;
-    CoreCollection GetRecordData(const QString& Key) override;
-    QString Label() override;
-    void SaveAs(const QString& FileName, const QString& Delimiter) override;
-    void SaveAsMDB(Questionnaire& Questionnaire, GridStore& flexGrid, const QString& MdbFilename) override;
-    bool UpdateField(const QString& Key, const QString& QstHeading, const QString& NewValue) override;
-    bool UpdateFields(const QString& Key, const FieldDictionary& FieldData) override;
-    void SaveAsSPSS(Questionnaire& Questionnaire, GridStore& flexGrid, const QString& NewFilename_zp) override;
-    bool GetQuestionnaire(Questionnaire& LinkedQuestionnaire) override;
-    // True for every name: the store can hold answers of any field.
+
+    // Answered without the database: this store offers no lookup by another field's value
+    // (always no record), and it can hold answers of any field (true for every name).
+    std::optional<FieldDictionary> GetRecordFromField(const QString& SearchFieldName, const QString& Key) override;
     bool FieldExists(const QString& FieldName) override;
 
-    // A batch is one transaction; its records go in under savepoints (a group of records given
-    // by position under one, taken back and written again a record at a time when one of them
-    // is refused): a refused record takes back its own rows alone. The file stays as safe against a power cut as it
-    // always is (the rollback journal and its syncs are left as they are).
-    bool BeginBatch() override;
-    bool EndBatch() override;
-    QString LastRecordKey() override { return mLastKey; }
+    bool UpdateField(const QString& Key, const QString& QstHeading, const QString& NewValue) override;
+    bool UpdateFields(const QString& Key, const FieldDictionary& FieldData) override;
+    // Records whose answers with a value repeat an earlier record's, the times of sending left out.
+    CoreCollection DuplicateRecords() override;
+
+    // Without a questionnaire the store's own questionnaire lays out the columns.
+    void FillGrid(GridStore& flexGrid, Questionnaire* Questionnaire = nullptr) override;
+    // The exports of the grid, the questionnaire's fields as columns.
+    void SaveAs(const QString& FileName, const QString& Delimiter) override;
+    void SaveAsMDB(Questionnaire& Questionnaire, GridStore& flexGrid, const QString& MdbFilename) override;
+    void SaveAsSPSS(Questionnaire& Questionnaire, GridStore& flexGrid, const QString& NewFilename_zp) override;
 
     // Records given by position (IRecordsByPosition), for the record import: one table whose
     // columns are the questionnaire's response fields in its order; a record's values are
     // written as AddRecord writes a record table, one answer row for each value, in the columns'
-    // order and under their names, none for an empty one.
+    // order and under their names, none for an empty one. A batch's records go in under
+    // savepoints (a group of records given by position under one, taken back and written again a
+    // record at a time when one of them is refused): a refused record takes back its own rows
+    // alone. The file stays as safe against a power cut as it always is (the rollback journal
+    // and its syncs are left as they are).
     std::vector<std::vector<InsertColumn>> InsertColumns(Questionnaire* questionnaire) override;
     QVariant ColumnValue(const InsertColumn& column, const QString& item) const override;
     bool WritesColumnNames() const override { return true; }
@@ -95,17 +92,13 @@ public:
     size_t AddRecords(
         std::vector<std::vector<QVariantList>>& records, size_t count, Questionnaire* questionnaire) override;
 
-    // Writes the records as tab-separated text, the questionnaire's fields as columns: the field
-    // names, then one line per record (the key column left out).
-    void SaveAsTSV(const QString& FileName);
-    // The stored questionnaire as a document under a root "Questionnaire" without attributes;
-    // no value when a row is no element or cannot be read (reported).
-    std::optional<XmlDocument> XmlQuestionData();
-
-    // The connection, for tests that read the file beside the store.
-    DbConnection& connection() { return mDb; }
-
 private:
+    TableMaker newTables(Questionnaire& questionnaire) override;
+    void checkOpened() override;
+    void opened() override;
+    void closed() override;
+    void batchStarting() override;
+    void batchCommitted() override;
     int64_t recordId(const QString& key) const;
     void addAnswer(int64_t id, const QString& field, const QString& value);
     void setAnswer(int64_t id, const QString& field, const QString& value);
@@ -114,16 +107,9 @@ private:
     bool addRecordValues(const QVariantList& values);
     // Writes the record's respondent row and answer rows (throws when refused); its key.
     int64_t insertRecordValues(const QVariantList& values);
-    // Gives the connection back the page cache it had before the batch.
-    void restoreCacheSize();
 
-    Prompter& mPrompts;
     QuestionnaireServices mServices;
-    DbConnection mDb;
-    QString mPath;
     bool mOpen = false;
-    std::unique_ptr<DbTransaction> mBatch;
-    QString mLastKey;
     // The names of the columns InsertColumns gave last, in their order.
     QStringList mInsertNames;
     qlonglong mCacheSize = 0; // the page cache before the batch; 0 outside one

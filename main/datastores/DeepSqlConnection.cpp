@@ -8,6 +8,7 @@
 #include "datastores/GridExports.h"
 #include "datastores/RecordFingerprint.h"
 #include "datastores/ResponseGrid.h"
+#include "datastores/SQLDataConnection.h"
 #include "datastores/SqlLogin.h"
 #include "files/AppProperties.h"
 #include "files/DelimitedText.h"
@@ -36,22 +37,6 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kNotAnswered = QStringLiteral("[Not Answered]");
 const QString kAnswerColumns = QStringLiteral("response_id, question_name, number_value, text_value");
-
-QString procedure(const char* name)
-{
-    return QLatin1String("SQLDataConnection.") + QLatin1String(name);
-}
-
-template <typename R, typename F> R logged(const char* name, R neutral, F&& work)
-{
-    return guarded(procedure(name), std::move(neutral), std::forward<F>(work));
-}
-
-// Runs `work`; a failure shows the "Database Error" box with the context and gives false.
-template <typename F> bool reported(Prompter& prompts, const QString& context, const char* name, F&& work)
-{
-    return db_Reported(prompts, context, procedure(name), std::forward<F>(work));
-}
 
 // The value of an answer row: number_value as text when set, else text_value; "" for neither.
 QString answerValue(const QVariant& number, const QVariant& text)
@@ -82,44 +67,22 @@ QString withBase(const QString& base, const char* suffix)
 } // namespace
 
 DeepSqlConnection::DeepSqlConnection(Prompter& prompts, SqlAsk ask)
-    : mPrompts(prompts)
-    , mAsk(ask)
-    , mSql(prompts, std::move(ask))
+    : SqlResponseStore(prompts, std::move(ask), QStringLiteral("DeepSqlConnection"))
 {
 }
 
 DeepSqlConnection::~DeepSqlConnection() = default;
 
-bool DeepSqlConnection::OpenConnection(const QString& ConnectionString)
-{
-    return mSql.OpenConnection(ConnectionString);
-}
-
-void DeepSqlConnection::CloseConnection()
-{
-    mSql.CloseConnection();
-}
-
-void DeepSqlConnection::SetConnection(std::shared_ptr<DbConnection> connection, const QString& Driver)
-{
-    mSql.SetConnection(std::move(connection), Driver);
-}
-
-int64_t DeepSqlConnection::ExecuteCommand(const QString& SqlStatement, const QVariantList& values)
-{
-    return mSql.ExecuteCommand(SqlStatement, values);
-}
-
 QString DeepSqlConnection::quoted(const QString& table) const
 {
-    return SQLDataConnection::QuoteTableName(mSql.DbmsKind(), table);
+    return QuoteTableName(DbmsKind(), table);
 }
 
 void DeepSqlConnection::inTransaction(const std::function<void()>& work)
 {
     int retries = 0;
     db_RetriedTransaction([this]() -> DbConnection& { return connection(); },
-        [this, &retries](const QString&) { return mSql.ReopenAfterLostConnection(retries); }, work);
+        [this, &retries](const QString&) { return ReopenAfterLostConnection(retries); }, work);
 }
 
 int64_t DeepSqlConnection::responseId(const QString& Key) const
@@ -135,12 +98,12 @@ int64_t DeepSqlConnection::responseId(const QString& Key) const
 
 QString DeepSqlConnection::RespondentTable(const QString& SurveyTableName) const
 {
-    return withBase(SurveyTableName.isEmpty() ? mSql.TableName() : SurveyTableName, "_RSP");
+    return withBase(SurveyTableName.isEmpty() ? mTableName : SurveyTableName, "_RSP");
 }
 
 QString DeepSqlConnection::QuestionnaireTable(const QString& SurveyTableName) const
 {
-    return withBase(SurveyTableName.isEmpty() ? mSql.TableName() : SurveyTableName, "_XML");
+    return withBase(SurveyTableName.isEmpty() ? mTableName : SurveyTableName, "_XML");
 }
 
 QString DeepSqlConnection::DateTimeType(const QString& kind)
@@ -186,7 +149,7 @@ QString tableStatement(const QString& kind, const QString& table, const QList<st
     QStringList parts;
     for (const auto& [name, type] : columns)
         parts.append(QLatin1String(name) + QLatin1Char(' ') + type);
-    return QLatin1String("CREATE TABLE ") + SQLDataConnection::QuoteTableName(kind, table) + QLatin1String(" (")
+    return QLatin1String("CREATE TABLE ") + SqlResponseStore::QuoteTableName(kind, table) + QLatin1String(" (")
         + parts.join(QLatin1String(", ")) + QLatin1Char(')');
 }
 
@@ -231,7 +194,7 @@ void DeepSqlConnection::SetTablePermissions(const QString& TableName)
         QStringLiteral("Enterprise"), QStringLiteral("Grant"), QStringLiteral("grant all on %table% to public"));
     if (grant.isEmpty())
         return;
-    reported(mPrompts, QLatin1String("Error applying the following grant statement:") + kCrLf + grant,
+    mReports.reported(mPrompts, QLatin1String("Error applying the following grant statement:") + kCrLf + grant,
         "SetTablePermissions", [&] {
             QString statement = grant;
             // The name goes in checked and quoted, never as typed.
@@ -243,7 +206,8 @@ void DeepSqlConnection::SetTablePermissions(const QString& TableName)
 bool DeepSqlConnection::createTable(
     const QString& statement, const QString& table, const QString& context, const char* name)
 {
-    const bool made = reported(mPrompts, context + kCrLf + statement, name, [&] { ExecuteCommand(statement); });
+    const bool made
+        = mReports.reported(mPrompts, context + kCrLf + statement, name, [&] { ExecuteCommand(statement); });
     if (made)
         SetTablePermissions(table);
     return made;
@@ -253,10 +217,10 @@ bool DeepSqlConnection::CreateDataTable(const QString& TableName)
 {
     QString statement;
     try {
-        statement = DataTableStatement(mSql.DbmsKind(), TableName);
+        statement = DataTableStatement(DbmsKind(), TableName);
     } catch (const AppError& e) {
         db_ReportError(mPrompts, e.number(), e.text(), QStringLiteral("Error building the response table."),
-            procedure("CreateDataTable"));
+            mReports.procedure("CreateDataTable"));
         return false;
     }
     return createTable(statement, TableName, QStringLiteral("Error building the response table."), "CreateDataTable");
@@ -266,10 +230,10 @@ bool DeepSqlConnection::CreateRespondentTable(const QString& DataTableName)
 {
     QString statement;
     try {
-        statement = RespondentTableStatement(mSql.DbmsKind(), DataTableName);
+        statement = RespondentTableStatement(DbmsKind(), DataTableName);
     } catch (const AppError& e) {
         db_ReportError(mPrompts, e.number(), e.text(), QStringLiteral("Error building the response table."),
-            procedure("CreateRespondentTable"));
+            mReports.procedure("CreateRespondentTable"));
         return false;
     }
     return createTable(statement, RespondentTable(DataTableName), QStringLiteral("Error building the response table."),
@@ -280,10 +244,10 @@ bool DeepSqlConnection::CreateQuestionnaireTable(const QString& DataTableName)
 {
     QString statement;
     try {
-        statement = QuestionnaireTableStatement(mSql.DbmsKind(), DataTableName);
+        statement = QuestionnaireTableStatement(DbmsKind(), DataTableName);
     } catch (const AppError& e) {
         db_ReportError(mPrompts, e.number(), e.text(), QStringLiteral("Error building the questionnaire table."),
-            procedure("CreateDataDictionary"));
+            mReports.procedure("CreateDataDictionary"));
         return false;
     }
     return createTable(statement, QuestionnaireTable(DataTableName),
@@ -323,7 +287,7 @@ bool DeepSqlConnection::AddSurveyEntry(Questionnaire& questionnaire, const QStri
 {
     const std::shared_ptr<WebProperties> properties = questionnaire.Properties();
     const QString title = properties ? properties->SurveyTitle : QString();
-    return reported(mPrompts,
+    return mReports.reported(mPrompts,
         QLatin1String("Error adding the entry: ") + title + QLatin1String(" into the Survey Table Manager.") + kCrLf
             + QLatin1String("Verify that you have permission to publish a survey and that a table with this name "
                             "does not already exist."),
@@ -341,7 +305,7 @@ bool DeepSqlConnection::AddQuestionXml(Questionnaire& questionnaire, const QStri
     const QString target = QuestionnaireTable(TableName);
     const QString statement = QLatin1String("INSERT INTO ") + quoted(target)
         + QLatin1String(" (sequence, page_number, xml_element) VALUES (?, ?, ?)");
-    return reported(
+    return mReports.reported(
         mPrompts, QLatin1String("Error adding the questions to the table.") + kCrLf + statement, "AddQuestionXml", [&] {
             const std::optional<XmlDocument> document = questionnaire.XmlSaveDocument();
             if (!document)
@@ -374,8 +338,8 @@ bool DeepSqlConnection::CreateDatabase(Questionnaire& Questionnaire, const QStri
         if (SurveyTablesExist(name))
             return false;
     } catch (const AppError& e) {
-        db_ReportError(
-            mPrompts, e.number(), e.text(), QStringLiteral("Error building the tables."), procedure("CreateDatabase"));
+        db_ReportError(mPrompts, e.number(), e.text(), QStringLiteral("Error building the tables."),
+            mReports.procedure("CreateDatabase"));
         return false;
     }
     // Each step reports its own failure; the first failure undoes what the run made, so a second
@@ -394,9 +358,9 @@ bool DeepSqlConnection::CreateDatabase(Questionnaire& Questionnaire, const QStri
     if (ok)
         return true;
     for (auto table = made.rbegin(); table != made.rend(); ++table)
-        mSql.DropTable(*table);
+        DropTable(*table);
     if (entry)
-        mSql.DeleteManagerRow(name);
+        DeleteManagerRow(name);
     return false;
 }
 
@@ -419,17 +383,12 @@ std::optional<int> DeepSqlConnection::SurveyPartsPresent(Questionnaire& Question
         return present;
     } catch (const AppError& e) {
         db_ReportError(mPrompts, e.number(), e.text(), QStringLiteral("Error checking the survey's tables."),
-            procedure("SurveyPartsPresent"));
+            mReports.procedure("SurveyPartsPresent"));
     }
     return std::nullopt;
 }
 
 // ---- the survey's table ------------------------------------------------------------------------
-
-bool DeepSqlConnection::DoesTableExist(const QString& TableName)
-{
-    return mSql.DoesTableExist(TableName);
-}
 
 bool DeepSqlConnection::HasResponseIdColumn(const QString& TableName)
 {
@@ -458,7 +417,7 @@ QString DeepSqlConnection::PromptTableName()
         }
     } catch (const AppError& error) {
         db_ReportError(mPrompts, error.number(), error.text(), QStringLiteral("Error accessing the database."),
-            procedure("PromptTableName"));
+            mReports.procedure("PromptTableName"));
         return QString();
     }
     return mAsk.pickTable(surveys);
@@ -466,7 +425,7 @@ QString DeepSqlConnection::PromptTableName()
 
 std::optional<XmlDocument> DeepSqlConnection::XmlQuestionData(const QString& QuestionnaireTableName)
 {
-    return logged("XmlQuestionData", std::optional<XmlDocument>(), [&] {
+    return mReports.logged("XmlQuestionData", std::optional<XmlDocument>(), [&] {
         DbReader rows = connection().read(QLatin1String("SELECT xml_element FROM ") + quoted(QuestionnaireTableName)
             + QLatin1String(" ORDER BY sequence"));
         return std::optional<XmlDocument>(db_QuestionnaireFromRows(rows));
@@ -478,7 +437,7 @@ bool DeepSqlConnection::GetQuestionnaire(Questionnaire& LinkedQuestionnaire)
     const QString chosen = PromptTableName();
     if (chosen.isEmpty())
         return false;
-    mSql.setTableName(chosen);
+    setTableName(chosen);
     const QString table = QuestionnaireTable(chosen);
     if (!DoesTableExist(table)) {
         mPrompts.message({ QLatin1String("The questionnaire table [") + table
@@ -488,7 +447,7 @@ bool DeepSqlConnection::GetQuestionnaire(Questionnaire& LinkedQuestionnaire)
             QStringLiteral("Table Missing"), PromptIcon::Warning });
         return false;
     }
-    return logged("GetQuestionnaire", false, [&] {
+    return mReports.logged("GetQuestionnaire", false, [&] {
         const std::optional<XmlDocument> document = XmlQuestionData(table);
         return document && LinkedQuestionnaire.XmlLoadDocument(mPrompts, *document, false);
     });
@@ -506,7 +465,7 @@ bool DeepSqlConnection::SetTableName(Questionnaire& questionnaire)
         }
     }
     name = QualifiedTableName(name);
-    mSql.setTableName(name);
+    setTableName(name);
     if (!DoesTableExist(name)) {
         mPrompts.message(
             { QLatin1String("The table named ''") + name + QLatin1String("'' does not exist in this database."),
@@ -568,7 +527,7 @@ int64_t DeepSqlConnection::writeRespondent(const FieldDictionary* RecordTable, c
             id = 0;
     }
     if (id == 0)
-        id = mSql.DrawRecordNumber(); // inside this transaction: a lost connection undoes both
+        id = DrawRecordNumber(); // inside this transaction: a lost connection undoes both
     ExecuteCommand(QLatin1String("INSERT INTO ") + quoted(RespondentTable())
             + QLatin1String(" (response_id, time_submitted) VALUES (?, ?)"),
         { QVariant(qlonglong(id)), QDateTime::currentDateTime() });
@@ -590,12 +549,12 @@ int64_t DeepSqlConnection::addRespondent(
         try {
             return writeRespondent(RecordTable, Key);
         } catch (const AppError& error) {
-            if (error.number() == kDbErrorNumber && mSql.ReopenAfterLostConnection(retries))
+            if (error.number() == kDbErrorNumber && ReopenAfterLostConnection(retries))
                 continue;
-            db_ReportError(mPrompts, error.number(), error.text(), context, procedure(name));
+            db_ReportError(mPrompts, error.number(), error.text(), context, mReports.procedure(name));
             return 0;
         } catch (const std::bad_alloc&) {
-            db_ReportError(mPrompts, 7, Rt::errorText(7), context, procedure(name));
+            db_ReportError(mPrompts, 7, Rt::errorText(7), context, mReports.procedure(name));
             return 0;
         }
     }
@@ -640,7 +599,7 @@ bool DeepSqlConnection::AddRecord(const FieldDictionary& RecordTable, const QStr
 
 bool DeepSqlConnection::DeleteRecord(const QString& Key)
 {
-    return reported(mPrompts, QStringLiteral("Error deleting a record in the database."), "DeleteRecord", [&] {
+    return mReports.reported(mPrompts, QStringLiteral("Error deleting a record in the database."), "DeleteRecord", [&] {
         const QVariant id(qlonglong(responseId(Key)));
         inTransaction([&] {
             ExecuteCommand(
@@ -654,7 +613,7 @@ bool DeepSqlConnection::DeleteRecord(const QString& Key)
 
 bool DeepSqlConnection::UpdateField(const QString& Key, const QString& QstHeading, const QString& NewValue)
 {
-    return reported(mPrompts,
+    return mReports.reported(mPrompts,
         QLatin1String("Database update for field '") + QstHeading + QLatin1String("' has failed."), "UpdateField", [&] {
             const int64_t id = responseId(Key);
             const QString where = QStringLiteral(" WHERE response_id = ? AND question_name = ?");
@@ -689,7 +648,7 @@ bool DeepSqlConnection::UpdateFields(const QString&, const FieldDictionary&)
 
 std::optional<FieldDictionary> DeepSqlConnection::GetRecord(const QString& Key)
 {
-    return logged("GetRecord", std::optional<FieldDictionary>(), [&] {
+    return mReports.logged("GetRecord", std::optional<FieldDictionary>(), [&] {
         DbReader rows = connection().read(QLatin1String("SELECT question_name, number_value, text_value FROM ")
                 + dataTable() + QLatin1String(" WHERE response_id = ?"),
             { QVariant(qlonglong(responseId(Key))) });
@@ -707,7 +666,7 @@ std::optional<FieldDictionary> DeepSqlConnection::GetRecord(const QString& Key)
 CoreCollection DeepSqlConnection::GetRecordData(const QString& Key)
 {
     CoreCollection values;
-    reported(mPrompts, QStringLiteral("Database read error."), "GetRecordData", [&] {
+    mReports.reported(mPrompts, QStringLiteral("Database read error."), "GetRecordData", [&] {
         DbReader rows = connection().read(QLatin1String("SELECT number_value, text_value FROM ") + dataTable()
                 + QLatin1String(" WHERE response_id = ?"),
             { QVariant(qlonglong(responseId(Key))) });
@@ -719,7 +678,7 @@ CoreCollection DeepSqlConnection::GetRecordData(const QString& Key)
 
 std::optional<CoreCollection> DeepSqlConnection::GetFieldData(const QString& QstHeading)
 {
-    return logged("GetFieldData", std::optional<CoreCollection>(), [&] {
+    return mReports.logged("GetFieldData", std::optional<CoreCollection>(), [&] {
         // One text per record, in record order: the value GetFieldValue gives (the record's first
         // answer row as the server reads them), the empty text where the record has none.
         QHash<qlonglong, size_t> positions;
@@ -750,7 +709,7 @@ std::optional<CoreCollection> DeepSqlConnection::GetFieldData(const QString& Qst
 QString DeepSqlConnection::GetFieldValue(const QString& Key, const QString& FieldHeading)
 {
     QString value;
-    reported(mPrompts, QStringLiteral("Database read error."), "GetFieldValue", [&] {
+    mReports.reported(mPrompts, QStringLiteral("Database read error."), "GetFieldValue", [&] {
         DbReader rows = connection().read(QLatin1String("SELECT number_value, text_value FROM ") + dataTable()
                 + QLatin1String(" WHERE response_id = ? AND question_name = ?"),
             { QVariant(qlonglong(responseId(Key))), FieldHeading });
@@ -762,7 +721,7 @@ QString DeepSqlConnection::GetFieldValue(const QString& Key, const QString& Fiel
 
 std::vector<double> DeepSqlConnection::GetFieldDataAsDoubleArray(const QString& QstHeading)
 {
-    return logged("GetFieldDataAsDoubleArray", std::vector<double>(), [&] {
+    return mReports.logged("GetFieldDataAsDoubleArray", std::vector<double>(), [&] {
         QHash<qlonglong, size_t> positions;
         std::vector<double> values;
         {
@@ -795,8 +754,8 @@ int64_t DeepSqlConnection::GetRecordCount()
     try {
         return ::GetRecordCount(mPrompts, connection(), RespondentTable());
     } catch (const AppError& e) {
-        db_ReportError(
-            mPrompts, e.number(), e.text(), QStringLiteral("Database read error."), procedure("GetRecordCount"));
+        db_ReportError(mPrompts, e.number(), e.text(), QStringLiteral("Database read error."),
+            mReports.procedure("GetRecordCount"));
         return 0;
     }
 }
@@ -813,7 +772,7 @@ bool DeepSqlConnection::FieldExists(const QString&)
 
 std::optional<QStringList> DeepSqlConnection::FieldNames()
 {
-    return logged("FieldNames", std::optional<QStringList>(), [&] {
+    return mReports.logged("FieldNames", std::optional<QStringList>(), [&] {
         DbReader rows
             = connection().read(QLatin1String("SELECT * FROM ") + dataTable() + QLatin1String(" WHERE 1 = 0"));
         QStringList names;
@@ -825,7 +784,7 @@ std::optional<QStringList> DeepSqlConnection::FieldNames()
 
 CoreCollection DeepSqlConnection::DuplicateRecords()
 {
-    return logged("DuplicateRecords", CoreCollection(), [&] {
+    return mReports.logged("DuplicateRecords", CoreCollection(), [&] {
         // A respondent's fingerprint: the answers with a value, by field name, each as the field's
         // name and its value; the times of sending are no part of the answers.
         FingerprintMap map;
@@ -907,7 +866,7 @@ void DeepSqlConnection::deleteRespondentsWithoutAnswers(const std::vector<QVaria
 
 int32_t DeepSqlConnection::DeleteDuplicateField(const QString& FieldName)
 {
-    return logged("DeleteDuplicateField", int32_t(0), [&] {
+    return mReports.logged("DeleteDuplicateField", int32_t(0), [&] {
         const QStringList columns { QStringLiteral("response_id"), QStringLiteral("question_name"),
             QStringLiteral("number_value"), QStringLiteral("text_value"), QStringLiteral("loop_iteration") };
         if (!columns.contains(FieldName, Qt::CaseInsensitive))
@@ -950,7 +909,7 @@ int32_t DeepSqlConnection::DeleteDuplicateField(const QString& FieldName)
 
 void DeepSqlConnection::DeleteDuplicateRecords(const QString& FileName)
 {
-    logged("DeleteDuplicateRecords", false, [&] {
+    mReports.logged("DeleteDuplicateRecords", false, [&] {
         std::vector<QVariantList> doomed;
         // Read and deleted in one transaction, run again whole after a lost connection.
         inTransaction([&] {
@@ -988,7 +947,7 @@ void DeepSqlConnection::DeleteDuplicateRecords(const QString& FileName)
                 }
             }
             for (QString& name : columns)
-                name = SQLDataConnection::QuoteColumn(mSql.DbmsKind(), name);
+                name = SQLDataConnection::QuoteColumn(DbmsKind(), name);
             if (!FileName.isEmpty()) {
                 QSaveFile file(FileName);
                 if (!file.open(QIODevice::WriteOnly) || file.write(Win1252::encode(lines.text())) < 0
@@ -1062,15 +1021,15 @@ void DeepSqlConnection::FillGrid(GridStore& flexGrid, Questionnaire* Questionnai
         }
     } catch (const AppError& e) {
         db_ReportError(mPrompts, e.number(), e.text(),
-            QLatin1String("Error loading the data table [") + mSql.TableName() + QLatin1Char(']'),
-            procedure("AddTableToGrid"));
+            QLatin1String("Error loading the data table [") + mTableName + QLatin1Char(']'),
+            mReports.procedure("AddTableToGrid"));
     }
     progress.hide();
 }
 
 void DeepSqlConnection::SaveAs(const QString& FileName, const QString& Delimiter)
 {
-    logged("SaveAsTSV", false, [&] {
+    mReports.logged("SaveAsTSV", false, [&] {
         db_SaveQueryAsText(connection(),
             QLatin1String("SELECT * FROM ") + dataTable() + QLatin1String(" ORDER BY response_id"), FileName,
             Delimiter);
@@ -1085,6 +1044,6 @@ void DeepSqlConnection::SaveAsMDB(Questionnaire& Questionnaire, GridStore& flexG
 
 void DeepSqlConnection::SaveAsSPSS(Questionnaire& Questionnaire, GridStore& flexGrid, const QString& NewFilename_zp)
 {
-    logged(
+    mReports.logged(
         "SaveAsSPSS", false, [&] { return SaveGridAsSPSS(mPrompts, Questionnaire, flexGrid, NewFilename_zp, true); });
 }

@@ -10,14 +10,14 @@
 //   a row in the survey table manager shared by every survey of the database, whose
 //     next_sequence hands out the response ids (the last id handed out).
 //
-// Opening, login, the survey table manager's name, the schema and the atomic id draw are those of
-// the wide SQL store (SQLDataConnection), which this store keeps inside. Every value is bound and
+// Opening, login, the survey table manager's name, the schema and the atomic id draw are those both
+// SQL stores share (SqlResponseStore.h). Every value is bound and
 // every table name is checked and quoted for the database kind; every write of more than one
 // statement runs in one transaction. Numeric answers are stored as doubles at full precision
 // (read by the runtime's numeric test, the same in every locale).
 #pragma once
 
-#include "datastores/SQLDataConnection.h"
+#include "datastores/SqlResponseStore.h"
 #include "host/xml/XmlDocument.h"
 #include "model/IDataConnection.h"
 
@@ -33,7 +33,7 @@ class AppProgress;
 class Prompter;
 class VlmTable;
 
-class DeepSqlConnection : public IDataConnection {
+class DeepSqlConnection : public SqlResponseStore {
 public:
     // The store's messages and questions go to `prompts`; it asks for a login and picks the survey
     // through `ask` (SqlLogin.h; empty: nobody to ask, as after Cancel).
@@ -42,29 +42,10 @@ public:
     DeepSqlConnection(const DeepSqlConnection&) = delete;
     DeepSqlConnection& operator=(const DeepSqlConnection&) = delete;
 
-    // ---- the connection (shared with the wide store) --------------------------------------------
-    bool OpenConnection(const QString& ConnectionString) override;
-    void CloseConnection() override;
-    // Uses a connection someone else opened (the scanner panel administration's).
-    void SetConnection(std::shared_ptr<DbConnection> connection, const QString& Driver);
-    // See SQLDataConnection::setNumberDrawnHook.
-    void setNumberDrawnHook(std::function<void()> hook) { mSql.setNumberDrawnHook(std::move(hook)); }
-    void setSchemaName(const QString& schema) { mSql.setSchemaName(schema); }
-    bool isOpen() const { return mSql.isOpen(); }
-    DbConnection& connection() { return mSql.connection(); }
-    std::shared_ptr<DbConnection> GetConnection() { return mSql.GetConnection(); }
-    QString DbmsKind() const { return mSql.DbmsKind(); }
-    QString SchemaName() const { return mSql.SchemaName(); }
-    // Runs the statement with its values bound; the rows it changed. Failures reach the caller.
-    int64_t ExecuteCommand(const QString& SqlStatement, const QVariantList& values = {});
-
     // ---- names ---------------------------------------------------------------------------------
-    QString TableName() const { return mSql.TableName(); }
     // SurveyTableName (T when empty) cut to its first 26 characters, then "_RSP" / "_XML".
     QString RespondentTable(const QString& SurveyTableName = QString()) const;
     QString QuestionnaireTable(const QString& SurveyTableName = QString()) const;
-    QString QualifiedTableName(const QString& TableName) const { return mSql.QualifiedTableName(TableName); }
-    QString SurveyTableManager() const { return mSql.SurveyTableManager(); }
 
     // ---- column types and statements per database kind -----------------------------------------
     static QString DateTimeType(const QString& kind);
@@ -102,8 +83,7 @@ public:
     // the table exists ("Table Missing") and has a response_id column ("Previous Version"). A
     // failed check closes the connection.
     bool SetTableName(Questionnaire& questionnaire);
-    void ForceTableName(const QString& TableName) { mSql.setTableName(TableName); }
-    bool DoesTableExist(const QString& TableName) override;
+    void ForceTableName(const QString& TableName) { setTableName(TableName); }
     // The stored questionnaire of the questionnaire table, in sequence order, under a root
     // "Questionnaire" without attributes; no value when a row is no element (logged).
     std::optional<XmlDocument> XmlQuestionData(const QString& QuestionnaireTableName);
@@ -162,10 +142,6 @@ public:
     void SaveAsMDB(Questionnaire& Questionnaire, GridStore& flexGrid, const QString& MdbFilename) override;
     void SaveAsSPSS(Questionnaire& Questionnaire, GridStore& flexGrid, const QString& NewFilename_zp) override;
 
-    QString DataSource() override { return mSql.DataSource(); }
-    QString Label() override { return mSql.DataSource() + QLatin1String(" - ") + mSql.TableName(); }
-    QString LastRecordKey() override { return mLastKey; }
-
     // ---- the scanner panel administration tables -----------------------------------------------
     // ac_panelist_info (panelist_id, survey_id, lang_id, del_status, survey_type: one row per
     // survey and panelist; del_status 0 deployed, 1 withdrawn, 2 preview) and ac_xml (survey_id,
@@ -221,15 +197,10 @@ private:
     // times per call (db_RetriedTransaction). Every write of more than one statement goes through it.
     void inTransaction(const std::function<void()>& work);
     QString quoted(const QString& table) const;
-    QString dataTable() const { return quoted(mSql.TableName()); }
+    QString dataTable() const { return quoted(mTableName); }
     // Deletes the rows of T equal to the given rows (each once per time listed).
     void deleteRows(const QStringList& columns, const std::vector<QVariantList>& rows);
     // Deletes the respondent row of each of these response ids that has no answer row left, inside
     // the caller's transaction: a record whose answers all went goes whole.
     void deleteRespondentsWithoutAnswers(const std::vector<QVariant>& ids);
-
-    Prompter& mPrompts;
-    SqlAsk mAsk;
-    SQLDataConnection mSql;
-    QString mLastKey;
 };

@@ -20,21 +20,18 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString procedure(const char* name)
-{
-    return QLatin1String("SQLDataConnection.") + QLatin1String(name);
-}
-
 // Runs `work`; a failure shows the "Database Error" box with the context, a line break and the
 // statement that failed, and gives false.
 template <typename F>
-bool reported(Prompter& prompts, const char* context, const char* name, QString& statement, F&& work)
+bool reported(
+    const StoreReports& reports, Prompter& prompts, const char* context, const char* name, QString& statement, F&& work)
 {
     try {
         work();
         return true;
     } catch (const AppError& e) {
-        db_ReportError(prompts, e.number(), e.text(), QLatin1String(context) + kCrLf + statement, procedure(name));
+        db_ReportError(
+            prompts, e.number(), e.text(), QLatin1String(context) + kCrLf + statement, reports.procedure(name));
     }
     return false;
 }
@@ -126,7 +123,7 @@ bool DeepSqlConnection::AC_SurveyDeleted(Questionnaire& cQuestionnaire)
     bool deleted = false;
     QString statement = QLatin1String("SELECT * FROM ") + quoted(AC_PanelTableName())
         + QLatin1String(" WHERE survey_id = ? AND del_status = 1");
-    reported(mPrompts, "Error checking deletion status.", "AC_SurveyDeleted", statement, [&] {
+    reported(mReports, mPrompts, "Error checking deletion status.", "AC_SurveyDeleted", statement, [&] {
         DbReader rows = connection().read(statement, { surveyId(cQuestionnaire) });
         deleted = rows.next();
     });
@@ -149,7 +146,7 @@ std::optional<CoreCollection> DeepSqlConnection::panelists(Questionnaire& cQuest
     QString statement = QLatin1String("SELECT panelist_id FROM ") + quoted(AC_PanelTableName())
         + QLatin1String(" WHERE survey_id = ?")
         + (withoutPreviews ? QLatin1String(" AND del_status <> 2") : QLatin1String(""));
-    if (!reported(mPrompts, "Error getting panelists.", "AC_GetPanelists", statement, [&] {
+    if (!reported(mReports, mPrompts, "Error getting panelists.", "AC_GetPanelists", statement, [&] {
             DbReader rows = connection().read(statement, { surveyId(cQuestionnaire) });
             while (rows.next())
                 ids.Add(QVariant(db_ValueText(rows.value(0))));
@@ -164,7 +161,7 @@ std::optional<QString> DeepSqlConnection::AC_CheckDeployedCount(
     QString over;
     QString statement;
     try {
-        if (!reported(mPrompts, "Error checking deployed counts.", "AC_CheckDeployedCount", statement, [&] {
+        if (!reported(mReports, mPrompts, "Error checking deployed counts.", "AC_CheckDeployedCount", statement, [&] {
                 // The active surveys of each listed panelist, a chunk of the list per statement;
                 // then the list in its order, an id listed twice named twice.
                 QHash<QString, int64_t> counts;
@@ -200,26 +197,27 @@ bool DeepSqlConnection::AC_AddPanelRecords(
 {
     QString statement;
     try {
-        return reported(mPrompts, "Error adding panelist to panel table.", "AC_AddPanelRecords", statement, [&] {
-            const QString id = surveyId(cQuestionnaire);
-            const QString language = languageCode(cQuestionnaire);
-            const ScannerServices& scanner = cQuestionnaire.scanner();
-            const int type = scanner.SurveyType ? scanner.SurveyType(cQuestionnaire) : 0;
-            inTransaction([&] {
-                const int32_t count = PanelList.Rows();
-                for (int32_t first = 0; first < count; first += kChunk) {
-                    const int32_t last = std::min(count, first + kChunk);
-                    QVariantList values;
-                    for (int32_t row = first; row < last; ++row)
-                        values << PanelList.Cell(row, 0) << id << language << StatusCode << type;
-                    statement = QLatin1String("INSERT INTO ") + quoted(AC_PanelTableName())
-                        + QLatin1String(" (panelist_id, survey_id, lang_id, del_status, survey_type) VALUES ")
-                        + placeholders(5, last - first);
-                    ExecuteCommand(statement, values);
-                    stepped(progress, last, count);
-                }
+        return reported(
+            mReports, mPrompts, "Error adding panelist to panel table.", "AC_AddPanelRecords", statement, [&] {
+                const QString id = surveyId(cQuestionnaire);
+                const QString language = languageCode(cQuestionnaire);
+                const ScannerServices& scanner = cQuestionnaire.scanner();
+                const int type = scanner.SurveyType ? scanner.SurveyType(cQuestionnaire) : 0;
+                inTransaction([&] {
+                    const int32_t count = PanelList.Rows();
+                    for (int32_t first = 0; first < count; first += kChunk) {
+                        const int32_t last = std::min(count, first + kChunk);
+                        QVariantList values;
+                        for (int32_t row = first; row < last; ++row)
+                            values << PanelList.Cell(row, 0) << id << language << StatusCode << type;
+                        statement = QLatin1String("INSERT INTO ") + quoted(AC_PanelTableName())
+                            + QLatin1String(" (panelist_id, survey_id, lang_id, del_status, survey_type) VALUES ")
+                            + placeholders(5, last - first);
+                        ExecuteCommand(statement, values);
+                        stepped(progress, last, count);
+                    }
+                });
             });
-        });
     } catch (const Cancelled&) {
         return false;
     }
@@ -228,7 +226,7 @@ bool DeepSqlConnection::AC_AddPanelRecords(
 bool DeepSqlConnection::AC_AddXML(Questionnaire& cQuestionnaire)
 {
     QString statement;
-    return reported(mPrompts, "Error adding xml to the table.", "AC_AddXML", statement, [&] {
+    return reported(mReports, mPrompts, "Error adding xml to the table.", "AC_AddXML", statement, [&] {
         const QString id = surveyId(cQuestionnaire);
         const ScannerServices& scanner = cQuestionnaire.scanner();
         if (!scanner.AC_SaveXML || !scanner.AC_DeletionXML)
@@ -258,8 +256,8 @@ bool DeepSqlConnection::AC_ClearPreviewPanelRecords(Questionnaire& cQuestionnair
 {
     QString statement = QLatin1String("DELETE FROM ") + quoted(AC_PanelTableName())
         + QLatin1String(" WHERE survey_id = ? AND del_status = 2");
-    return reported(mPrompts, "Error adding panelist to panel table.", "AC_ClearPreviewPanelRecords", statement,
-        [&] { ExecuteCommand(statement, { surveyId(cQuestionnaire) }); });
+    return reported(mReports, mPrompts, "Error adding panelist to panel table.", "AC_ClearPreviewPanelRecords",
+        statement, [&] { ExecuteCommand(statement, { surveyId(cQuestionnaire) }); });
 }
 
 bool DeepSqlConnection::AC_DeletePanelRecords(
@@ -268,7 +266,7 @@ bool DeepSqlConnection::AC_DeletePanelRecords(
     QString statement;
     try {
         return reported(
-            mPrompts, "Error setting deletion status for panelist.", "AC_DeletePanelRecords", statement, [&] {
+            mReports, mPrompts, "Error setting deletion status for panelist.", "AC_DeletePanelRecords", statement, [&] {
                 const QVariant id = surveyId(cQuestionnaire);
                 inTransaction([&] {
                     const int32_t count = PanelList.Rows();
@@ -298,22 +296,22 @@ void DeepSqlConnection::AC_FillAdminGrids(GridStore& ManagerGrid, GridStore& Pan
         // Named apart (not a structured binding) so that the statement's function below may use it.
         GridStore* const grid = entry.first;
         QString statement = QLatin1String("SELECT * FROM ") + quoted(entry.second);
-        const bool filled
-            = reported(mPrompts, "Error connecting to the admin tables.", "AC_FillAdminGrids", statement, [&] {
-                  DbReader rows = connection().read(statement);
-                  // Row 0 the column names, then every row; every column from 0.
-                  GridStore result;
-                  result.resize(1, rows.fieldCount());
-                  for (int f = 0; f < rows.fieldCount(); ++f)
-                      result.setText(0, f, rows.fieldName(f));
-                  while (rows.next()) {
-                      const int row = result.rows();
-                      result.insertRow(row);
-                      for (int f = 0; f < rows.fieldCount(); ++f)
-                          result.setText(row, f, db_ValueText(rows.value(f)));
-                  }
-                  *grid = std::move(result);
-              });
+        const bool filled = reported(
+            mReports, mPrompts, "Error connecting to the admin tables.", "AC_FillAdminGrids", statement, [&] {
+                DbReader rows = connection().read(statement);
+                // Row 0 the column names, then every row; every column from 0.
+                GridStore result;
+                result.resize(1, rows.fieldCount());
+                for (int f = 0; f < rows.fieldCount(); ++f)
+                    result.setText(0, f, rows.fieldName(f));
+                while (rows.next()) {
+                    const int row = result.rows();
+                    result.insertRow(row);
+                    for (int f = 0; f < rows.fieldCount(); ++f)
+                        result.setText(row, f, db_ValueText(rows.value(f)));
+                }
+                *grid = std::move(result);
+            });
         if (!filled)
             return;
     }
@@ -334,7 +332,7 @@ bool DeepSqlConnection::AC_CheckAdminTables()
         return false;
     const QString kind = DbmsKind();
     QString statement;
-    return reported(mPrompts, "Error creating the admin tables.", "AC_CheckAdminTables", statement, [&] {
+    return reported(mReports, mPrompts, "Error creating the admin tables.", "AC_CheckAdminTables", statement, [&] {
         const QString s = ShortTextType(kind), i = IntegerType(kind), l = LongTextType(kind);
         const QString statements[] = { ManagerTableStatement(kind, tables[0]),
             QLatin1String("CREATE TABLE ") + quoted(tables[1]) + QLatin1String(" (panelist_id ") + s

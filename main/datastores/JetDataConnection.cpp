@@ -38,23 +38,6 @@ const QString kRecordId = QStringLiteral("RecordId");
 const QString kAnswers = QStringLiteral("Answers");
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString procedure(const char* name)
-{
-    return QLatin1String("JetDataConnection.") + QLatin1String(name);
-}
-
-// Runs `work`, reporting a failure under the store's procedure name; `neutral` after a failure.
-template <typename R, typename F> R logged(const char* name, R neutral, F&& work)
-{
-    return guarded(procedure(name), std::move(neutral), std::forward<F>(work));
-}
-
-// Runs `work`; a failure shows the "Database Error" box with the context and gives false.
-template <typename F> bool reported(Prompter& prompts, const QString& context, const char* name, F&& work)
-{
-    return db_Reported(prompts, context, procedure(name), std::forward<F>(work));
-}
-
 // The number of an answer table's name ("Answers" exactly, then decimal digits); -1 for any
 // other name.
 int64_t answerTableNumber(const QString& name)
@@ -129,7 +112,7 @@ QList<TableDefinition> answerTablesFor(Questionnaire& questionnaire, int limit)
 } // namespace
 
 JetDataConnection::JetDataConnection(Prompter& prompts)
-    : mPrompts(prompts)
+    : FileResponseStore(prompts, QStringLiteral("JetDataConnection"))
 {
 }
 
@@ -145,106 +128,27 @@ int JetDataConnection::MaximumFieldsPerTable()
     return limit < 10 || limit > 1000 ? 75 : limit;
 }
 
-JetDataConnection::FileKind JetDataConnection::SniffFile(const QString& path)
-{
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return FileKind::Missing;
-    const QByteArray head = file.read(20);
-    if (head.startsWith(QByteArrayLiteral("SQLite format 3\0")) && head.size() >= 16)
-        return FileKind::ResponseDatabase;
-    const QByteArray at4 = head.mid(4, 15);
-    if (at4 == QByteArrayLiteral("Standard Jet DB") || at4 == QByteArrayLiteral("Standard ACE DB"))
-        return FileKind::AccessDatabase;
-    return FileKind::Other;
-}
-
 // ---- creation --------------------------------------------------------------------------------
 
-bool JetDataConnection::CreateDatabase(Questionnaire& Questionnaire, const QString& MdbFilename)
+FileResponseStore::TableMaker JetDataConnection::newTables(Questionnaire& questionnaire)
 {
-    CloseConnection();
-    const QString context = QStringLiteral("The following error occurred while creating the database.\r\n"
-                                           "Please double check your questionnaire for proper question "
-                                           "headings and formatting.");
-    // The database is built in a temporary file beside the target and put in its place only when
-    // whole, so a failed creation leaves the file that was there.
-    QString temporary;
-    bool created = reported(mPrompts, context, "CreateDatabase", [&] {
-        const QFileInfo target(MdbFilename);
-        if (MdbFilename.isEmpty() || target.isDir())
-            throw AppError(75, QLatin1String("Cannot create the database ") + MdbFilename + QLatin1Char('.'));
-        QTemporaryFile file(target.absolutePath() + QLatin1String("/.") + target.fileName() + QLatin1String(".XXXXXX"));
-        file.setAutoRemove(false);
-        if (!file.open())
-            throw AppError(75, QLatin1String("Cannot create a file in ") + target.absolutePath() + QLatin1Char('.'));
-        temporary = file.fileName();
-        file.close();
-
-        const QList<TableDefinition> tables = answerTablesFor(Questionnaire, MaximumFieldsPerTable());
-        const std::optional<XmlDocument> document = Questionnaire.XmlSaveDocument();
-        if (!document)
-            throw AppError(5, QStringLiteral("The questionnaire cannot be written."));
-
-        DbConnection db;
-        db.openFile(temporary, true);
-        DbTransaction transaction(db);
+    return [tables = answerTablesFor(questionnaire, MaximumFieldsPerTable())](DbConnection& db) {
         TableDefinition questions { kQuestionsTable, {} };
         questions.Columns.append({ QStringLiteral("Sequence"), AdoType::Integer, std::nullopt, false });
         questions.Columns.append({ QStringLiteral("XmlData"), AdoType::LongVarWChar, std::nullopt, true });
         db.createTable(questions, QStringLiteral("Sequence"));
         for (const TableDefinition& table : tables)
             db.createTable(table, kRecordId);
-        const QString insert = QLatin1String("INSERT INTO ") + db.quote(kQuestionsTable) + QLatin1String(" (")
+        return QLatin1String("INSERT INTO ") + db.quote(kQuestionsTable) + QLatin1String(" (")
             + db.quote(QStringLiteral("XmlData")) + QLatin1String(") VALUES (?)");
-        for (const XmlNode& element : document->documentElement().childElements())
-            db.execute(insert, { element.xml() });
-        transaction.commit();
-        db.close();
-
-        std::error_code error;
-        std::filesystem::rename(temporary.toStdString(), MdbFilename.toStdString(), error);
-        if (error)
-            throw AppError(75,
-                QLatin1String("Cannot replace ") + MdbFilename + QLatin1String(": ")
-                    + QString::fromStdString(error.message()));
-        temporary.clear();
-    });
-    if (!temporary.isEmpty())
-        QFile::remove(temporary);
-    return created;
+    };
 }
 
 // ---- opening ---------------------------------------------------------------------------------
 
-bool JetDataConnection::OpenConnection(const QString& ConnectionString)
+void JetDataConnection::opened()
 {
-    CloseConnection();
-    const QString context = QLatin1String("Error connecting to the database.") + kCrLf + ConnectionString;
-    const bool opened = reported(mPrompts, context, "OpenConnection", [&] {
-        switch (SniffFile(ConnectionString)) {
-        case FileKind::Missing:
-            throw AppError(Rt::ErrFileNotFound, QStringLiteral("The file does not exist or cannot be read."));
-        case FileKind::AccessDatabase:
-            throw AppError(3343,
-                QStringLiteral("This is a Microsoft Access database, as earlier versions of the program wrote "
-                               "them. Response databases are now kept in another format, and Access files "
-                               "cannot be opened."));
-        case FileKind::Other:
-            throw AppError(3343, QStringLiteral("The file is not a response database."));
-        case FileKind::ResponseDatabase:
-            break;
-        }
-        mDb.openFile(ConnectionString, false);
-    });
-    if (!opened) {
-        mDb.close();
-        return false;
-    }
-    mPath = ConnectionString;
     Initialize();
-    mConnected = true;
-    return true;
 }
 
 void JetDataConnection::Initialize()
@@ -253,7 +157,7 @@ void JetDataConnection::Initialize()
     GetAnswerTables();
     mKeyField = DoesTableExist(kQuestionsTable) ? kRecordId : QStringLiteral("FileName");
     mFieldTables.clear();
-    logged("Initialize", false, [&] {
+    mReports.logged("Initialize", false, [&] {
         for (const QString& table : std::as_const(mTables)) {
             for (const DbColumn& column : mDb.columns(table)) {
                 if (column.name.compare(mKeyField, Qt::CaseInsensitive) == 0)
@@ -273,7 +177,7 @@ void JetDataConnection::Initialize()
 void JetDataConnection::GetAnswerTables()
 {
     mTables.clear();
-    logged("GetAnswerTables", false, [&] {
+    mReports.logged("GetAnswerTables", false, [&] {
         std::vector<std::pair<int64_t, QString>> found;
         for (const QString& name : mDb.tables()) {
             const int64_t number = answerTableNumber(name);
@@ -289,7 +193,8 @@ void JetDataConnection::GetAnswerTables()
 
 bool JetDataConnection::DoesTableExist(const QString& TableName)
 {
-    return logged("DoesTableExist", false, [&] { return mDb.tables().contains(TableName, Qt::CaseInsensitive); });
+    return mReports.logged(
+        "DoesTableExist", false, [&] { return mDb.tables().contains(TableName, Qt::CaseInsensitive); });
 }
 
 bool JetDataConnection::FieldExists(const QString& FieldName)
@@ -301,46 +206,18 @@ bool JetDataConnection::FieldExists(const QString& FieldName)
     }
 }
 
-QString JetDataConnection::Label()
+void JetDataConnection::closed()
 {
-    return QFileInfo(mPath).fileName();
-}
-
-void JetDataConnection::CloseConnection()
-{
-    mBatch.reset();
-    mDb.close();
-    mConnected = false;
     mTables.clear();
     mFieldTables.clear();
     mInserts.clear();
-}
-
-bool JetDataConnection::BeginBatch()
-{
-    return logged("BeginBatch", false, [&] {
-        if (!mBatch)
-            mBatch = std::make_unique<DbTransaction>(mDb);
-        return true;
-    });
-}
-
-bool JetDataConnection::EndBatch()
-{
-    return logged("EndBatch", false, [&] {
-        if (!mBatch)
-            return true;
-        std::unique_ptr<DbTransaction> batch = std::move(mBatch);
-        batch->commit();
-        return true;
-    });
 }
 
 // ---- the stored questionnaire ----------------------------------------------------------------
 
 std::optional<XmlDocument> JetDataConnection::XmlQuestionData()
 {
-    return logged("XmlQuestionData", std::optional<XmlDocument>(), [&] {
+    return mReports.logged("XmlQuestionData", std::optional<XmlDocument>(), [&] {
         DbReader rows
             = mDb.read(QLatin1String("SELECT ") + mDb.quote(QStringLiteral("XmlData")) + QLatin1String(" FROM ")
                 + mDb.quote(kQuestionsTable) + QLatin1String(" ORDER BY ") + mDb.quote(QStringLiteral("Sequence")));
@@ -348,18 +225,10 @@ std::optional<XmlDocument> JetDataConnection::XmlQuestionData()
     });
 }
 
-bool JetDataConnection::GetQuestionnaire(Questionnaire& LinkedQuestionnaire)
-{
-    return logged("GetQuestionnaire", false, [&] {
-        const std::optional<XmlDocument> document = XmlQuestionData();
-        return document && LinkedQuestionnaire.XmlLoadDocument(mPrompts, *document, false);
-    });
-}
-
 std::shared_ptr<Questionnaire> JetDataConnection::GetLegacyQuestionnaire(const QuestionnaireServices& services)
 {
     std::shared_ptr<Questionnaire> questionnaire;
-    reported(
+    mReports.reported(
         mPrompts, QLatin1String("Error loading the questions from: ") + kCrLf + mPath, "GetLegacyQuestionnaire", [&] {
             const QString table = QStringLiteral("Questions");
             QString sql = QLatin1String("SELECT * FROM ") + mDb.quote(table);
@@ -431,7 +300,7 @@ int64_t JetDataConnection::recordId(const QString& key) const
 
 QString JetDataConnection::AddBlankRecord()
 {
-    return logged("AddBlankRecord", QString(), [&] {
+    return mReports.logged("AddBlankRecord", QString(), [&] {
         if (mTables.isEmpty())
             return QString();
         DbTransaction transaction(mDb);
@@ -447,7 +316,7 @@ bool JetDataConnection::AddRecord(const FieldDictionary& RecordTable, const QStr
 {
     if (RecordTable.compareMode() != FieldDictionary::CompareMode::Text)
         Debug_ConditionFailure(QStringLiteral("Must use text compare for field lookup."));
-    return logged("AddRecord", false, [&] {
+    return mReports.logged("AddRecord", false, [&] {
         if (mTables.isEmpty())
             throw AppError(3265, QStringLiteral("The database has no answer table."));
         if (mInserts.empty())
@@ -492,7 +361,7 @@ bool JetDataConnection::AddRecord(const FieldDictionary& RecordTable, const QStr
 
 std::vector<std::vector<JetDataConnection::InsertColumn>> JetDataConnection::InsertColumns(Questionnaire*)
 {
-    return logged("InsertColumns", std::vector<std::vector<InsertColumn>>(), [&] {
+    return mReports.logged("InsertColumns", std::vector<std::vector<InsertColumn>>(), [&] {
         if (mInserts.empty())
             prepareInserts();
         std::vector<std::vector<InsertColumn>> tables;
@@ -521,7 +390,7 @@ size_t JetDataConnection::AddRecords(std::vector<std::vector<QVariantList>>& rec
 
 bool JetDataConnection::AddRecordValues(std::vector<QVariantList>& values)
 {
-    return logged("AddRecord", false, [&] {
+    return mReports.logged("AddRecord", false, [&] {
         if (mTables.isEmpty())
             throw AppError(3265, QStringLiteral("The database has no answer table."));
         if (mInserts.empty())
@@ -588,7 +457,7 @@ void JetDataConnection::prepareInserts()
 
 bool JetDataConnection::DeleteRecord(const QString& Key)
 {
-    return logged("DeleteRecord", false, [&] {
+    return mReports.logged("DeleteRecord", false, [&] {
         const int64_t id = recordId(Key);
         DbTransaction transaction(mDb);
         for (const QString& table : std::as_const(mTables))
@@ -602,7 +471,7 @@ bool JetDataConnection::DeleteRecord(const QString& Key)
 
 CoreCollection JetDataConnection::DuplicateRecords()
 {
-    return logged("DuplicateRecords", CoreCollection(), [&] {
+    return mReports.logged("DuplicateRecords", CoreCollection(), [&] {
         FingerprintMap map;
         for (const QString& table : std::as_const(mTables))
             CalculateRecordFingerprint(mDb,
@@ -614,7 +483,7 @@ CoreCollection JetDataConnection::DuplicateRecords()
 
 std::optional<FieldDictionary> JetDataConnection::GetRecord(const QString& Key)
 {
-    return logged("GetRecord", std::optional<FieldDictionary>(), [&] {
+    return mReports.logged("GetRecord", std::optional<FieldDictionary>(), [&] {
         const int64_t id = recordId(Key);
         FieldDictionary record(FieldDictionary::CompareMode::Binary);
         for (const QString& table : std::as_const(mTables)) {
@@ -633,7 +502,7 @@ std::optional<FieldDictionary> JetDataConnection::GetRecord(const QString& Key)
 
 CoreCollection JetDataConnection::GetRecordData(const QString& Key)
 {
-    return logged("GetRecordData", CoreCollection(), [&] {
+    return mReports.logged("GetRecordData", CoreCollection(), [&] {
         const int64_t id = recordId(Key);
         CoreCollection values;
         for (const QString& table : std::as_const(mTables)) {
@@ -655,7 +524,7 @@ CoreCollection JetDataConnection::GetRecordData(const QString& Key)
 
 std::optional<FieldDictionary> JetDataConnection::GetRecordFromField(const QString& SearchFieldName, const QString& Key)
 {
-    return logged("GetRecordFromField", std::optional<FieldDictionary>(), [&] {
+    return mReports.logged("GetRecordFromField", std::optional<FieldDictionary>(), [&] {
         // The first record, in key order, whose field holds the value; then that record from
         // every table, its key once, without the searched field.
         const QString table = tableOfField(SearchFieldName);
@@ -690,35 +559,34 @@ std::optional<FieldDictionary> JetDataConnection::GetRecordFromField(const QStri
     });
 }
 
+QString JetDataConnection::fieldColumnSelect(const QString& field) const
+{
+    const QString table = tableOfField(field);
+    return QLatin1String("SELECT ") + mDb.quote(field) + QLatin1String(" FROM ") + mDb.quote(table)
+        + QLatin1String(" ORDER BY ") + mDb.quote(kRecordId);
+}
+
 std::optional<CoreCollection> JetDataConnection::GetFieldData(const QString& QstHeading)
 {
-    return logged("GetFieldData", std::optional<CoreCollection>(), [&] {
-        const QString table = tableOfField(QstHeading);
-        return ::GetFieldData(mDb, QstHeading,
-            QLatin1String("SELECT ") + mDb.quote(QstHeading) + QLatin1String(" FROM ") + mDb.quote(table)
-                + QLatin1String(" ORDER BY ") + mDb.quote(kRecordId));
-    });
+    return mReports.logged("GetFieldData", std::optional<CoreCollection>(),
+        [&] { return ::GetFieldData(mDb, QstHeading, fieldColumnSelect(QstHeading)); });
 }
 
 std::optional<FieldAnswers> JetDataConnection::GetFieldAnswers(const QString& QstHeading)
 {
-    return logged("GetFieldData", std::optional<FieldAnswers>(), [&] {
-        const QString table = tableOfField(QstHeading);
-        return ::GetFieldAnswers(mDb, QstHeading,
-            QLatin1String("SELECT ") + mDb.quote(QstHeading) + QLatin1String(" FROM ") + mDb.quote(table)
-                + QLatin1String(" ORDER BY ") + mDb.quote(kRecordId));
-    });
+    return mReports.logged("GetFieldData", std::optional<FieldAnswers>(),
+        [&] { return ::GetFieldAnswers(mDb, QstHeading, fieldColumnSelect(QstHeading)); });
 }
 
 std::vector<double> JetDataConnection::GetFieldDataAsDoubleArray(const QString& QstHeading)
 {
-    return logged("GetFieldDataAsDoubleArray", std::vector<double>(),
+    return mReports.logged("GetFieldDataAsDoubleArray", std::vector<double>(),
         [&] { return ::GetFieldDataAsDoubleArray(mDb, mDb.quote(QstHeading), tableOfField(QstHeading), kRecordId); });
 }
 
 QString JetDataConnection::GetFieldValue(const QString& Key, const QString& FieldHeading)
 {
-    return logged("GetFieldValue", QString(), [&] {
+    return mReports.logged("GetFieldValue", QString(), [&] {
         const int64_t id = recordId(Key);
         DbReader rows = mDb.read(QLatin1String("SELECT ") + mDb.quote(FieldHeading) + QLatin1String(" FROM ")
                 + mDb.quote(tableOfField(FieldHeading)) + QLatin1String(" WHERE ") + mDb.quote(kRecordId)
@@ -739,7 +607,7 @@ int64_t JetDataConnection::GetRecordCount()
 
 bool JetDataConnection::UpdateField(const QString& Key, const QString& QstHeading, const QString& NewValue)
 {
-    return reported(mPrompts,
+    return mReports.reported(mPrompts,
         QLatin1String("Database update for field '") + QstHeading + QLatin1String("' has failed. "), "UpdateField",
         [&] {
             const int64_t id = recordId(Key);
@@ -754,7 +622,7 @@ bool JetDataConnection::UpdateField(const QString& Key, const QString& QstHeadin
 
 bool JetDataConnection::UpdateFields(const QString& Key, const FieldDictionary& FieldData)
 {
-    return logged("UpdateFields", false, [&] {
+    return mReports.logged("UpdateFields", false, [&] {
         const int64_t id = recordId(Key);
         // The fields by their tables, in the tables' order; fields the database lacks are left
         // out and empty values leave their fields as they are.
@@ -800,7 +668,7 @@ void JetDataConnection::addMultipleTablesToGrid(GridStore& grid)
     if (mTables.isEmpty())
         return;
     AppProgress progress(QStringLiteral("Database"), QStringLiteral("Loading database..."), true);
-    logged("AddMultipleTablesToGrid", false, [&] {
+    mReports.logged("AddMultipleTablesToGrid", false, [&] {
         const int64_t total = GetRecordCount();
         // One reader per table in key order, merged by RecordId: every row of a later table goes
         // to the record of its own key, whatever rows another table lacks.
@@ -879,16 +747,11 @@ void JetDataConnection::addMultipleTablesToGrid(GridStore& grid)
 
 void JetDataConnection::SaveAs(const QString& FileName, const QString& Delimiter)
 {
-    logged("SaveAs", false, [&] {
+    mReports.logged("SaveAs", false, [&] {
         GridStore grid;
         FillGrid(grid);
         return fg_SaveAs(grid, FileName, Delimiter, 0, 2, false);
     });
-}
-
-void JetDataConnection::SaveAsTSV(const QString& FileName)
-{
-    SaveAs(FileName, QStringLiteral("\t"));
 }
 
 void JetDataConnection::SaveAsMDB(Questionnaire& Questionnaire, GridStore& flexGrid, const QString& MdbFilename)

@@ -22,9 +22,7 @@
 // transaction for the batch, a savepoint per record, so a refused record rolls back alone.
 #pragma once
 
-#include "datastores/DbConnection.h"
-#include "datastores/RecordsByPosition.h"
-#include "model/IDataConnection.h"
+#include "datastores/FileResponseStore.h"
 
 #include <QHash>
 #include <QString>
@@ -33,50 +31,26 @@
 #include <optional>
 #include <vector>
 
-class DbTransaction;
 class Prompter;
 struct QuestionnaireServices;
 class XmlDocument;
 
-class JetDataConnection : public IDataConnection, public IRecordsByPosition {
+class JetDataConnection : public FileResponseStore {
 public:
     // The store's messages go to `prompts`.
     explicit JetDataConnection(Prompter& prompts);
     ~JetDataConnection() override;
-    JetDataConnection(const JetDataConnection&) = delete;
-    JetDataConnection& operator=(const JetDataConnection&) = delete;
 
+    bool DoesTableExist(const QString& TableName) override;
+    // Whether the first answer table has a column of that name.
+    bool FieldExists(const QString& FieldName) override;
+    std::optional<XmlDocument> XmlQuestionData() override;
+
+    // Records: a row under the same RecordId in every answer table, each add, delete and update
+    // in one transaction.
     QString AddBlankRecord() override;
     bool AddRecord(const FieldDictionary& RecordTable, const QString& Key = QString(),
         Questionnaire* Questionnaire = nullptr) override;
-    void CloseConnection() override;
-    bool CreateDatabase(Questionnaire& Questionnaire, const QString& MdbFilename = QString()) override;
-    QString DataSource() override { return mPath; }
-    bool DeleteRecord(const QString& Key) override;
-    bool DoesTableExist(const QString& TableName) override;
-    CoreCollection DuplicateRecords() override;
-    bool OpenConnection(const QString& ConnectionString) override;
-    void FillGrid(GridStore& flexGrid, Questionnaire* Questionnaire = nullptr) override;
-    std::vector<double> GetFieldDataAsDoubleArray(const QString& QstHeading) override;
-    std::optional<CoreCollection> GetFieldData(const QString& QstHeading) override;
-    std::optional<FieldAnswers> GetFieldAnswers(const QString& QstHeading) override;
-    QString GetFieldValue(const QString& Key, const QString& FieldHeading) override;
-    std::optional<FieldDictionary> GetRecord(const QString& Key) override;
-    std::optional<FieldDictionary> GetRecordFromField(const QString& SearchFieldName, const QString& Key) override;
-    int64_t GetRecordCount() override;
-    CoreCollection GetRecordData(const QString& Key) override;
-    QString Label() override;
-    void SaveAs(const QString& FileName, const QString& Delimiter) override;
-    void SaveAsMDB(Questionnaire& Questionnaire, GridStore& flexGrid, const QString& MdbFilename) override;
-    bool UpdateField(const QString& Key, const QString& QstHeading, const QString& NewValue) override;
-    bool UpdateFields(const QString& Key, const FieldDictionary& FieldData) override;
-    void SaveAsSPSS(Questionnaire& Questionnaire, GridStore& flexGrid, const QString& NewFilename_zp) override;
-    bool GetQuestionnaire(Questionnaire& LinkedQuestionnaire) override;
-    bool FieldExists(const QString& FieldName) override;
-
-    bool BeginBatch() override;
-    bool EndBatch() override;
-    QString LastRecordKey() override { return mLastKey; }
 
     // Records given by position (IRecordsByPosition): the columns of each answer table in the
     // order of AnswerTables, each with the record-table name it is filled from (case-folded, "-"
@@ -89,11 +63,31 @@ public:
     // One record from each table's values (as AddRecords takes them); false when refused.
     bool AddRecordValues(std::vector<QVariantList>& values);
 
-    // The path the store was opened with.
-    QString DatabasePath() const { return mPath; }
-    // Writes the records as tab-separated text: the field names, then one line per record
-    // (the key column left out).
-    void SaveAsTSV(const QString& FileName);
+    bool DeleteRecord(const QString& Key) override;
+    // Records whose fields of every answer table repeat an earlier record's.
+    CoreCollection DuplicateRecords() override;
+
+    // Reads: the answer tables side by side by RecordId; a field's column from the table that
+    // holds it.
+    std::optional<FieldDictionary> GetRecord(const QString& Key) override;
+    CoreCollection GetRecordData(const QString& Key) override;
+    std::optional<FieldDictionary> GetRecordFromField(const QString& SearchFieldName, const QString& Key) override;
+    std::optional<CoreCollection> GetFieldData(const QString& QstHeading) override;
+    std::optional<FieldAnswers> GetFieldAnswers(const QString& QstHeading) override;
+    std::vector<double> GetFieldDataAsDoubleArray(const QString& QstHeading) override;
+    QString GetFieldValue(const QString& Key, const QString& FieldHeading) override;
+    // The rows of the first answer table.
+    int64_t GetRecordCount() override;
+
+    bool UpdateField(const QString& Key, const QString& QstHeading, const QString& NewValue) override;
+    bool UpdateFields(const QString& Key, const FieldDictionary& FieldData) override;
+
+    // The grid (every answer table's columns after RecordId) and the exports made from it.
+    void FillGrid(GridStore& flexGrid, Questionnaire* Questionnaire = nullptr) override;
+    void SaveAs(const QString& FileName, const QString& Delimiter) override;
+    void SaveAsMDB(Questionnaire& Questionnaire, GridStore& flexGrid, const QString& MdbFilename) override;
+    void SaveAsSPSS(Questionnaire& Questionnaire, GridStore& flexGrid, const QString& NewFilename_zp) override;
+
     // The answer tables, in the order of their numbers ("Answers2" before "Answers10"); read
     // again from the database by GetAnswerTables.
     const QStringList& AnswerTables() const { return mTables; }
@@ -104,19 +98,9 @@ public:
     // its Questions table and made with the services; null after a failure ("Error loading the
     // questions from: ").
     std::shared_ptr<Questionnaire> GetLegacyQuestionnaire(const QuestionnaireServices& services);
-    // The stored questionnaire as a document under a root "Questionnaire" without attributes;
-    // no value when a row is no element or cannot be read (reported).
-    std::optional<XmlDocument> XmlQuestionData();
 
     // The number of columns of an answer table, RecordId counted: the setting read as above.
     static int MaximumFieldsPerTable();
-
-    // What the first bytes of a file say it is.
-    enum class FileKind { Missing, ResponseDatabase, AccessDatabase, Other };
-    static FileKind SniffFile(const QString& path);
-
-    // The connection, for the exports and tests that read the file beside the store.
-    DbConnection& connection() { return mDb; }
 
 private:
     void Initialize();
@@ -124,11 +108,12 @@ private:
     int64_t recordId(const QString& key) const;
     void addMultipleTablesToGrid(GridStore& grid);
     void prepareInserts();
+    // The statement that reads the field's column from the table that holds it, in RecordId order.
+    QString fieldColumnSelect(const QString& field) const;
+    TableMaker newTables(Questionnaire& questionnaire) override;
+    void opened() override;
+    void closed() override;
 
-    Prompter& mPrompts;
-    DbConnection mDb;
-    QString mPath;
-    bool mConnected = false;
     QStringList mTables;
     QString mKeyField;
     QHash<QString, QString> mFieldTables; // case-folded field name -> answer table
@@ -144,6 +129,4 @@ private:
         QStringList foldedLookups; // the lookups case-folded once
     };
     std::vector<TableInsert> mInserts;
-    std::unique_ptr<DbTransaction> mBatch;
-    QString mLastKey;
 };

@@ -2,19 +2,17 @@
 // respondent in the survey's data table, a respondent table beside it, the data dictionary and
 // the survey's row in the survey table manager, which hands out the record numbers.
 //
-// This class holds the opening and login both SQL stores share (the connection descriptor
-// "DSN|user|password|schema", the stored enterprise login, the login prompt, the application
-// role), the statements and column types of the survey's tables per database kind, and the
-// record-number counter (SQLDataConnection.cpp); and, as a response store, the choice and checks
-// of the survey's table, the records with their respondent rows, the reads, the grid and the
-// exports (SQLDataStore.cpp). Statements go through DbConnection: values bound, names checked and
-// quoted per kind. Manager statements use SurveyTableManager(), table names QualifiedTableName().
+// The opening and login, the survey's data table, the survey table manager and its record
+// numbers are those both SQL stores share (SqlResponseStore.h). This class holds the statements
+// and column types of the survey's tables per database kind (SQLDataConnection.cpp); and, as a
+// response store, the choice and checks of the survey's table, the records with their respondent
+// rows, the reads, the grid and the exports (SQLDataStore.cpp). Statements go through
+// DbConnection: values bound, names checked and quoted per kind. Manager statements use
+// SurveyTableManager(), table names QualifiedTableName().
 #pragma once
 
-#include "datastores/DbConnection.h"
 #include "datastores/RecordsByPosition.h"
-#include "datastores/SqlLogin.h"
-#include "model/IDataConnection.h"
+#include "datastores/SqlResponseStore.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,43 +26,14 @@ class DbTransaction;
 class Prompter;
 class Questionnaire;
 
-class SQLDataConnection : public IDataConnection, public IRecordsByPosition {
+class SQLDataConnection : public SqlResponseStore, public IRecordsByPosition {
 public:
     // The store's messages and questions go to `prompts`; it asks for a login and picks the survey
     // through `ask` (SqlLogin.h; empty: nobody to ask, as after Cancel).
     explicit SQLDataConnection(Prompter& prompts, SqlAsk ask = {});
-    ~SQLDataConnection();
+    ~SQLDataConnection() override;
     SQLDataConnection(const SQLDataConnection&) = delete;
     SQLDataConnection& operator=(const SQLDataConnection&) = delete;
-
-    // Opens the data source of the descriptor with the suite's login (db_OpenWithLogin,
-    // SqlOpening.h): the descriptor's login, the enterprise settings' stored login, else the
-    // login prompt (Cancel: false without a message). A descriptor of no field or more than four
-    // is refused with a message. Failures are shown in the "Database Error" box; a failed open
-    // leaves the connection closed.
-    bool OpenConnection(const QString& ConnectionString) override;
-    // Closes the connection when it is open; a failure is logged.
-    void CloseConnection() override;
-    // Uses a connection someone else opened (the panel's); the store cannot reopen it.
-    // `Driver` names the database kind as GetDatabaseForDSN does.
-    void SetConnection(std::shared_ptr<DbConnection> connection, const QString& Driver);
-    bool isOpen() const;
-
-    // Runs the statement with its values bound; the number of rows it changed. Failures reach
-    // the caller (AppError).
-    int64_t ExecuteCommand(const QString& SqlStatement, const QVariantList& values = {});
-
-    QString DataSource() override { return mDataSource; }
-    // "SQL Server", "Oracle", "MySQL", "DB2", "Sybase" or "".
-    QString DbmsKind() const { return mDbmsKind; }
-    QString SchemaName() const { return mSchemaName; }
-    // For a connection given by SetConnection, whose owner knows the schema.
-    void setSchemaName(const QString& schema) { mSchemaName = schema; }
-    // The survey's data table the record operations work on (schema included when the store has
-    // one).
-    QString TableName() const { return mTableName; }
-    void setTableName(const QString& name) { mTableName = name; }
-    DbConnection& connection() { return *mConnection; }
 
     // The survey's tables. Each reports its own failure in the "Database Error" box with the
     // statement and gives false.
@@ -72,43 +41,11 @@ public:
     bool CreateRespondentTable(const QString& TableName);
     // False also when a question's row fails; the rows of this call are then taken back.
     bool CreateDataDictionary(const QString& TableName, Questionnaire& questionnaire);
-    // Whether the table (schema-qualified or not) exists; false on any failure.
-    bool DoesTableExist(const QString& TableName) override;
-    // Drops the table; false (logged, no box) when it cannot. For undoing a creation.
-    bool DropTable(const QString& TableName);
     // True when the survey table manager of that name exists, or when the user, asked whether the
     // missing admin tables are to be created ("Database Admin"), let it be made and it was made;
     // false when the user declined, or after a refused creation was reported in the "Database
     // Error" box with the statement (a refused CREATE TABLE makes no table).
     bool OfferManagerTable(const QString& ManagerName);
-    // Removes the survey's manager row; false (logged) when it cannot.
-    bool DeleteManagerRow(const QString& TableName);
-
-    // The table name with the schema and "." before it, unless the schema is empty or the name
-    // already begins with it.
-    QString QualifiedTableName(const QString& TableName) const;
-    // The survey table manager: setting "SURVEY_TBL_MGR" (default SURVEY_TABLE_MANAGER) after the
-    // schema and ".".
-    QString SurveyTableManager() const;
-    // The next record number of the current table: next_sequence raised by one and read back in
-    // one transaction, so two writers never get the same number. Outside a transaction a lost
-    // connection is opened again from the descriptor and the draw repeated, at most three times;
-    // inside one (the caller's, which went with the connection) it is reported like any other
-    // failure (no manager row among them): once, and the result is 0.
-    int32_t NextRecordNumber();
-    // The same draw inside the caller's transaction, for a caller that writes its record in that
-    // transaction: every failure throws, a lost connection too, so the caller can open the
-    // connection again (ReopenAfterLostConnection) and write the whole record again in a new
-    // transaction; the number the lost transaction drew went back with it.
-    int64_t DrawRecordNumber() { return drawRecordNumber(); }
-    // After a failure of the connection itself (SQLSTATE class 08): closes it and opens it again
-    // from the descriptor, at most three times per `retries` counter; false when the failure was
-    // another one, the store cannot open again (a connection given by SetConnection) or the
-    // opening failed.
-    bool ReopenAfterLostConnection(int& retries);
-    // Called inside every draw of record numbers once the counter moved, before it is read back:
-    // for tests that cut the connection at that moment. Empty: nothing is called.
-    void setNumberDrawnHook(std::function<void()> hook) { mNumberDrawnHook = std::move(hook); }
 
     // The column types of a database kind ("SQL Use MultiByte" is read for "SQL Server" only).
     static QString DateTimeType(const QString& kind);
@@ -126,8 +63,6 @@ public:
     // program's version, the administrator's address, filename, status, max_responses,
     // project_id, last_updated, tsv_file (data/Settings/panel-tables.sql makes the same).
     static QString ManagerTableStatement(const QString& kind, const QString& ManagerName);
-    // A table name, "schema.table" allowed, quoted part by part for the kind.
-    static QString QuoteTableName(const QString& kind, const QString& TableName);
 
     // ---- The survey's table: choice and checks ------------------------------------------------
     // Sets the data table from the questionnaire's table name, or from the table picker when it
@@ -141,7 +76,6 @@ public:
     bool DoesQuestionnaireMatchTable(Questionnaire& questionnaire, const QString& TableName);
     // Drops the table; a failure is reported ("Database Error") and gives false.
     bool DropDDTable(const QString& TableName);
-    std::shared_ptr<DbConnection> GetConnection() { return mConnection; }
     // Uses the table as it is named and reads whether it is wide.
     void ForceTableName(const QString& TableName);
     // The data table's columns in order; no value on a wide SQL Server table (told) or a failure.
@@ -183,7 +117,6 @@ public:
     std::optional<FieldDictionary> GetRecordFromField(const QString& SearchFieldName, const QString& Key) override;
     int64_t GetRecordCount() override;
     CoreCollection GetRecordData(const QString& Key) override;
-    QString Label() override { return mDataSource + QLatin1String(" - ") + mTableName; }
     // The data table as Windows-1252 text, CR LF lines, the delimiter after every value.
     void SaveAs(const QString& FileName, const QString& Delimiter) override;
     void SaveAsMDB(Questionnaire& Questionnaire, GridStore& flexGrid, const QString& MdbFilename) override;
@@ -195,7 +128,6 @@ public:
     bool FieldExists(const QString& FieldName) override;
     bool BeginBatch() override;
     bool EndBatch() override;
-    QString LastRecordKey() override { return mLastKey; }
 
     // Records given by position (IRecordsByPosition): the data table's response columns, for
     // surveys whose respondent rows carry no user keys (those are checked one record at a time).
@@ -252,10 +184,6 @@ private:
     size_t rowsPerStatement() const;
     // A batch's commit of its records so far, before the next ones.
     void commitBatchChunk();
-    // Draws the next record number inside the caller's transaction; failures throw. With a count
-    // above 1 the numbers up to the one returned are drawn together (the first is the returned
-    // one - count + 1).
-    int64_t drawRecordNumber(int64_t count = 1);
     // The next number for a record: in a batch from the numbers drawn together for it.
     int64_t newRecordNumber();
     // Before the batch commits: the numbers drawn and not used go back to the counter.
@@ -269,19 +197,10 @@ private:
     QString respondentTable() const;
     QString col(const QString& name) const { return QuoteColumn(mDbmsKind, name); }
     int64_t recordKey(const QString& Key) const;
+    void closed() override;
 
-    Prompter& mPrompts;
-    SqlAsk mAsk;
-    std::shared_ptr<DbConnection> mConnection;
-    QString mDataSource;
-    QString mDbmsKind;
-    QString mSchemaName;
-    QString mDescriptor;
-    QString mTableName;
-    bool mOpen = false;
-    bool mCanReopen = false;
     bool mWideTable = false;
-    QString mLastKey;
+
     // The data table's columns that take response fields, with their type codes, read once.
     std::vector<DbColumn> mFieldMapping;
     QString mInsertStatement;
@@ -309,9 +228,4 @@ private:
     // transaction that drew them lasts.
     int64_t mReservedNext = 0;
     int64_t mReservedLast = -1;
-    QString mReservedKey; // the manager row's survey_name as the draw found it
-    std::function<void()> mNumberDrawnHook;
 };
-
-// The database kind of GetDatabaseForDSN's text.
-DbKind db_KindOfDbms(const QString& kind);

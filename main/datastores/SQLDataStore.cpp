@@ -38,16 +38,6 @@ const QString kRecordId = QStringLiteral("RecordId");
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kNotAnswered = QStringLiteral("[Not Answered]");
 
-QString procedure(const char* name)
-{
-    return QLatin1String("SQLDataConnection.") + QLatin1String(name);
-}
-
-template <typename R, typename F> R logged(const char* name, R neutral, F&& work)
-{
-    return guarded(procedure(name), std::move(neutral), std::forward<F>(work));
-}
-
 bool isRecordId(const QString& name)
 {
     return name.compare(kRecordId, Qt::CaseInsensitive) == 0;
@@ -126,7 +116,8 @@ bool SQLDataConnection::SetTableName(Questionnaire& questionnaire)
         return true;
     } catch (const AppError& error) {
         db_ReportError(mPrompts, error.number(), error.text(),
-            QStringLiteral("The following error occurred while connecting to a table: "), procedure("SetTableName"));
+            QStringLiteral("The following error occurred while connecting to a table: "),
+            mReports.procedure("SetTableName"));
         CloseConnection();
         return false;
     }
@@ -188,7 +179,7 @@ void SQLDataConnection::CheckTableSize(const QString& TableName)
         throw AppError(3021, QLatin1String("The survey ") + TableName + QLatin1String(" has no row in ") + manager);
     } catch (const AppError& error) {
         db_ReportError(mPrompts, error.number(), error.text(), QLatin1String("Error accessing the table: ") + manager,
-            procedure("CheckTableSize"));
+            mReports.procedure("CheckTableSize"));
         mWideTable = true;
     }
 }
@@ -212,7 +203,7 @@ bool SQLDataConnection::IsDataField(const QString& name)
 
 bool SQLDataConnection::DoesQuestionnaireMatchTable(Questionnaire& questionnaire, const QString& TableName)
 {
-    return logged("DoesQuestionnaireMatchTable", false, [&] {
+    return mReports.logged("DoesQuestionnaireMatchTable", false, [&] {
         const std::shared_ptr<FieldCatalogue> fields = questionnaire.FieldData();
         if (!fields)
             throw AppError(5, QStringLiteral("The questionnaire's response fields cannot be listed."));
@@ -267,7 +258,7 @@ bool SQLDataConnection::DropDDTable(const QString& TableName)
         db_ReportError(mPrompts, error.number(), error.text(),
             QLatin1String("Error deleting the table: ") + TableName + kCrLf
                 + QLatin1String("Verify that you have permission to delete tables."),
-            procedure("DropDDTable"));
+            mReports.procedure("DropDDTable"));
         return false;
     }
 }
@@ -286,7 +277,7 @@ std::optional<QStringList> SQLDataConnection::FieldNames()
         ShowWideTableLimit();
         return std::nullopt;
     }
-    return logged("FieldNames", std::optional<QStringList>(), [&] {
+    return mReports.logged("FieldNames", std::optional<QStringList>(), [&] {
         DbReader rows
             = mConnection->read(QLatin1String("SELECT * FROM ") + dataTable() + QLatin1String(" WHERE 1 = 0"));
         QStringList names;
@@ -307,7 +298,7 @@ void SQLDataConnection::BuildFieldMapping()
             if (IsDataField(column.name))
                 mapping.push_back(column);
     } catch (const AppError& error) {
-        Debug_Log(error.number(), error.text(), procedure("BuildFieldMapping"));
+        Debug_Log(error.number(), error.text(), mReports.procedure("BuildFieldMapping"));
         throw;
     }
     QStringList names { col(kRecordId) };
@@ -334,7 +325,7 @@ QString SQLDataConnection::AddBlankRecord()
         return QString::number(number);
     } catch (const AppError& error) {
         db_ReportError(mPrompts, error.number(), error.text(),
-            QStringLiteral("Error adding a blank record to the database."), procedure("AddBlankRecord"));
+            QStringLiteral("Error adding a blank record to the database."), mReports.procedure("AddBlankRecord"));
         return QString();
     }
 }
@@ -500,7 +491,7 @@ bool SQLDataConnection::reconnectForRetry(int& retries)
         }
         return true;
     } catch (const AppError& error) {
-        Debug_Log(error.number(), error.text(), procedure("AddRecord"));
+        Debug_Log(error.number(), error.text(), mReports.procedure("AddRecord"));
         return reconnectForRetry(retries);
     }
 }
@@ -522,7 +513,7 @@ bool SQLDataConnection::AddRecord(const FieldDictionary& RecordTable, const QStr
         } catch (const AppError& error) {
             if (error.number() == kDbErrorNumber && reconnectForRetry(retries))
                 continue;
-            Debug_Log(error.number(), error.text(), procedure("AddRecord"));
+            Debug_Log(error.number(), error.text(), mReports.procedure("AddRecord"));
             return false;
         }
     }
@@ -543,7 +534,7 @@ std::vector<std::vector<IRecordsByPosition::InsertColumn>> SQLDataConnection::In
     Questionnaire* questionnaire)
 {
     using Tables = std::vector<std::vector<InsertColumn>>;
-    return logged("InsertColumns", Tables(), [&] {
+    return mReports.logged("InsertColumns", Tables(), [&] {
         if (questionnaire) {
             const std::shared_ptr<WebProperties> properties = questionnaire->Properties();
             if (properties && properties->SurveyType == WebProperties::SurveyListMember)
@@ -709,7 +700,7 @@ size_t SQLDataConnection::writeEach(
         } catch (const AppError& error) {
             if (error.number() == kDbErrorNumber && isConnectionFailure(mConnection->lastSqlState()))
                 throw;
-            Debug_Log(error.number(), error.text(), procedure("AddRecord"));
+            Debug_Log(error.number(), error.text(), mReports.procedure("AddRecord"));
             return i;
         }
     }
@@ -763,7 +754,7 @@ size_t SQLDataConnection::SettleRecords()
                 again = true;
                 continue;
             }
-            Debug_Log(error.number(), error.text(), procedure("AddRecord"));
+            Debug_Log(error.number(), error.text(), mReports.procedure("AddRecord"));
             return 0;
         }
     }
@@ -799,7 +790,7 @@ size_t SQLDataConnection::addRecords(
     rows.reserve(count);
     for (size_t i = 0; i < count; ++i) {
         if (records[i].size() != 1) {
-            Debug_Log(5, QStringLiteral("The record does not fit the data table."), procedure("AddRecord"));
+            Debug_Log(5, QStringLiteral("The record does not fit the data table."), mReports.procedure("AddRecord"));
             return settled;
         }
         rows.push_back(&records[i].front());
@@ -828,7 +819,7 @@ size_t SQLDataConnection::addRecords(
             // A lost connection: the batch's records and then these are written again, once.
             if (error.number() == kDbErrorNumber && reconnectForRetry(retries))
                 continue;
-            Debug_Log(error.number(), error.text(), procedure("AddRecord"));
+            Debug_Log(error.number(), error.text(), mReports.procedure("AddRecord"));
             return settled;
         }
     }
@@ -836,7 +827,7 @@ size_t SQLDataConnection::addRecords(
 
 bool SQLDataConnection::BeginBatch()
 {
-    return logged("BeginBatch", false, [&] {
+    return mReports.logged("BeginBatch", false, [&] {
         if (mBatch)
             return true;
         mPending.clear();
@@ -864,7 +855,7 @@ bool SQLDataConnection::EndBatch()
             // A lost connection: the batch's records are written again and committed.
             if (error.number() == kDbErrorNumber && reconnectForRetry(retries))
                 continue;
-            Debug_Log(error.number(), error.text(), procedure("EndBatch"));
+            Debug_Log(error.number(), error.text(), mReports.procedure("EndBatch"));
             mBatch.reset();
             mPending.clear();
             return false;
@@ -906,7 +897,7 @@ bool SQLDataConnection::DeleteRecord(const QString& Key)
         return true;
     } catch (const AppError& error) {
         db_ReportError(mPrompts, error.number(), error.text(),
-            QStringLiteral("Error deleting a record in the database."), procedure("DeleteRecord"));
+            QStringLiteral("Error deleting a record in the database."), mReports.procedure("DeleteRecord"));
         return false;
     }
 }
@@ -928,7 +919,7 @@ bool SQLDataConnection::UpdateField(const QString& Key, const QString& QstHeadin
     } catch (const AppError& error) {
         db_ReportError(mPrompts, error.number(), error.text(),
             QLatin1String("Database update for field '") + QstHeading + QLatin1String("' has failed."),
-            procedure("UpdateField"));
+            mReports.procedure("UpdateField"));
         return false;
     }
 }
@@ -960,7 +951,7 @@ std::optional<FieldDictionary> SQLDataConnection::GetRecord(const QString& Key)
 {
     if (IsWideSqlServerTable())
         return std::nullopt;
-    return logged("GetRecord", std::optional<FieldDictionary>(), [&] {
+    return mReports.logged("GetRecord", std::optional<FieldDictionary>(), [&] {
         DbReader rows = mConnection->read(QLatin1String("SELECT * FROM ") + dataTable() + QLatin1String(" WHERE ")
                 + col(kRecordId) + QLatin1String(" = ?"),
             { QVariant(qlonglong(recordKey(Key))) });
@@ -982,7 +973,7 @@ std::optional<FieldDictionary> SQLDataConnection::GetRecordFromField(const QStri
         ShowWideTableLimit();
         return std::nullopt;
     }
-    return logged("GetRecordFromField", std::optional<FieldDictionary>(), [&] {
+    return mReports.logged("GetRecordFromField", std::optional<FieldDictionary>(), [&] {
         DbReader rows = mConnection->read(QLatin1String("SELECT * FROM ") + dataTable() + QLatin1String(" WHERE ")
                 + col(SearchFieldName) + QLatin1String(" = ? ORDER BY ") + col(kRecordId),
             { Key });
@@ -1015,8 +1006,8 @@ CoreCollection SQLDataConnection::GetRecordData(const QString& Key)
                 values.Add(QVariant(db_ValueText(rows.value(f))));
         return values;
     } catch (const AppError& error) {
-        db_ReportError(
-            mPrompts, error.number(), error.text(), QStringLiteral("Database read error."), procedure("GetRecordData"));
+        db_ReportError(mPrompts, error.number(), error.text(), QStringLiteral("Database read error."),
+            mReports.procedure("GetRecordData"));
         return CoreCollection();
     }
 }
@@ -1031,15 +1022,15 @@ QString SQLDataConnection::GetFieldValue(const QString& Key, const QString& Fiel
             throw AppError(3021, QLatin1String("There is no record ") + Key + QLatin1Char('.'));
         return db_ValueText(rows.value(0));
     } catch (const AppError& error) {
-        db_ReportError(
-            mPrompts, error.number(), error.text(), QStringLiteral("Database read error."), procedure("GetFieldValue"));
+        db_ReportError(mPrompts, error.number(), error.text(), QStringLiteral("Database read error."),
+            mReports.procedure("GetFieldValue"));
         return QString();
     }
 }
 
 std::optional<CoreCollection> SQLDataConnection::GetFieldData(const QString& QstHeading)
 {
-    return logged("GetFieldData", std::optional<CoreCollection>(), [&] {
+    return mReports.logged("GetFieldData", std::optional<CoreCollection>(), [&] {
         // One value per record in record order, as the reports expect.
         const QString field = FieldNameFromHeading(QstHeading);
         return ::GetFieldData(*mConnection, field,
@@ -1050,7 +1041,7 @@ std::optional<CoreCollection> SQLDataConnection::GetFieldData(const QString& Qst
 
 std::optional<FieldAnswers> SQLDataConnection::GetFieldAnswers(const QString& QstHeading)
 {
-    return logged("GetFieldData", std::optional<FieldAnswers>(), [&] {
+    return mReports.logged("GetFieldData", std::optional<FieldAnswers>(), [&] {
         const QString field = FieldNameFromHeading(QstHeading);
         return ::GetFieldAnswers(*mConnection, field,
             QLatin1String("SELECT ") + col(field) + QLatin1String(" FROM ") + dataTable() + QLatin1String(" ORDER BY ")
@@ -1060,7 +1051,7 @@ std::optional<FieldAnswers> SQLDataConnection::GetFieldAnswers(const QString& Qs
 
 std::vector<double> SQLDataConnection::GetFieldDataAsDoubleArray(const QString& QstHeading)
 {
-    return logged("GetFieldDataAsDoubleArray", std::vector<double>(), [&] {
+    return mReports.logged("GetFieldDataAsDoubleArray", std::vector<double>(), [&] {
         const QString field = FieldNameFromHeading(QstHeading);
         return ::GetFieldDataAsDoubleArray(*mConnection, col(field), mTableName, kRecordId);
     });
@@ -1077,7 +1068,7 @@ CoreCollection SQLDataConnection::DuplicateRecords()
         ShowWideTableLimit();
         return CoreCollection();
     }
-    return logged("DuplicateRecords", CoreCollection(), [&] {
+    return mReports.logged("DuplicateRecords", CoreCollection(), [&] {
         FingerprintMap map;
         CalculateRecordFingerprint(*mConnection,
             QLatin1String("SELECT * FROM ") + dataTable() + QLatin1String(" ORDER BY ") + col(kRecordId), map);
@@ -1091,7 +1082,7 @@ int32_t SQLDataConnection::DeleteDuplicateField(const QString& FieldName)
         ShowWideTableLimit();
         return 0;
     }
-    return logged("DeleteDuplicateField", int32_t(0), [&] {
+    return mReports.logged("DeleteDuplicateField", int32_t(0), [&] {
         std::vector<QVariant> doomed;
         {
             DbReader rows
@@ -1120,7 +1111,7 @@ void SQLDataConnection::DeleteDuplicateRecords(const QString& FileName)
         ShowWideTableLimit();
         return;
     }
-    const bool done = logged("DeleteDuplicateRecords", false, [&] {
+    const bool done = mReports.logged("DeleteDuplicateRecords", false, [&] {
         std::vector<QVariant> doomed;
         // A line per deleted record, a tab before every value.
         DelimitedWriter lines(QStringLiteral("\t"), DelimitedWriter::Separators::BeforeEach);
@@ -1178,7 +1169,7 @@ void SQLDataConnection::FillGrid(GridStore& flexGrid, Questionnaire* questionnai
         FillGridByColumn(flexGrid);
         return;
     }
-    logged("FillGrid", false, [&] {
+    mReports.logged("FillGrid", false, [&] {
         AddTableToGrid(mPrompts, flexGrid, *mConnection, mTableName, kRecordId);
         return true;
     });
@@ -1220,7 +1211,7 @@ void SQLDataConnection::FillGridByColumn(GridStore& flexGrid)
         }
     } catch (const AppError& error) {
         db_ReportError(mPrompts, error.number(), error.text(),
-            QLatin1String("Error loading the data table: ") + mTableName, procedure("FillGridByColumn"));
+            QLatin1String("Error loading the data table: ") + mTableName, mReports.procedure("FillGridByColumn"));
     }
     progress.hide();
 }
@@ -1232,7 +1223,7 @@ void SQLDataConnection::SaveAs(const QString& FileName, const QString& Delimiter
         return;
     }
     App_ShowWaitCursor(QStringLiteral("Exporting data"));
-    logged("SaveAsTSV", false, [&] {
+    mReports.logged("SaveAsTSV", false, [&] {
         db_SaveQueryAsText(*mConnection,
             QLatin1String("SELECT * FROM ") + dataTable() + QLatin1String(" ORDER BY ") + col(kRecordId), FileName,
             Delimiter);
@@ -1248,6 +1239,6 @@ void SQLDataConnection::SaveAsMDB(Questionnaire& Questionnaire, GridStore& flexG
 
 void SQLDataConnection::SaveAsSPSS(Questionnaire& Questionnaire, GridStore& flexGrid, const QString& NewFilename_zp)
 {
-    logged(
+    mReports.logged(
         "SaveAsSPSS", false, [&] { return SaveGridAsSPSS(mPrompts, Questionnaire, flexGrid, NewFilename_zp, true); });
 }

@@ -1,0 +1,83 @@
+// Each SQL response store reports a failure under its own class name, in the operations the two
+// stores share (opening, dropping a table) as in their own (the data table's columns): a report
+// under the other store's name sends whoever reads the diagnostics to the wrong store.
+#include "testsupport/mariadb/MariaDbTestSupport.h"
+
+#include "datastores/DeepSqlConnection.h"
+#include "datastores/SQLDataConnection.h"
+#include "host/Debug.h"
+#include "host/ScriptedPrompter.h"
+#include "testsupport/TestHelpers.h"
+
+#include <functional>
+#include <memory>
+
+using MariaDbTest::MariaDbFixture;
+
+namespace {
+
+const QStringList kStoreNames { QStringLiteral("JetDataConnection."), QStringLiteral("DeepJetConnection."),
+    QStringLiteral("SQLDataConnection."), QStringLiteral("DeepSqlConnection.") };
+
+using SqlStoreReports = MariaDbFixture;
+
+TEST_F(SqlStoreReports, EachStoreReportsUnderItsOwnName)
+{
+    ScriptedPrompter prompter;
+    using Make = std::function<std::unique_ptr<SqlResponseStore>()>;
+    const Make wide = [&] { return std::make_unique<SQLDataConnection>(prompter); };
+    const Make deep = [&] { return std::make_unique<DeepSqlConnection>(prompter); };
+    // A store open on the test's database, its data table one the database lacks.
+    auto onMissingTable = [&](const Make& make) {
+        std::unique_ptr<SqlResponseStore> store = make();
+        EXPECT_TRUE(store->OpenConnection(descriptor()));
+        store->setTableName(QStringLiteral("NoSuchSurvey"));
+        return store;
+    };
+    const QString fiveFields = QStringLiteral("Sales|a|b|c|d");
+    struct Case {
+        const char* what;
+        std::function<void()> fail;
+        QString procedure;
+    };
+    const Case cases[] = {
+        { "wide: a descriptor of five fields", [&] { EXPECT_FALSE(wide()->OpenConnection(fiveFields)); },
+            QStringLiteral("SQLDataConnection.OpenConnection") },
+        { "deep: a descriptor of five fields", [&] { EXPECT_FALSE(deep()->OpenConnection(fiveFields)); },
+            QStringLiteral("DeepSqlConnection.OpenConnection") },
+        { "wide: dropping a missing table",
+            [&] { EXPECT_FALSE(onMissingTable(wide)->DropTable(QStringLiteral("NoSuchSurvey"))); },
+            QStringLiteral("SQLDataConnection.DropTable") },
+        { "deep: dropping a missing table",
+            [&] { EXPECT_FALSE(onMissingTable(deep)->DropTable(QStringLiteral("NoSuchSurvey"))); },
+            QStringLiteral("DeepSqlConnection.DropTable") },
+        { "wide: the columns of a missing table",
+            [&] {
+                auto store = onMissingTable(wide);
+                EXPECT_FALSE(static_cast<SQLDataConnection&>(*store).FieldNames());
+            },
+            QStringLiteral("SQLDataConnection.FieldNames") },
+        { "deep: the columns of a missing table",
+            [&] {
+                auto store = onMissingTable(deep);
+                EXPECT_FALSE(static_cast<DeepSqlConnection&>(*store).FieldNames());
+            },
+            QStringLiteral("DeepSqlConnection.FieldNames") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case a run of its own: the channel drops a fourth report of one number in a row.
+        Debug_ResetRun();
+        TestEnv::clearDiagnostics();
+        c.fail();
+        const QString told = TestEnv::diagnostics();
+        EXPECT_TRUE(told.contains(c.procedure)) << told.toStdString();
+        for (const QString& name : kStoreNames) {
+            if (!c.procedure.startsWith(name)) {
+                EXPECT_FALSE(told.contains(name)) << told.toStdString();
+            }
+        }
+    }
+}
+
+} // namespace
