@@ -67,8 +67,9 @@ QColor RichText::colorOf(int value)
 
 QTextCharFormat RichText::typingFormat() const
 {
-    if (mTyping && mTypingAt == SelStart() && SelLength() == 0)
-        return *mTyping;
+    if (SelLength() == 0)
+        if (const std::optional<QTextCharFormat> typing = mTyping.at(SelStart()))
+            return *typing;
     QTextCursor cursor(mDoc);
     const int start = SelStart();
     // A selection is replaced in the format of its first character; at a caret, text takes the
@@ -103,8 +104,7 @@ void RichText::mergeFormat(const QTextCharFormat& format)
     if (SelLength() == 0) {
         QTextCharFormat typing = typingFormat();
         typing.merge(format);
-        mTyping = typing;
-        mTypingAt = SelStart();
+        mTyping.set(typing, SelStart());
         return;
     }
     QTextCursor cursor = editCursor();

@@ -4,6 +4,7 @@
 #include "richtext/RichText.h"
 
 #include "richtext/RichTextDocument.h"
+#include "richtext/RichTextPlainText.h"
 #include "richtext/RichTextProperties.h"
 
 #include <QImageReader>
@@ -42,7 +43,7 @@ bool RichText::ImageInsert(const QString& file, int scaleX, int scaleY)
     QTextCursor cursor = editCursor();
     cursor.beginEditBlock();
     const QTextCharFormat around = typingFormat();
-    removeSelected(cursor);
+    RichTextPlainText::removeSelection(cursor);
     cursor.insertImage(pictureFormat(around, file, picture, scaleX, scaleY));
     cursor.endEditBlock();
     afterEdit(cursor);

@@ -4,6 +4,7 @@
 
 #include "richtext/RichTextCellBorders.h"
 #include "richtext/RichTextDocument.h"
+#include "richtext/RichTextPlainText.h"
 #include "richtext/RichTextProperties.h"
 #include "richtext/RichTextUnits.h"
 
@@ -57,7 +58,7 @@ int RichText::TableInsert(int rows, int columns)
         return 0;
     QTextCursor cursor = editCursor();
     cursor.beginEditBlock();
-    removeSelected(cursor);
+    RichTextPlainText::removeSelection(cursor);
     const QTextBlockFormat paragraph = cursor.blockFormat();
     const QTextCharFormat characters = RichTextProperties::plainTextFormat(typingFormat(), mDoc, cursor.position());
     const int id = RichTextProperties::nextTableId(*mDoc);
