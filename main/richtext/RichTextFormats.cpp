@@ -3,6 +3,7 @@
 #include "richtext/RichText.h"
 
 #include "richtext/RichTextDocument.h"
+#include "richtext/RichTextModel.h"
 #include "richtext/RichTextProperties.h"
 #include "richtext/RichTextUnits.h"
 
@@ -16,17 +17,6 @@
 namespace {
 
 constexpr int kMixed = 2;
-
-QString familyOf(const QTextCharFormat& format, const QTextDocument* document)
-{
-    const QStringList families = format.fontFamilies().toStringList();
-    if (!families.isEmpty() && !families.first().isEmpty())
-        return families.first();
-    const QString single = format.stringProperty(QTextFormat::FontFamily);
-    if (!single.isEmpty())
-        return single;
-    return document->defaultFont().family();
-}
 
 int pointsOf(const QTextCharFormat& format, const QTextDocument* document)
 {
@@ -114,9 +104,9 @@ void RichText::mergeFormat(const QTextCharFormat& format)
 QString RichText::FontName() const
 {
     const QList<QTextCharFormat> formats = selectionFormats();
-    const QString first = familyOf(formats.first(), mDoc);
+    const QString first = RichTextProperties::familyOf(formats.first(), *mDoc);
     for (const QTextCharFormat& format : formats)
-        if (familyOf(format, mDoc) != first)
+        if (RichTextProperties::familyOf(format, *mDoc) != first)
             return QString();
     return first;
 }
@@ -237,14 +227,7 @@ void RichText::paragraphsFormat(const std::function<void(QTextBlockFormat&)>& ch
 
 RichTextAlign RichText::Alignment() const
 {
-    const Qt::Alignment align = firstParagraph().alignment();
-    if (align & Qt::AlignJustify)
-        return RichTextAlign::Justify;
-    if (align & Qt::AlignHCenter)
-        return RichTextAlign::Center;
-    if (align & Qt::AlignRight)
-        return RichTextAlign::Right;
-    return RichTextAlign::Left;
+    return RichTextModel_AlignmentOf(firstParagraph().alignment());
 }
 
 void RichText::setAlignment(RichTextAlign align)
