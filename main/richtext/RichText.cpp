@@ -58,6 +58,7 @@ RichText::RichText(QObject* parent)
     , mLines(*mDoc)
     , mUndo(*mDoc)
     , mFields(*mDoc)
+    , mFormats(*mDoc)
 {
     mDoc->documentLayout()->setPaintDevice(layoutDevice());
     QFont font(defaultFamily());
@@ -143,7 +144,7 @@ QString RichText::SelText() const
 void RichText::setSelText(const QString& text)
 {
     QTextCursor cursor = editCursor();
-    const QTextCharFormat format = typingFormat();
+    const QTextCharFormat format = mFormats.typing(SelStart(), SelLength());
     cursor.beginEditBlock();
     RichTextPlainText::removeSelection(cursor);
     RichTextPlainText::insert(cursor, text, RichTextProperties::plainTextFormat(format, mDoc, cursor.position()));
@@ -154,7 +155,7 @@ void RichText::setSelText(const QString& text)
 void RichText::afterEdit(const QTextCursor& cursor, bool keepTypingFormat)
 {
     if (!keepTypingFormat)
-        mTyping.reset();
+        mFormats.reset();
     mAnchor.setPosition(cursor.position());
     mPosition.setPosition(cursor.position());
     emit selectionChanged();
@@ -686,7 +687,7 @@ void RichText::clearDocument()
 {
     mDoc->clear();
     resetRoot();
-    mTyping.reset();
+    mFormats.reset();
     mFields.setCurrent(0);
     applyLayout();
     setSelStart(0);

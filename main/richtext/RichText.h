@@ -31,7 +31,7 @@
 #include "richtext/RichTextFieldSet.h"
 #include "richtext/RichTextLineIndex.h"
 #include "richtext/RichTextPageSetup.h"
-#include "richtext/RichTextTypingFormat.h"
+#include "richtext/RichTextSelectionFormats.h"
 #include "richtext/RichTextUndoLevels.h"
 #include "richtext/RichTextViewSwitches.h"
 
@@ -414,29 +414,23 @@ private:
     // while the program waits for the user (as Qt lays out a long document), and all of it for
     // whoever asks for lines or pages; never piece by piece while the load puts the pieces in.
     void loadWhole(const std::function<void()>& load);
-    QTextCharFormat typingFormat() const;
-    // The character formats of the selection (pictures left out); the typing format at a caret.
-    QList<QTextCharFormat> selectionFormats() const;
-    void mergeFormat(const QTextCharFormat& format);
     void resetRoot();
     LoadResult loadBytes(const QByteArray& bytes, RichTextFormat format, bool atSelection, const QString& path);
     void loadModel(RtDocument model, bool atSelection);
     void applyLayout();
     // Lays the document out when a load left it without a layout.
     void ensureLaidOut() const;
-    void paragraphsFormat(const std::function<void(QTextBlockFormat&)>& change);
-    QTextBlockFormat firstParagraph() const;
 
     RichTextDocument* mDoc;
     QTextCursor mAnchor; // collapsed cursors that follow the edits of any view
     QTextCursor mPosition;
-    RichTextTypingFormat mTyping;
     RichTextPageSetup mPage;
     RichTextViewSwitches mSwitches;
     bool mLayoutHeld = false; // a load left the document without a layout
     RichTextLineIndex mLines;
     RichTextUndoLevels mUndo;
     RichTextFieldSet mFields;
+    RichTextSelectionFormats mFormats;
 };
 
 // Turns the bracket switch on for its life and puts back the value it found, on every way out

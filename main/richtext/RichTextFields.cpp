@@ -25,7 +25,7 @@ int RichText::FieldInsert(const QString& text)
         return 0;
     QTextCursor cursor = editCursor();
     cursor.beginEditBlock();
-    const QTextCharFormat typing = typingFormat();
+    const QTextCharFormat typing = mFormats.typing(SelStart(), SelLength());
     RichTextPlainText::removeSelection(cursor);
     QTextCharFormat format = withoutField(plainTextFormat(typing, mDoc, cursor.position()));
     const int id = nextFieldId(*mDoc);

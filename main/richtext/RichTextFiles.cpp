@@ -278,7 +278,7 @@ void RichText::ImportText(const QString& path)
     if (!read)
         throw AppError(read.error == LoadError::Missing ? Rt::ErrFileNotFound : Rt::ErrPathFileAccess,
             QLatin1String("The file ") + path + QLatin1String(" cannot be read: ") + read.detail);
-    const QTextCharFormat format = typingFormat();
+    const QTextCharFormat format = mFormats.typing(SelStart(), SelLength());
     clearDocument();
     loadWhole([&] { RichTextPlainText::fill(*mDoc, plainTextOf(bytes), format); });
     mUndo.clear();

@@ -42,7 +42,7 @@ bool RichText::ImageInsert(const QString& file, int scaleX, int scaleY)
     mDoc->addResource(QTextDocument::ImageResource, QUrl(file), picture);
     QTextCursor cursor = editCursor();
     cursor.beginEditBlock();
-    const QTextCharFormat around = typingFormat();
+    const QTextCharFormat around = mFormats.typing(SelStart(), SelLength());
     RichTextPlainText::removeSelection(cursor);
     cursor.insertImage(pictureFormat(around, file, picture, scaleX, scaleY));
     cursor.endEditBlock();

@@ -60,7 +60,8 @@ int RichText::TableInsert(int rows, int columns)
     cursor.beginEditBlock();
     RichTextPlainText::removeSelection(cursor);
     const QTextBlockFormat paragraph = cursor.blockFormat();
-    const QTextCharFormat characters = RichTextProperties::plainTextFormat(typingFormat(), mDoc, cursor.position());
+    const QTextCharFormat characters
+        = RichTextProperties::plainTextFormat(mFormats.typing(SelStart(), SelLength()), mDoc, cursor.position());
     const int id = RichTextProperties::nextTableId(*mDoc);
     QTextTableFormat format;
     format.setProperty(RichTextProperties::TableId, id);

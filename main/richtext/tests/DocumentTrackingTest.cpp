@@ -1,10 +1,11 @@
 // What the control keeps beside its document, each made on a bare document: the laid-out lines,
-// the undo and redo counts, the typing format at a caret and the display switches.
+// the undo and redo counts, the formats of a selection and the display switches.
 #include "richtext/RichTextLineIndex.h"
-#include "richtext/RichTextTypingFormat.h"
+#include "richtext/RichTextSelectionFormats.h"
 #include "richtext/RichTextUndoLevels.h"
 #include "richtext/RichTextViewSwitches.h"
 
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -66,19 +67,47 @@ TEST(UndoLevels, RedoStepsAreTheUndoneOnesUntilTheNextChange)
     EXPECT_FALSE(document.isUndoAvailable());
 }
 
-TEST(TypingFormat, HoldsOnlyAtTheCaretWhereItWasSet)
+TEST(SelectionFormats, ATypingFormatHoldsOnlyAtTheCaretWhereItWasSet)
 {
-    RichTextTypingFormat typing;
-    EXPECT_FALSE(typing.at(0));
+    QTextDocument document;
+    document.setPlainText(QStringLiteral("plain text"));
+    RichTextSelectionFormats formats(document);
     QTextCharFormat bold;
     bold.setFontWeight(QFont::Bold);
-    typing.set(bold, 5);
-    ASSERT_TRUE(typing.at(5));
-    EXPECT_EQ(typing.at(5)->fontWeight(), QFont::Bold);
-    EXPECT_FALSE(typing.at(4));
-    EXPECT_FALSE(typing.at(6));
-    typing.reset();
-    EXPECT_FALSE(typing.at(5));
+    formats.merge(bold, 5, 0);
+    EXPECT_EQ(formats.typing(5, 0).fontWeight(), QFont::Bold);
+    EXPECT_EQ(formats.characters(5, 0).size(), 1);
+    EXPECT_EQ(formats.characters(5, 0).first().fontWeight(), QFont::Bold);
+    EXPECT_NE(formats.typing(4, 0).fontWeight(), QFont::Bold);
+    EXPECT_NE(formats.typing(6, 0).fontWeight(), QFont::Bold);
+    EXPECT_NE(formats.typing(5, 2).fontWeight(), QFont::Bold) << "a selection takes its first character's";
+    EXPECT_EQ(document.toPlainText(), QStringLiteral("plain text")); // the text is untouched
+    formats.reset();
+    EXPECT_NE(formats.typing(5, 0).fontWeight(), QFont::Bold);
+}
+
+TEST(SelectionFormats, AMergeReachesTheSelectedCharactersAndParagraphChangesTheTouchedOnes)
+{
+    QTextDocument document;
+    document.setPlainText(QStringLiteral("one\ntwo\nthree"));
+    RichTextSelectionFormats formats(document);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    formats.merge(bold, 5, 4); // "wo\nt"
+    const QList<QTextCharFormat> covered = formats.characters(4, 3);
+    ASSERT_EQ(covered.size(), 2);
+    EXPECT_NE(covered.at(0).fontWeight(), QFont::Bold); // "t"
+    EXPECT_EQ(covered.at(1).fontWeight(), QFont::Bold); // "wo"
+    EXPECT_EQ(formats.typing(8, 1).fontWeight(), QFont::Bold); // "t" of "three"
+    EXPECT_NE(formats.typing(9, 1).fontWeight(), QFont::Bold);
+
+    formats.changeParagraphs(5, 3, [](QTextBlockFormat& format) { format.setAlignment(Qt::AlignRight); });
+    const Qt::Alignment expected[] = { Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight };
+    int paragraph = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next(), ++paragraph)
+        EXPECT_EQ(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask, expected[paragraph]) << paragraph;
+    EXPECT_EQ(formats.firstParagraph(9).alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(formats.firstParagraph(0).alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
 }
 
 TEST(ViewSwitches, StartAsANewControlShowsAndReportRealChanges)
