@@ -53,8 +53,7 @@ QString RichText::defaultFamily()
 RichText::RichText(QObject* parent)
     : QObject(parent)
     , mDoc(new RichTextDocument(this))
-    , mAnchor(mDoc)
-    , mPosition(mDoc)
+    , mSelection(mDoc)
     , mLines(*mDoc)
     , mUndo(*mDoc)
     , mFields(*mDoc)
@@ -85,19 +84,18 @@ QTextDocument* RichText::document() const
 
 int RichText::SelStart() const
 {
-    return std::min(mAnchor.position(), mPosition.position());
+    return mSelection.start();
 }
 
 int RichText::SelLength() const
 {
-    return std::abs(mAnchor.position() - mPosition.position());
+    return mSelection.length();
 }
 
 void RichText::setSelStart(int position)
 {
     const int p = std::clamp(position, 0, TextLength());
-    mAnchor.setPosition(p);
-    mPosition.setPosition(p);
+    mSelection.set(p, p);
     emit selectionChanged();
 }
 
@@ -105,8 +103,7 @@ void RichText::setSelLength(int length)
 {
     const int start = SelStart();
     const int end = length < 0 ? TextLength() : std::clamp(start + length, start, TextLength());
-    mAnchor.setPosition(start);
-    mPosition.setPosition(end);
+    mSelection.set(start, end);
     emit selectionChanged();
 }
 
@@ -118,22 +115,13 @@ void RichText::select(int start, int length)
 
 QTextCursor RichText::selectionCursor() const
 {
-    QTextCursor cursor(mDoc);
-    cursor.setPosition(mAnchor.position());
-    cursor.setPosition(mPosition.position(), QTextCursor::KeepAnchor);
-    return cursor;
+    return mSelection.cursor();
 }
 
 void RichText::setSelectionCursor(const QTextCursor& cursor)
 {
-    mAnchor.setPosition(std::clamp(cursor.anchor(), 0, TextLength()));
-    mPosition.setPosition(std::clamp(cursor.position(), 0, TextLength()));
+    mSelection.set(cursor.anchor(), cursor.position());
     emit selectionChanged();
-}
-
-QTextCursor RichText::editCursor() const
-{
-    return selectionCursor();
 }
 
 QString RichText::SelText() const
@@ -143,7 +131,7 @@ QString RichText::SelText() const
 
 void RichText::setSelText(const QString& text)
 {
-    QTextCursor cursor = editCursor();
+    QTextCursor cursor = mSelection.cursor();
     const QTextCharFormat format = mFormats.typing(SelStart(), SelLength());
     cursor.beginEditBlock();
     RichTextPlainText::removeSelection(cursor);
@@ -156,8 +144,7 @@ void RichText::afterEdit(const QTextCursor& cursor, bool keepTypingFormat)
 {
     if (!keepTypingFormat)
         mFormats.reset();
-    mAnchor.setPosition(cursor.position());
-    mPosition.setPosition(cursor.position());
+    mSelection.set(cursor.position(), cursor.position());
     emit selectionChanged();
 }
 
@@ -402,14 +389,14 @@ int RichText::RedoCount() const
 
 void RichText::Undo()
 {
-    QTextCursor cursor = editCursor();
+    QTextCursor cursor = mSelection.cursor();
     mDoc->undo(&cursor);
     afterEdit(cursor);
 }
 
 void RichText::Redo()
 {
-    QTextCursor cursor = editCursor();
+    QTextCursor cursor = mSelection.cursor();
     mDoc->redo(&cursor);
     afterEdit(cursor);
 }
@@ -534,7 +521,7 @@ bool RichText::LoadFromMemory(const RichTextMemory& memory, bool atSelection)
         }
         const QTextDocumentFragment fragment = plain ? QTextDocumentFragment(plain->mDoc) : copy.fragment;
         const QTextBlockFormat first = plain ? plain->mDoc->begin().blockFormat() : copy.firstParagraph;
-        QTextCursor cursor = editCursor();
+        QTextCursor cursor = mSelection.cursor();
         const auto insert = [&] {
             cursor.beginEditBlock();
             RichTextPlainText::removeSelection(cursor);
@@ -608,7 +595,7 @@ bool RichText::insertHtml(const QString& html)
     const QTextDocumentFragment fragment = QTextDocumentFragment::fromHtml(source, mDoc);
     if (fragment.isEmpty())
         return false;
-    QTextCursor cursor = editCursor();
+    QTextCursor cursor = mSelection.cursor();
     cursor.beginEditBlock();
     RichTextPlainText::removeSelection(cursor);
     const int start = cursor.position();

@@ -31,6 +31,7 @@
 #include "richtext/RichTextFieldSet.h"
 #include "richtext/RichTextLineIndex.h"
 #include "richtext/RichTextPageSetup.h"
+#include "richtext/RichTextSelection.h"
 #include "richtext/RichTextSelectionFormats.h"
 #include "richtext/RichTextUndoLevels.h"
 #include "richtext/RichTextViewSwitches.h"
@@ -407,7 +408,6 @@ signals:
     void displaySwitchesChanged();
 
 private:
-    QTextCursor editCursor() const;
     void afterEdit(const QTextCursor& cursor, bool keepTypingFormat = false);
     // Runs a load that fills the emptied document with the document's layout held back, then
     // has it laid out anew (unless LaysOutLoads is off): what the views show at once, the rest
@@ -422,8 +422,7 @@ private:
     void ensureLaidOut() const;
 
     RichTextDocument* mDoc;
-    QTextCursor mAnchor; // collapsed cursors that follow the edits of any view
-    QTextCursor mPosition;
+    RichTextSelection mSelection;
     RichTextPageSetup mPage;
     RichTextViewSwitches mSwitches;
     bool mLayoutHeld = false; // a load left the document without a layout

@@ -23,7 +23,7 @@ int RichText::FieldInsert(const QString& text)
             c = u' ';
     if (content.isEmpty())
         return 0;
-    QTextCursor cursor = editCursor();
+    QTextCursor cursor = mSelection.cursor();
     cursor.beginEditBlock();
     const QTextCharFormat typing = mFormats.typing(SelStart(), SelLength());
     RichTextPlainText::removeSelection(cursor);

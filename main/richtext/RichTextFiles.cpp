@@ -238,7 +238,7 @@ bool RichText::loadRtf(const QByteArray& rtf, bool atSelection)
 void RichText::loadModel(RtDocument model, bool atSelection)
 {
     if (atSelection) {
-        QTextCursor cursor = editCursor();
+        QTextCursor cursor = mSelection.cursor();
         cursor.beginEditBlock();
         RichTextPlainText::removeSelection(cursor);
         RichTextModel_Insert(cursor, model, true);

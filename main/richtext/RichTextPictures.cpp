@@ -40,7 +40,7 @@ bool RichText::ImageInsert(const QString& file, int scaleX, int scaleY)
     if (picture.isNull())
         return false;
     mDoc->addResource(QTextDocument::ImageResource, QUrl(file), picture);
-    QTextCursor cursor = editCursor();
+    QTextCursor cursor = mSelection.cursor();
     cursor.beginEditBlock();
     const QTextCharFormat around = mFormats.typing(SelStart(), SelLength());
     RichTextPlainText::removeSelection(cursor);

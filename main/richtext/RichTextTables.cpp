@@ -56,7 +56,7 @@ int RichText::TableInsert(int rows, int columns)
 {
     if (rows < 1 || columns < 1 || columns > kMaxColumns || TableAtCaret() != 0)
         return 0;
-    QTextCursor cursor = editCursor();
+    QTextCursor cursor = mSelection.cursor();
     cursor.beginEditBlock();
     RichTextPlainText::removeSelection(cursor);
     const QTextBlockFormat paragraph = cursor.blockFormat();

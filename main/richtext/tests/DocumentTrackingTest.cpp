@@ -1,6 +1,7 @@
 // What the control keeps beside its document, each made on a bare document: the laid-out lines,
-// the undo and redo counts, the formats of a selection and the display switches.
+// the selection, the undo and redo counts, the formats of a selection and the display switches.
 #include "richtext/RichTextLineIndex.h"
+#include "richtext/RichTextSelection.h"
 #include "richtext/RichTextSelectionFormats.h"
 #include "richtext/RichTextUndoLevels.h"
 #include "richtext/RichTextViewSwitches.h"
@@ -33,6 +34,35 @@ TEST(LineIndex, FindsLineStartsAnewAfterAChange)
     lines.invalidate();
     EXPECT_EQ(lines.count(), 5);
     EXPECT_EQ(lines.firstPosition(1), 5);
+}
+
+TEST(Selection, FollowsEditsBeforeItAndStaysInTheText)
+{
+    QTextDocument document;
+    document.setPlainText(QStringLiteral("hello world"));
+    RichTextSelection selection(&document);
+    selection.set(11, 6); // "world", selected backwards
+    EXPECT_EQ(selection.start(), 6);
+    EXPECT_EQ(selection.length(), 5);
+    EXPECT_EQ(selection.cursor().anchor(), 11);
+    EXPECT_EQ(selection.cursor().position(), 6);
+    EXPECT_EQ(selection.cursor().selectedText(), QStringLiteral("world"));
+
+    QTextCursor edit(&document);
+    edit.insertText(QStringLiteral("oh, ")); // another view types before the selection
+    EXPECT_EQ(selection.start(), 10);
+    EXPECT_EQ(selection.cursor().selectedText(), QStringLiteral("world"));
+
+    const std::pair<std::pair<int, int>, std::pair<int, int>> held[] = {
+        { { -3, 4 }, { 0, 4 } },
+        { { 2, 99 }, { 2, 13 } },
+        { { 99, -1 }, { 0, 15 } },
+    };
+    for (const auto& [asked, got] : held) {
+        selection.set(asked.first, asked.second);
+        EXPECT_EQ(selection.start(), got.first) << asked.first << ", " << asked.second;
+        EXPECT_EQ(selection.length(), got.second) << asked.first << ", " << asked.second;
+    }
 }
 
 TEST(UndoLevels, RedoStepsAreTheUndoneOnesUntilTheNextChange)
