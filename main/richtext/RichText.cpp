@@ -5,6 +5,7 @@
 #include "appenv/App_Init.h"
 #include "richtext/RichTextDocument.h"
 #include "richtext/RichTextHtmlWriter.h"
+#include "richtext/RichTextPlainText.h"
 #include "richtext/RichTextProperties.h"
 #include "richtext/RichTextUnits.h"
 
@@ -26,10 +27,6 @@ namespace {
 
 using RichTextUnits::fromTwips;
 
-// The narrowest text a page keeps, whatever its margins say, and the lowest text height, in
-// twips.
-constexpr int kMinTextWidth = 144;
-constexpr int kMinTextHeight = 288;
 constexpr int kDefaultPoints = 12;
 
 // A 1 x 1 image of 96 dots per inch: the document is laid out on it, never on the screen.
@@ -45,11 +42,6 @@ QImage* layoutDevice()
     return &device;
 }
 
-bool isStructureMark(QChar c)
-{
-    return c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1);
-}
-
 } // namespace
 
 QString RichText::defaultFamily()
@@ -61,8 +53,11 @@ QString RichText::defaultFamily()
 RichText::RichText(QObject* parent)
     : QObject(parent)
     , mDoc(new RichTextDocument(this))
-    , mAnchor(mDoc)
-    , mPosition(mDoc)
+    , mSelection(mDoc)
+    , mLines(*mDoc)
+    , mUndo(*mDoc)
+    , mFields(*mDoc)
+    , mFormats(*mDoc)
 {
     mDoc->documentLayout()->setPaintDevice(layoutDevice());
     QFont font(defaultFamily());
@@ -71,12 +66,11 @@ RichText::RichText(QObject* parent)
     resetRoot();
     applyLayout();
     connect(mDoc, &QTextDocument::contentsChanged, this, [this] {
-        invalidateLines();
+        mLines.invalidate();
         emit textChanged();
     });
-    connect(
-        mDoc->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this, [this] { invalidateLines(); });
-    connect(mDoc, &QTextDocument::undoCommandAdded, this, [this] { mUndoLevels = mDoc->availableUndoSteps(); });
+    connect(mDoc->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+        [this] { mLines.invalidate(); });
 }
 
 RichText::~RichText() = default;
@@ -90,19 +84,18 @@ QTextDocument* RichText::document() const
 
 int RichText::SelStart() const
 {
-    return std::min(mAnchor.position(), mPosition.position());
+    return mSelection.start();
 }
 
 int RichText::SelLength() const
 {
-    return std::abs(mAnchor.position() - mPosition.position());
+    return mSelection.length();
 }
 
 void RichText::setSelStart(int position)
 {
     const int p = std::clamp(position, 0, TextLength());
-    mAnchor.setPosition(p);
-    mPosition.setPosition(p);
+    mSelection.set(p, p);
     emit selectionChanged();
 }
 
@@ -110,8 +103,7 @@ void RichText::setSelLength(int length)
 {
     const int start = SelStart();
     const int end = length < 0 ? TextLength() : std::clamp(start + length, start, TextLength());
-    mAnchor.setPosition(start);
-    mPosition.setPosition(end);
+    mSelection.set(start, end);
     emit selectionChanged();
 }
 
@@ -123,22 +115,13 @@ void RichText::select(int start, int length)
 
 QTextCursor RichText::selectionCursor() const
 {
-    QTextCursor cursor(mDoc);
-    cursor.setPosition(mAnchor.position());
-    cursor.setPosition(mPosition.position(), QTextCursor::KeepAnchor);
-    return cursor;
+    return mSelection.cursor();
 }
 
 void RichText::setSelectionCursor(const QTextCursor& cursor)
 {
-    mAnchor.setPosition(std::clamp(cursor.anchor(), 0, TextLength()));
-    mPosition.setPosition(std::clamp(cursor.position(), 0, TextLength()));
+    mSelection.set(cursor.anchor(), cursor.position());
     emit selectionChanged();
-}
-
-QTextCursor RichText::editCursor() const
-{
-    return selectionCursor();
 }
 
 QString RichText::SelText() const
@@ -148,11 +131,11 @@ QString RichText::SelText() const
 
 void RichText::setSelText(const QString& text)
 {
-    QTextCursor cursor = editCursor();
-    const QTextCharFormat format = typingFormat();
+    QTextCursor cursor = mSelection.cursor();
+    const QTextCharFormat format = mFormats.typing(SelStart(), SelLength());
     cursor.beginEditBlock();
-    removeSelected(cursor);
-    insertPlain(cursor, text, RichTextProperties::plainTextFormat(format, mDoc, cursor.position()));
+    RichTextPlainText::removeSelection(cursor);
+    RichTextPlainText::insert(cursor, text, RichTextProperties::plainTextFormat(format, mDoc, cursor.position()));
     cursor.endEditBlock();
     afterEdit(cursor);
 }
@@ -160,68 +143,9 @@ void RichText::setSelText(const QString& text)
 void RichText::afterEdit(const QTextCursor& cursor, bool keepTypingFormat)
 {
     if (!keepTypingFormat)
-        mTyping.reset();
-    mAnchor.setPosition(cursor.position());
-    mPosition.setPosition(cursor.position());
+        mFormats.reset();
+    mSelection.set(cursor.position(), cursor.position());
     emit selectionChanged();
-}
-
-void RichText::removeSelected(QTextCursor& cursor)
-{
-    if (!cursor.hasSelection())
-        return;
-    // Joining paragraphs keeps the first one's format, yet the joined paragraph ends where the
-    // last one did: it takes the last one's page break (so deleting a page break removes it and
-    // deleting text up to one keeps it).
-    const QTextBlock first = mDoc->findBlock(cursor.selectionStart());
-    const QTextBlock last = mDoc->findBlock(cursor.selectionEnd());
-    const auto policy = last.blockFormat().pageBreakPolicy();
-    const bool joins = first.isValid() && last.isValid() && first != last;
-    cursor.removeSelectedText();
-    if (joins) {
-        QTextBlockFormat format = cursor.blockFormat();
-        if (format.pageBreakPolicy() != policy) {
-            format.setPageBreakPolicy(policy);
-            cursor.setBlockFormat(format);
-        }
-    }
-}
-
-void RichText::insertPlain(QTextCursor& cursor, const QString& text, const QTextCharFormat& format)
-{
-    QString run;
-    const auto flush = [&] {
-        if (!run.isEmpty())
-            cursor.insertText(run, format);
-        run.clear();
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        const bool crlf = c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n';
-        if (c == u'\n' || c == u'\r' || c == u'\f' || c == QChar::ParagraphSeparator) {
-            flush();
-            // The paragraph is split: the part before the break ends as the text says, the part
-            // after ends as the paragraph did.
-            QTextBlockFormat block = cursor.blockFormat();
-            const auto policy = block.pageBreakPolicy();
-            cursor.insertBlock(block, format);
-            QTextCursor before(mDoc);
-            before.setPosition(cursor.position() - 1);
-            block.setPageBreakPolicy(c == u'\f' ? QTextFormat::PageBreak_AlwaysAfter : QTextFormat::PageBreak_Auto);
-            before.setBlockFormat(block);
-            block.setPageBreakPolicy(policy);
-            cursor.setBlockFormat(block);
-            if (crlf)
-                ++i;
-        } else if (c == u'\v' || c == QChar::LineSeparator) {
-            run += QChar::LineSeparator;
-        } else if (c == u'\t'
-            || (c.unicode() >= 32 && c.unicode() != 127 && !isStructureMark(c)
-                && c != QChar::ObjectReplacementCharacter)) {
-            run += c;
-        }
-    }
-    flush();
 }
 
 // --- Plain-text role ------------------------------------------------------------------------
@@ -240,7 +164,7 @@ QChar RichText::charAt(int position) const
         const QTextBlock block = mDoc->findBlock(position);
         return block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter ? QChar(u'\f') : QChar(u'\n');
     }
-    if (isStructureMark(c))
+    if (RichTextPlainText::isStructureMark(c))
         return QChar(u'\n');
     if (c == QChar::LineSeparator)
         return QChar(u'\v');
@@ -282,8 +206,8 @@ QString RichText::textRange(int start, int end) const
 void RichText::setText(const QString& text)
 {
     clearDocument();
-    loadWhole([&] { loadPlain(text, QTextCharFormat()); });
-    clearUndo();
+    loadWhole([&] { RichTextPlainText::fill(*mDoc, text, QTextCharFormat()); });
+    mUndo.clear();
     setSelStart(0);
 }
 
@@ -294,85 +218,14 @@ void RichText::loadWhole(const std::function<void()>& load)
     mDoc->setPageSize(QSizeF(0, 0));
     mLayoutHeld = true;
     load();
-    if (mLaysOutLoads)
+    if (mSwitches.laysOutLoads())
         applyLayout();
-}
-
-bool RichText::holdsPlainTextOnly() const
-{
-    // The formats the document has held (no text can have a format it never held). Frame formats
-    // are the root frame's while there is no other frame.
-    if (!mDoc->rootFrame()->childFrames().isEmpty())
-        return false;
-    const QList<QTextFormat> formats = mDoc->allFormats();
-    for (const QTextFormat& format : formats) {
-        if (format.isBlockFormat()) {
-            const QMap<int, QVariant> properties = format.properties();
-            for (auto it = properties.cbegin(); it != properties.cend(); ++it)
-                if (it.key() != QTextFormat::PageBreakPolicy)
-                    return false;
-        } else if (format.isCharFormat()) {
-            if (!format.properties().isEmpty())
-                return false;
-        } else if (!format.isFrameFormat()) {
-            return false;
-        }
-    }
-    return true;
 }
 
 void RichText::ensureLaidOut() const
 {
     if (mLayoutHeld)
         const_cast<RichText*>(this)->applyLayout();
-}
-
-void RichText::loadPlain(const QString& text, const QTextCharFormat& format)
-{
-    // The text as insertPlain takes it, with every paragraph end as the document's own separator,
-    // and the paragraphs that end with a page break.
-    QString plain;
-    plain.reserve(text.size());
-    QList<int> pageBreaks;
-    int paragraph = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\n' || c == u'\r' || c == u'\f' || c == QChar::ParagraphSeparator) {
-            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
-                ++i;
-            if (c == u'\f')
-                pageBreaks.append(paragraph);
-            plain += QChar::ParagraphSeparator;
-            ++paragraph;
-        } else if (c == u'\v' || c == QChar::LineSeparator) {
-            plain += QChar::LineSeparator;
-        } else if (c == u'\t'
-            || (c.unicode() >= 32 && c.unicode() != 127 && !isStructureMark(c)
-                && c != QChar::ObjectReplacementCharacter)) {
-            plain += c;
-        }
-    }
-    // One edit without undo steps: the document changes once, so the views hear of it once and
-    // lay out what they show when they paint, instead of after every paragraph.
-    const bool undo = mDoc->isUndoRedoEnabled();
-    mDoc->setUndoRedoEnabled(false);
-    QTextCursor cursor(mDoc);
-    cursor.beginEditBlock();
-    if (paragraph > 0) {
-        // Each paragraph says how it ends, as insertPlain leaves them.
-        QTextBlockFormat block = cursor.blockFormat();
-        block.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
-        cursor.setBlockFormat(block);
-    }
-    cursor.insertText(plain, format);
-    for (const int number : std::as_const(pageBreaks)) {
-        QTextCursor at(mDoc->findBlockByNumber(number));
-        QTextBlockFormat block = at.blockFormat();
-        block.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysAfter);
-        at.setBlockFormat(block);
-    }
-    cursor.endEditBlock();
-    mDoc->setUndoRedoEnabled(undo);
 }
 
 int RichText::Find(const QString& text, int start, int flags)
@@ -399,43 +252,24 @@ int RichText::Find(const QString& text, int start, int flags)
 
 // --- Lines ------------------------------------------------------------------------------------
 
-void RichText::ensureLines() const
-{
-    ensureLaidOut();
-    if (mLinesValid)
-        return;
-    mDoc->documentLayout()->documentSize(); // finishes the layout of every paragraph
-    mLineStarts.clear();
-    for (QTextBlock block = mDoc->begin(); block.isValid(); block = block.next()) {
-        const QTextLayout* layout = block.layout();
-        const int lines = layout ? layout->lineCount() : 0;
-        if (lines == 0)
-            mLineStarts << block.position();
-        for (int i = 0; i < lines; ++i)
-            mLineStarts << block.position() + layout->lineAt(i).textStart();
-    }
-    mLinesValid = true;
-}
-
 int RichText::LineCount() const
 {
-    ensureLines();
-    return int(mLineStarts.size());
+    ensureLaidOut();
+    return mLines.count();
 }
 
 int RichText::LineFirstPosition(int line) const
 {
-    ensureLines();
-    return line >= 0 && line < mLineStarts.size() ? mLineStarts.at(line) : -1;
+    ensureLaidOut();
+    return mLines.firstPosition(line);
 }
 
 int RichText::LineFromPosition(int position) const
 {
     if (position < 0 || position > TextLength())
         return -1;
-    ensureLines();
-    const auto it = std::upper_bound(mLineStarts.cbegin(), mLineStarts.cend(), position);
-    return int(it - mLineStarts.cbegin()) - 1;
+    ensureLaidOut();
+    return mLines.lineOf(position);
 }
 
 // --- Page -------------------------------------------------------------------------------------
@@ -447,80 +281,43 @@ void RichText::resetRoot()
     QTextFrameFormat frame = mDoc->rootFrame()->frameFormat();
     frame.setMargin(0);
     mDoc->rootFrame()->setFrameFormat(frame);
-    clearUndo();
-}
-
-void RichText::clearUndo()
-{
-    mDoc->clearUndoRedoStacks();
-    mUndoLevels = 0;
-}
-
-QMargins RichText::effectiveMargins() const
-{
-    if (mPageWidth <= 0)
-        return QMargins();
-    // Margins that leave no room (the user may type 5" + 5" on 8.5") give way so the text keeps
-    // a narrow column; the stored margins stay as set.
-    int left = std::max(mMarginL, 0), right = std::max(mMarginR, 0);
-    const int room = std::max(mPageWidth - kMinTextWidth, 0);
-    if (left + right > room) {
-        left = std::min(left, room);
-        right = room - left;
-    }
-    int top = std::max(mMarginT, 0), bottom = std::max(mMarginB, 0);
-    if (mPageHeight > 0) {
-        const int height = std::max(mPageHeight - kMinTextHeight, 0);
-        if (top + bottom > height) {
-            top = std::min(top, height);
-            bottom = height - top;
-        }
-    }
-    return QMargins(left, top, right, bottom);
+    mUndo.clear();
 }
 
 void RichText::applyLayout()
 {
     mLayoutHeld = false;
-    if (mPageWidth > 0) {
-        const QMargins margins = effectiveMargins();
-        const int width = std::max(mPageWidth - margins.left() - margins.right(), kMinTextWidth);
-        const int height
-            = mPageHeight > 0 ? std::max(mPageHeight - margins.top() - margins.bottom(), kMinTextHeight) : 0;
-        mDoc->setPageSize(QSizeF(fromTwips(width), height > 0 ? fromTwips(height) : -1));
-    } else {
-        mDoc->setTextWidth(mViewWidth > 0 ? fromTwips(mViewWidth) : -1);
-    }
-    invalidateLines();
+    const QSize area = mPage.textArea();
+    if (mPage.hasPage())
+        mDoc->setPageSize(QSizeF(fromTwips(area.width()), area.height() > 0 ? fromTwips(area.height()) : -1));
+    else
+        mDoc->setTextWidth(area.width() > 0 ? fromTwips(area.width()) : -1);
+    mLines.invalidate();
     emit pageLayoutChanged();
 }
 
 void RichText::setPageSize(int width, int height)
 {
-    mPageWidth = std::max(width, 0);
-    mPageHeight = std::max(height, 0);
+    mPage.setSize(width, height);
     applyLayout();
 }
 
 void RichText::setPageMargins(int left, int top, int right, int bottom)
 {
-    mMarginL = left;
-    mMarginT = top;
-    mMarginR = right;
-    mMarginB = bottom;
+    mPage.setMargins(left, top, right, bottom);
     applyLayout();
 }
 
 void RichText::setViewWidth(int twips)
 {
-    mViewWidth = std::max(twips, 0);
-    if (mPageWidth <= 0)
+    mPage.setViewWidth(twips);
+    if (!mPage.hasPage())
         applyLayout();
 }
 
 int RichText::PageCount() const
 {
-    if (mPageWidth <= 0 || mPageHeight <= 0)
+    if (!mPage.paged())
         return 1;
     ensureLaidOut();
     return std::max(mDoc->pageCount(), 1);
@@ -532,9 +329,9 @@ void RichText::drawPage(QPainter& painter, int page) const
         return;
     ensureLaidOut();
     const QSizeF size = mDoc->documentLayout()->documentSize();
-    const bool paged = mPageWidth > 0 && mPageHeight > 0;
-    const QMargins margins = effectiveMargins();
-    const qreal width = mPageWidth > 0 ? mDoc->pageSize().width() : size.width();
+    const bool paged = mPage.paged();
+    const QMargins margins = mPage.effectiveMargins();
+    const qreal width = mPage.hasPage() ? mDoc->pageSize().width() : size.width();
     const qreal height = paged ? mDoc->pageSize().height() : size.height();
     const QPaintDevice* device = painter.device();
     const qreal dpiX = device ? device->logicalDpiX() : RichTextUnits::kUnitsPerInch;
@@ -554,32 +351,27 @@ void RichText::drawPage(QPainter& painter, int page) const
 
 void RichText::setZoomFactor(int percent)
 {
-    const int zoom = std::clamp(percent, 10, 400);
-    if (zoom == mZoom)
-        return;
-    mZoom = zoom;
-    emit zoomChanged(zoom);
+    if (mPage.setZoom(percent))
+        emit zoomChanged(mPage.zoom());
 }
 
 // --- Switches ---------------------------------------------------------------------------------
 
 void RichText::setReadOnly(bool on)
 {
-    if (mReadOnly == on)
-        return;
-    mReadOnly = on;
-    emit readOnlyChanged(on);
+    if (mSwitches.setReadOnly(on))
+        emit readOnlyChanged(on);
 }
 
 void RichText::setFormattingMarks(bool on)
 {
-    mFormattingMarks = on;
+    mSwitches.setFormattingMarks(on);
     emit displaySwitchesChanged();
 }
 
 void RichText::setTableGridLines(bool on)
 {
-    mGridLines = on;
+    mSwitches.setGridLines(on);
     emit displaySwitchesChanged();
 }
 
@@ -587,26 +379,24 @@ void RichText::setTableGridLines(bool on)
 
 int RichText::UndoCount() const
 {
-    return mDoc->availableUndoSteps();
+    return mUndo.undoCount();
 }
 
 int RichText::RedoCount() const
 {
-    // Qt's own count of redo steps stays 0 after an undo; every undo keeps the levels there
-    // were when the last change was made, and the difference are the steps to redo.
-    return std::max(mUndoLevels - mDoc->availableUndoSteps(), 0);
+    return mUndo.redoCount();
 }
 
 void RichText::Undo()
 {
-    QTextCursor cursor = editCursor();
+    QTextCursor cursor = mSelection.cursor();
     mDoc->undo(&cursor);
     afterEdit(cursor);
 }
 
 void RichText::Redo()
 {
-    QTextCursor cursor = editCursor();
+    QTextCursor cursor = mSelection.cursor();
     mDoc->redo(&cursor);
     afterEdit(cursor);
 }
@@ -668,7 +458,7 @@ RichTextMemory RichText::SaveToMemory(RichTextFormat format) const
     switch (format) {
     case RichTextFormat::Copy: {
         auto copy = std::make_shared<RichTextMemory::DocumentCopy>();
-        if (holdsPlainTextOnly()) {
+        if (RichTextPlainText::holdsPlainTextOnly(*mDoc)) {
             copy->plainText = Text();
             copy->lastPageBreak
                 = mDoc->lastBlock().blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter;
@@ -711,7 +501,7 @@ bool RichText::LoadFromMemory(const RichTextMemory& memory, bool atSelection)
             clearDocument();
         if (copy.plainText && !atSelection) {
             loadWhole([&] {
-                loadPlain(*copy.plainText, QTextCharFormat());
+                RichTextPlainText::fill(*mDoc, *copy.plainText, QTextCharFormat());
                 if (copy.lastPageBreak) {
                     QTextCursor last(mDoc->lastBlock());
                     QTextBlockFormat block = last.blockFormat();
@@ -719,7 +509,7 @@ bool RichText::LoadFromMemory(const RichTextMemory& memory, bool atSelection)
                     last.setBlockFormat(block);
                 }
             });
-            clearUndo();
+            mUndo.clear();
             setSelStart(0);
             return true;
         }
@@ -731,10 +521,10 @@ bool RichText::LoadFromMemory(const RichTextMemory& memory, bool atSelection)
         }
         const QTextDocumentFragment fragment = plain ? QTextDocumentFragment(plain->mDoc) : copy.fragment;
         const QTextBlockFormat first = plain ? plain->mDoc->begin().blockFormat() : copy.firstParagraph;
-        QTextCursor cursor = editCursor();
+        QTextCursor cursor = mSelection.cursor();
         const auto insert = [&] {
             cursor.beginEditBlock();
-            removeSelected(cursor);
+            RichTextPlainText::removeSelection(cursor);
             RichTextProperties::insertDocument(cursor, fragment, first);
             cursor.endEditBlock();
             cursor.joinPreviousEditBlock();
@@ -748,7 +538,7 @@ bool RichText::LoadFromMemory(const RichTextMemory& memory, bool atSelection)
         else
             loadWhole(insert);
         if (!atSelection) {
-            clearUndo();
+            mUndo.clear();
             setSelStart(0);
         } else {
             afterEdit(cursor);
@@ -761,7 +551,7 @@ bool RichText::LoadFromMemory(const RichTextMemory& memory, bool atSelection)
         if (!insertHtml(memory.text))
             return !atSelection && memory.text.trimmed().isEmpty();
         if (!atSelection) {
-            clearUndo();
+            mUndo.clear();
             setSelStart(0);
         }
         return true;
@@ -805,9 +595,9 @@ bool RichText::insertHtml(const QString& html)
     const QTextDocumentFragment fragment = QTextDocumentFragment::fromHtml(source, mDoc);
     if (fragment.isEmpty())
         return false;
-    QTextCursor cursor = editCursor();
+    QTextCursor cursor = mSelection.cursor();
     cursor.beginEditBlock();
-    removeSelected(cursor);
+    RichTextPlainText::removeSelection(cursor);
     const int start = cursor.position();
     cursor.insertFragment(fragment);
     const int end = cursor.position();
@@ -884,8 +674,8 @@ void RichText::clearDocument()
 {
     mDoc->clear();
     resetRoot();
-    mTyping.reset();
-    mCurrentField = 0;
+    mFormats.reset();
+    mFields.setCurrent(0);
     applyLayout();
     setSelStart(0);
 }

@@ -28,6 +28,14 @@
 #include <optional>
 #include <utility>
 
+#include "richtext/RichTextFieldSet.h"
+#include "richtext/RichTextLineIndex.h"
+#include "richtext/RichTextPageSetup.h"
+#include "richtext/RichTextSelection.h"
+#include "richtext/RichTextSelectionFormats.h"
+#include "richtext/RichTextUndoLevels.h"
+#include "richtext/RichTextViewSwitches.h"
+
 class QPainter;
 class QTextDocument;
 class QTextTable;
@@ -151,48 +159,48 @@ public:
     // --- Page -------------------------------------------------------------------------------
     // Page size and margins in twips. A page width of 0 means no page layout: lines wrap at the
     // view width (0: not at all) and the document is one page.
-    int PageWidth() const { return mPageWidth; }
-    int PageHeight() const { return mPageHeight; }
-    int PageMarginL() const { return mMarginL; }
-    int PageMarginT() const { return mMarginT; }
-    int PageMarginR() const { return mMarginR; }
-    int PageMarginB() const { return mMarginB; }
+    int PageWidth() const { return mPage.width(); }
+    int PageHeight() const { return mPage.height(); }
+    int PageMarginL() const { return mPage.marginL(); }
+    int PageMarginT() const { return mPage.marginT(); }
+    int PageMarginR() const { return mPage.marginR(); }
+    int PageMarginB() const { return mPage.marginB(); }
     void setPageSize(int width, int height);
     void setPageMargins(int left, int top, int right, int bottom);
     // The width the view shows the text in, in twips, for a page width of 0.
-    int ViewWidth() const { return mViewWidth; }
+    int ViewWidth() const { return mPage.viewWidth(); }
     void setViewWidth(int twips);
     int PageCount() const;
     // Draws the page (1-based) with its top left corner at the painter's origin, at the size it
     // has on the painter's device.
     void drawPage(QPainter& painter, int page) const;
     // Percent; the view shows the document at this zoom (10 to 400).
-    int ZoomFactor() const { return mZoom; }
+    int ZoomFactor() const { return mPage.zoom(); }
     void setZoomFactor(int percent);
 
     // --- Switches ---------------------------------------------------------------------------
-    bool ReadOnly() const { return mReadOnly; }
+    bool ReadOnly() const { return mSwitches.readOnly(); }
     void setReadOnly(bool on);
     // The rich-or-plain switch: false once the document holds plain text only; a save then
     // writes plain text whatever the file's extension.
-    bool Formatted() const { return mFormatted; }
-    void setFormatted(bool on) { mFormatted = on; }
+    bool Formatted() const { return mSwitches.formatted(); }
+    void setFormatted(bool on) { mSwitches.setFormatted(on); }
     // Whether the view shows paragraph and tab marks.
-    bool FormattingMarks() const { return mFormattingMarks; }
+    bool FormattingMarks() const { return mSwitches.formattingMarks(); }
     void setFormattingMarks(bool on);
     // Whether the view shows table cells' edges that have no border.
-    bool TableGridLines() const { return mGridLines; }
+    bool TableGridLines() const { return mSwitches.gridLines(); }
     void setTableGridLines(bool on);
     // Whether a load that replaces the whole document has it laid out (on by default). A working
     // copy that no view shows switches it off: after such a load its document goes without a
     // layout until its page is set or it is emptied (clearDocument), or its lines or pages are
     // asked for.
-    bool LaysOutLoads() const { return mLaysOutLoads; }
-    void setLaysOutLoads(bool on) { mLaysOutLoads = on; }
+    bool LaysOutLoads() const { return mSwitches.laysOutLoads(); }
+    void setLaysOutLoads(bool on) { mSwitches.setLaysOutLoads(on); }
     // The bracket switch: on while the program makes a series of changes of its own; the views'
     // change and selection handlers do nothing while it is on. Set it through RichTextBracket.
-    bool Bracket() const { return mBracket; }
-    void setBracket(bool on) { mBracket = on; }
+    bool Bracket() const { return mSwitches.bracket(); }
+    void setBracket(bool on) { mSwitches.setBracket(on); }
 
     // --- Character format (of the selection; the typing format at a caret) -----------------
     // Mixed readings across the selection: 2 for the switches, "" for the name, 0 for the size,
@@ -276,20 +284,20 @@ public:
     // --- Fields -----------------------------------------------------------------------------
     // A field is a stretch of text with properties of its own; a hyperlink is a field of kind
     // FieldHyperlink whose data is the address. Ids start at 1 and are kept by the field.
-    static constexpr int FieldHyperlink = 1;
+    static constexpr int FieldHyperlink = RichTextFieldSet::kHyperlink;
     // Replaces the selection by a new field holding the text (in the typing format) and makes it
     // the current field. Its id, or 0 for an empty text.
     int FieldInsert(const QString& text);
     // The field whose text holds the character at the caret, 0 when none.
     int FieldAtCaret() const;
-    int CurrentField() const { return mCurrentField; }
-    void setCurrentField(int id) { mCurrentField = id; }
+    int CurrentField() const { return mFields.current(); }
+    void setCurrentField(int id) { mFields.setCurrent(id); }
     // The field's first position and the position just after its last character; -1 for an
     // id no field has.
-    int FieldStart(int id) const;
-    int FieldEnd(int id) const;
+    int FieldStart(int id) const { return mFields.span(id).start; }
+    int FieldEnd(int id) const { return mFields.span(id).end; }
     QString FieldText(int id) const;
-    void setFieldText(int id, const QString& text);
+    void setFieldText(int id, const QString& text) { mFields.setText(id, text); }
     QString FieldData(int id) const;
     void setFieldData(int id, const QString& data);
     int FieldKind(int id) const;
@@ -305,9 +313,9 @@ public:
     bool FieldDeletable(int id) const;
     void setFieldDeletable(int id, bool on);
     // Removes the field; its text stays as plain text, or goes with it.
-    void FieldRemove(int id, bool keepText);
+    void FieldRemove(int id, bool keepText) { mFields.remove(id, keepText); }
     // Every field id in text order.
-    QList<int> Fields() const;
+    QList<int> Fields() const { return mFields.ids(); }
 
     // --- Pictures ---------------------------------------------------------------------------
     // Inserts the picture file at the caret (replacing the selection) at the scales in percent.
@@ -400,66 +408,28 @@ signals:
     void displaySwitchesChanged();
 
 private:
-    QTextCursor editCursor() const;
     void afterEdit(const QTextCursor& cursor, bool keepTypingFormat = false);
-    void insertPlain(QTextCursor& cursor, const QString& text, const QTextCharFormat& format);
-    // Fills the empty document with the text as insertPlain would, in one edit.
-    void loadPlain(const QString& text, const QTextCharFormat& format);
     // Runs a load that fills the emptied document with the document's layout held back, then
     // has it laid out anew (unless LaysOutLoads is off): what the views show at once, the rest
     // while the program waits for the user (as Qt lays out a long document), and all of it for
     // whoever asks for lines or pages; never piece by piece while the load puts the pieces in.
     void loadWhole(const std::function<void()>& load);
-    void removeSelected(QTextCursor& cursor);
-    QTextCharFormat typingFormat() const;
-    // The character formats of the selection (pictures left out); the typing format at a caret.
-    QList<QTextCharFormat> selectionFormats() const;
-    void mergeFormat(const QTextCharFormat& format);
     void resetRoot();
     LoadResult loadBytes(const QByteArray& bytes, RichTextFormat format, bool atSelection, const QString& path);
     void loadModel(RtDocument model, bool atSelection);
-    void clearUndo();
-    QMargins effectiveMargins() const;
     void applyLayout();
     // Lays the document out when a load left it without a layout.
     void ensureLaidOut() const;
-    // Whether the document holds plain text alone: no paragraph says more than how it ends, no
-    // character has a format of its own, and there are no tables or other frames.
-    bool holdsPlainTextOnly() const;
-    void ensureLines() const;
-    void invalidateLines() const { mLinesValid = false; }
-    struct FieldSpan {
-        int start = -1;
-        int end = -1;
-    };
-    FieldSpan fieldSpan(int id) const;
-    QVariant fieldProperty(int id, int property) const;
-    void setFieldProperty(int id, int property, const QVariant& value);
-    void paragraphsFormat(const std::function<void(QTextBlockFormat&)>& change);
-    QTextBlockFormat firstParagraph() const;
 
     RichTextDocument* mDoc;
-    QTextCursor mAnchor; // collapsed cursors that follow the edits of any view
-    QTextCursor mPosition;
-    // The format typed text takes at the caret, set by a format change without a selection; it
-    // holds while the caret stays where it was set.
-    std::optional<QTextCharFormat> mTyping;
-    int mTypingAt = -1;
-    int mPageWidth = 0, mPageHeight = 0;
-    int mMarginL = 0, mMarginT = 0, mMarginR = 0, mMarginB = 0;
-    int mViewWidth = 0;
-    int mZoom = 100;
-    bool mReadOnly = false;
-    bool mFormatted = true;
-    bool mFormattingMarks = false;
-    bool mGridLines = true;
-    bool mBracket = false;
-    bool mLaysOutLoads = true;
+    RichTextSelection mSelection;
+    RichTextPageSetup mPage;
+    RichTextViewSwitches mSwitches;
     bool mLayoutHeld = false; // a load left the document without a layout
-    int mCurrentField = 0;
-    int mUndoLevels = 0; // undo steps there were after the last change
-    mutable bool mLinesValid = false;
-    mutable QList<int> mLineStarts;
+    RichTextLineIndex mLines;
+    RichTextUndoLevels mUndo;
+    RichTextFieldSet mFields;
+    RichTextSelectionFormats mFormats;
 };
 
 // Turns the bracket switch on for its life and puts back the value it found, on every way out

@@ -197,19 +197,10 @@ private:
             else
                 props += QStringLiteral(" w:hanging=\"%1\"/>").arg(-p.first);
         }
-        switch (p.align) {
-        case RichTextAlign::Right:
-            props += QLatin1String("<w:jc w:val=\"right\"/>");
-            break;
-        case RichTextAlign::Center:
-            props += QLatin1String("<w:jc w:val=\"center\"/>");
-            break;
-        case RichTextAlign::Justify:
-            props += QLatin1String("<w:jc w:val=\"both\"/>");
-            break;
-        case RichTextAlign::Left:
-            break;
-        }
+        const QLatin1String justification = RichTextModel_AlignmentWord(
+            p.align, QLatin1String("right"), QLatin1String("center"), QLatin1String("both"));
+        if (!justification.isEmpty())
+            props += QLatin1String("<w:jc w:val=\"") + justification + QLatin1String("\"/>");
         if (!props.isEmpty())
             out += QLatin1String("<w:pPr>") + props + QLatin1String("</w:pPr>");
         for (const RtRun& run : p.runs) {

@@ -6,6 +6,7 @@
 #include "richtext/RichTextDocx.h"
 #include "richtext/RichTextModel.h"
 #include "richtext/RichTextNative.h"
+#include "richtext/RichTextPlainText.h"
 #include "richtext/RichTextProperties.h"
 #include "richtext/RichTextRtf.h"
 #include "richtext/RichTextWord.h"
@@ -187,7 +188,7 @@ RichText::LoadResult RichText::loadBytes(
             clearDocument();
         insertHtml(htmlTextOf(bytes));
         if (!atSelection) {
-            clearUndo();
+            mUndo.clear();
             setSelStart(0);
         }
         return {};
@@ -237,9 +238,9 @@ bool RichText::loadRtf(const QByteArray& rtf, bool atSelection)
 void RichText::loadModel(RtDocument model, bool atSelection)
 {
     if (atSelection) {
-        QTextCursor cursor = editCursor();
+        QTextCursor cursor = mSelection.cursor();
         cursor.beginEditBlock();
-        removeSelected(cursor);
+        RichTextPlainText::removeSelection(cursor);
         RichTextModel_Insert(cursor, model, true);
         cursor.endEditBlock();
         cursor.joinPreviousEditBlock();
@@ -249,14 +250,10 @@ void RichText::loadModel(RtDocument model, bool atSelection)
         return;
     }
     clearDocument();
-    if (model.page && model.page->width > 0 && mPageWidth > 0) {
+    if (model.page && model.page->width > 0 && mPage.hasPage()) {
         const RtPage& page = *model.page;
-        mPageWidth = page.width;
-        mPageHeight = std::max(page.height, 0);
-        mMarginL = page.left;
-        mMarginT = page.top;
-        mMarginR = page.right;
-        mMarginB = page.bottom;
+        mPage.setSize(page.width, page.height);
+        mPage.setMargins(page.left, page.top, page.right, page.bottom);
         applyLayout();
     }
     // One edit: the layout runs once when the document is whole, not after every insertion
@@ -270,7 +267,7 @@ void RichText::loadModel(RtDocument model, bool atSelection)
         RichTextProperties::renumber(*mDoc);
     });
     mDoc->setUndoRedoEnabled(true);
-    clearUndo();
+    mUndo.clear();
     setSelStart(0);
 }
 
@@ -281,19 +278,20 @@ void RichText::ImportText(const QString& path)
     if (!read)
         throw AppError(read.error == LoadError::Missing ? Rt::ErrFileNotFound : Rt::ErrPathFileAccess,
             QLatin1String("The file ") + path + QLatin1String(" cannot be read: ") + read.detail);
-    const QTextCharFormat format = typingFormat();
+    const QTextCharFormat format = mFormats.typing(SelStart(), SelLength());
     clearDocument();
-    loadWhole([&] { loadPlain(plainTextOf(bytes), format); });
-    clearUndo();
+    loadWhole([&] { RichTextPlainText::fill(*mDoc, plainTextOf(bytes), format); });
+    mUndo.clear();
     setSelStart(0);
-    mFormatted = false;
+    mSwitches.setFormatted(false);
 }
 
 QByteArray RichText::toRtf() const
 {
     RtDocument model = RichTextModel_FromDocument(*mDoc);
-    if (mPageWidth > 0)
-        model.page = RtPage { mPageWidth, mPageHeight, mMarginL, mMarginT, mMarginR, mMarginB };
+    if (mPage.hasPage())
+        model.page = RtPage { mPage.width(), mPage.height(), mPage.marginL(), mPage.marginT(), mPage.marginR(),
+            mPage.marginB() };
     return RichTextRtf::write(model, mDoc->defaultFont().family(),
         [this](const RtRun& run, bool* png) { return pictureBytes(*mDoc, run, png); });
 }
@@ -301,8 +299,9 @@ QByteArray RichText::toRtf() const
 void RichText::SaveWordDocument(const QString& path) const
 {
     RtDocument model = RichTextModel_FromDocument(*mDoc);
-    if (mPageWidth > 0)
-        model.page = RtPage { mPageWidth, mPageHeight, mMarginL, mMarginT, mMarginR, mMarginB };
+    if (mPage.hasPage())
+        model.page = RtPage { mPage.width(), mPage.height(), mPage.marginL(), mPage.marginT(), mPage.marginR(),
+            mPage.marginB() };
     RichTextDocx::write(
         model, mDoc->defaultFont().family(),
         [this](const RtRun& run, bool* png) { return pictureBytes(*mDoc, run, png); }, path);
@@ -311,8 +310,9 @@ void RichText::SaveWordDocument(const QString& path) const
 QByteArray RichText::toNative() const
 {
     RtDocument model = RichTextModel_FromDocument(*mDoc);
-    if (mPageWidth > 0)
-        model.page = RtPage { mPageWidth, mPageHeight, mMarginL, mMarginT, mMarginR, mMarginB };
+    if (mPage.hasPage())
+        model.page = RtPage { mPage.width(), mPage.height(), mPage.marginL(), mPage.marginT(), mPage.marginR(),
+            mPage.marginB() };
     return RichTextNative::write(model, [this](const RtRun& run) {
         return lastingFile(run.source) ? QByteArray() : pictureBytes(*mDoc, run, nullptr);
     });

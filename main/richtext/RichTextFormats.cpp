@@ -3,6 +3,7 @@
 #include "richtext/RichText.h"
 
 #include "richtext/RichTextDocument.h"
+#include "richtext/RichTextModel.h"
 #include "richtext/RichTextProperties.h"
 #include "richtext/RichTextUnits.h"
 
@@ -16,17 +17,6 @@
 namespace {
 
 constexpr int kMixed = 2;
-
-QString familyOf(const QTextCharFormat& format, const QTextDocument* document)
-{
-    const QStringList families = format.fontFamilies().toStringList();
-    if (!families.isEmpty() && !families.first().isEmpty())
-        return families.first();
-    const QString single = format.stringProperty(QTextFormat::FontFamily);
-    if (!single.isEmpty())
-        return single;
-    return document->defaultFont().family();
-}
 
 int pointsOf(const QTextCharFormat& format, const QTextDocument* document)
 {
@@ -65,58 +55,12 @@ QColor RichText::colorOf(int value)
     return value < 0 ? QColor() : QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
-QTextCharFormat RichText::typingFormat() const
-{
-    if (mTyping && mTypingAt == SelStart() && SelLength() == 0)
-        return *mTyping;
-    QTextCursor cursor(mDoc);
-    const int start = SelStart();
-    // A selection is replaced in the format of its first character; at a caret, text takes the
-    // format of the character before it.
-    cursor.setPosition(SelLength() > 0 ? std::min(start + 1, TextLength()) : start);
-    return RichTextProperties::plainTextFormat(cursor.charFormat(), mDoc, start);
-}
-
-QList<QTextCharFormat> RichText::selectionFormats() const
-{
-    const int start = SelStart(), end = start + SelLength();
-    QList<QTextCharFormat> formats;
-    if (end > start) {
-        for (QTextBlock block = mDoc->findBlock(start); block.isValid() && block.position() < end;
-             block = block.next()) {
-            for (auto it = block.begin(); !it.atEnd(); ++it) {
-                const QTextFragment fragment = it.fragment();
-                if (fragment.position() + fragment.length() <= start || fragment.position() >= end
-                    || fragment.charFormat().isImageFormat())
-                    continue;
-                formats << fragment.charFormat();
-            }
-        }
-    }
-    if (formats.isEmpty())
-        formats << typingFormat();
-    return formats;
-}
-
-void RichText::mergeFormat(const QTextCharFormat& format)
-{
-    if (SelLength() == 0) {
-        QTextCharFormat typing = typingFormat();
-        typing.merge(format);
-        mTyping = typing;
-        mTypingAt = SelStart();
-        return;
-    }
-    QTextCursor cursor = editCursor();
-    cursor.mergeCharFormat(format);
-}
-
 QString RichText::FontName() const
 {
-    const QList<QTextCharFormat> formats = selectionFormats();
-    const QString first = familyOf(formats.first(), mDoc);
+    const QList<QTextCharFormat> formats = mFormats.characters(SelStart(), SelLength());
+    const QString first = RichTextProperties::familyOf(formats.first(), *mDoc);
     for (const QTextCharFormat& format : formats)
-        if (familyOf(format, mDoc) != first)
+        if (RichTextProperties::familyOf(format, *mDoc) != first)
             return QString();
     return first;
 }
@@ -125,12 +69,12 @@ void RichText::setFontName(const QString& family)
 {
     QTextCharFormat format;
     format.setFontFamilies(QStringList { family });
-    mergeFormat(format);
+    mFormats.merge(format, SelStart(), SelLength());
 }
 
 int RichText::FontSize() const
 {
-    const QList<QTextCharFormat> formats = selectionFormats();
+    const QList<QTextCharFormat> formats = mFormats.characters(SelStart(), SelLength());
     const int first = pointsOf(formats.first(), mDoc);
     for (const QTextCharFormat& format : formats)
         if (pointsOf(format, mDoc) != first)
@@ -142,60 +86,64 @@ void RichText::setFontSize(int points)
 {
     QTextCharFormat format;
     format.setFontPointSize(points);
-    mergeFormat(format);
+    mFormats.merge(format, SelStart(), SelLength());
 }
 
 int RichText::FontBold() const
 {
-    return switchOf(selectionFormats(), [](const QTextCharFormat& f) { return f.fontWeight() >= QFont::DemiBold; });
+    return switchOf(mFormats.characters(SelStart(), SelLength()),
+        [](const QTextCharFormat& f) { return f.fontWeight() >= QFont::DemiBold; });
 }
 
 void RichText::setFontBold(bool on)
 {
     QTextCharFormat format;
     format.setFontWeight(on ? QFont::Bold : QFont::Normal);
-    mergeFormat(format);
+    mFormats.merge(format, SelStart(), SelLength());
 }
 
 int RichText::FontItalic() const
 {
-    return switchOf(selectionFormats(), [](const QTextCharFormat& f) { return f.fontItalic(); });
+    return switchOf(
+        mFormats.characters(SelStart(), SelLength()), [](const QTextCharFormat& f) { return f.fontItalic(); });
 }
 
 void RichText::setFontItalic(bool on)
 {
     QTextCharFormat format;
     format.setFontItalic(on);
-    mergeFormat(format);
+    mFormats.merge(format, SelStart(), SelLength());
 }
 
 int RichText::FontUnderline() const
 {
-    return switchOf(selectionFormats(), [](const QTextCharFormat& f) { return f.fontUnderline(); });
+    return switchOf(
+        mFormats.characters(SelStart(), SelLength()), [](const QTextCharFormat& f) { return f.fontUnderline(); });
 }
 
 void RichText::setFontUnderline(bool on)
 {
     QTextCharFormat format;
     format.setFontUnderline(on);
-    mergeFormat(format);
+    mFormats.merge(format, SelStart(), SelLength());
 }
 
 int RichText::FontStrikeThru() const
 {
-    return switchOf(selectionFormats(), [](const QTextCharFormat& f) { return f.fontStrikeOut(); });
+    return switchOf(
+        mFormats.characters(SelStart(), SelLength()), [](const QTextCharFormat& f) { return f.fontStrikeOut(); });
 }
 
 void RichText::setFontStrikeThru(bool on)
 {
     QTextCharFormat format;
     format.setFontStrikeOut(on);
-    mergeFormat(format);
+    mFormats.merge(format, SelStart(), SelLength());
 }
 
 int RichText::TextColor() const
 {
-    const QList<QTextCharFormat> formats = selectionFormats();
+    const QList<QTextCharFormat> formats = mFormats.characters(SelStart(), SelLength());
     const int first = colorOfFormat(formats.first());
     for (const QTextCharFormat& format : formats)
         if (colorOfFormat(format) != first)
@@ -209,42 +157,14 @@ void RichText::setTextColor(int color)
         return;
     QTextCharFormat format;
     format.setForeground(colorOf(color));
-    mergeFormat(format);
+    mFormats.merge(format, SelStart(), SelLength());
 }
 
 // --- Paragraphs -----------------------------------------------------------------------------
 
-QTextBlockFormat RichText::firstParagraph() const
-{
-    return mDoc->findBlock(SelStart()).blockFormat();
-}
-
-void RichText::paragraphsFormat(const std::function<void(QTextBlockFormat&)>& change)
-{
-    const int start = SelStart(), end = start + SelLength();
-    QTextCursor cursor(mDoc);
-    cursor.beginEditBlock();
-    for (QTextBlock block = mDoc->findBlock(start); block.isValid(); block = block.next()) {
-        QTextBlockFormat format = block.blockFormat();
-        change(format);
-        cursor.setPosition(block.position());
-        cursor.setBlockFormat(format);
-        if (block.position() + block.length() > end)
-            break;
-    }
-    cursor.endEditBlock();
-}
-
 RichTextAlign RichText::Alignment() const
 {
-    const Qt::Alignment align = firstParagraph().alignment();
-    if (align & Qt::AlignJustify)
-        return RichTextAlign::Justify;
-    if (align & Qt::AlignHCenter)
-        return RichTextAlign::Center;
-    if (align & Qt::AlignRight)
-        return RichTextAlign::Right;
-    return RichTextAlign::Left;
+    return RichTextModel_AlignmentOf(mFormats.firstParagraph(SelStart()).alignment());
 }
 
 void RichText::setAlignment(RichTextAlign align)
@@ -263,27 +183,28 @@ void RichText::setAlignment(RichTextAlign align)
     case RichTextAlign::Left:
         break;
     }
-    paragraphsFormat([value](QTextBlockFormat& format) { format.setAlignment(value | Qt::AlignAbsolute); });
+    mFormats.changeParagraphs(
+        SelStart(), SelLength(), [value](QTextBlockFormat& format) { format.setAlignment(value | Qt::AlignAbsolute); });
 }
 
 int RichText::IndentL() const
 {
-    return RichTextUnits::toTwips(firstParagraph().leftMargin());
+    return RichTextUnits::toTwips(mFormats.firstParagraph(SelStart()).leftMargin());
 }
 
 int RichText::IndentR() const
 {
-    return RichTextUnits::toTwips(firstParagraph().rightMargin());
+    return RichTextUnits::toTwips(mFormats.firstParagraph(SelStart()).rightMargin());
 }
 
 int RichText::IndentFL() const
 {
-    return RichTextUnits::toTwips(firstParagraph().textIndent());
+    return RichTextUnits::toTwips(mFormats.firstParagraph(SelStart()).textIndent());
 }
 
 void RichText::setIndents(int left, int right, int firstLine)
 {
-    paragraphsFormat([=](QTextBlockFormat& format) {
+    mFormats.changeParagraphs(SelStart(), SelLength(), [=](QTextBlockFormat& format) {
         format.setLeftMargin(RichTextUnits::fromTwips(left));
         format.setRightMargin(RichTextUnits::fromTwips(right));
         format.setTextIndent(RichTextUnits::fromTwips(firstLine));
@@ -328,7 +249,7 @@ void RichText::setListType(int type)
 QList<int> RichText::TabStops() const
 {
     QList<int> stops;
-    for (const QTextOption::Tab& tab : firstParagraph().tabPositions())
+    for (const QTextOption::Tab& tab : mFormats.firstParagraph(SelStart()).tabPositions())
         stops << RichTextUnits::toTwips(tab.position);
     return stops;
 }
@@ -338,5 +259,5 @@ void RichText::setTabStops(const QList<int>& twips)
     QList<QTextOption::Tab> tabs;
     for (int stop : twips)
         tabs << QTextOption::Tab(RichTextUnits::fromTwips(stop), QTextOption::LeftTab);
-    paragraphsFormat([&](QTextBlockFormat& format) { format.setTabPositions(tabs); });
+    mFormats.changeParagraphs(SelStart(), SelLength(), [&](QTextBlockFormat& format) { format.setTabPositions(tabs); });
 }

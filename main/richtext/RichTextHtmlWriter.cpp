@@ -23,17 +23,6 @@ struct RunLook {
     bool operator==(const RunLook&) const = default;
 };
 
-QString familyOf(const QTextCharFormat& format, const QTextDocument& document)
-{
-    const QStringList families = format.fontFamilies().toStringList();
-    if (!families.isEmpty() && !families.first().isEmpty())
-        return families.first();
-    const QString single = format.stringProperty(QTextFormat::FontFamily);
-    if (!single.isEmpty())
-        return single;
-    return document.defaultFont().family();
-}
-
 // A family name as it may stand in a style declaration and a face attribute: the characters CSS
 // and the clean-up of the exported HTML read as syntax (";" ends a declaration, quotes, braces,
 // parentheses, backslashes, colons) are left out, so a name from a document cannot add
@@ -145,7 +134,7 @@ private:
     RunLook lookOf(const QTextCharFormat& format) const
     {
         RunLook look;
-        look.family = safeFamily(familyOf(format, mDocument));
+        look.family = safeFamily(RichTextProperties::familyOf(format, mDocument));
         look.points = format.fontPointSize() > 0 ? format.fontPointSize() : mDocument.defaultFont().pointSizeF();
         look.color = format.foreground().style() == Qt::NoBrush ? 0 : RichText::colorValue(format.foreground().color());
         look.bold = format.fontWeight() >= QFont::DemiBold;

@@ -37,17 +37,6 @@ RtLook lookOf(const QTextCharFormat& format)
     return look;
 }
 
-RichTextAlign alignOf(Qt::Alignment align)
-{
-    if (align & Qt::AlignJustify)
-        return RichTextAlign::Justify;
-    if (align & Qt::AlignHCenter)
-        return RichTextAlign::Center;
-    if (align & Qt::AlignRight)
-        return RichTextAlign::Right;
-    return RichTextAlign::Left;
-}
-
 class Extractor {
 public:
     explicit Extractor(const QTextDocument& document)
@@ -116,7 +105,7 @@ private:
     {
         RtParagraph p;
         const QTextBlockFormat format = block.blockFormat();
-        p.align = alignOf(format.alignment());
+        p.align = RichTextModel_AlignmentOf(format.alignment());
         p.left = toTwips(format.leftMargin());
         p.right = toTwips(format.rightMargin());
         p.first = toTwips(format.textIndent());
@@ -381,4 +370,31 @@ void RichTextModel_Insert(QTextCursor& cursor, const RtDocument& model, bool mer
 RtDocument RichTextModel_FromDocument(const QTextDocument& document)
 {
     return Extractor(document).run();
+}
+
+RichTextAlign RichTextModel_AlignmentOf(Qt::Alignment align)
+{
+    if (align & Qt::AlignJustify)
+        return RichTextAlign::Justify;
+    if (align & Qt::AlignHCenter)
+        return RichTextAlign::Center;
+    if (align & Qt::AlignRight)
+        return RichTextAlign::Right;
+    return RichTextAlign::Left;
+}
+
+QLatin1String RichTextModel_AlignmentWord(
+    RichTextAlign align, QLatin1String right, QLatin1String center, QLatin1String justify)
+{
+    switch (align) {
+    case RichTextAlign::Right:
+        return right;
+    case RichTextAlign::Center:
+        return center;
+    case RichTextAlign::Justify:
+        return justify;
+    case RichTextAlign::Left:
+        break;
+    }
+    return QLatin1String();
 }

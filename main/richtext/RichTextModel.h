@@ -117,5 +117,11 @@ struct RtDocument {
 // must stand in an empty paragraph, which takes the first paragraph's format (a whole document).
 // The cursor ends after what was inserted.
 void RichTextModel_Insert(QTextCursor& cursor, const RtDocument& model, bool mergeFirst);
+// The alignment code of a paragraph's alignment.
+RichTextAlign RichTextModel_AlignmentOf(Qt::Alignment align);
+// What a file format writes for the alignment, of the words it has for right, centred and
+// justified paragraphs; nothing for left, which files take when nothing is said.
+QLatin1String RichTextModel_AlignmentWord(
+    RichTextAlign align, QLatin1String right, QLatin1String center, QLatin1String justify);
 // The whole document as a model (its page is the caller's to add).
 RtDocument RichTextModel_FromDocument(const QTextDocument& document);

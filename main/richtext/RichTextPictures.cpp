@@ -4,6 +4,7 @@
 #include "richtext/RichText.h"
 
 #include "richtext/RichTextDocument.h"
+#include "richtext/RichTextPlainText.h"
 #include "richtext/RichTextProperties.h"
 
 #include <QImageReader>
@@ -39,10 +40,10 @@ bool RichText::ImageInsert(const QString& file, int scaleX, int scaleY)
     if (picture.isNull())
         return false;
     mDoc->addResource(QTextDocument::ImageResource, QUrl(file), picture);
-    QTextCursor cursor = editCursor();
+    QTextCursor cursor = mSelection.cursor();
     cursor.beginEditBlock();
-    const QTextCharFormat around = typingFormat();
-    removeSelected(cursor);
+    const QTextCharFormat around = mFormats.typing(SelStart(), SelLength());
+    RichTextPlainText::removeSelection(cursor);
     cursor.insertImage(pictureFormat(around, file, picture, scaleX, scaleY));
     cursor.endEditBlock();
     afterEdit(cursor);

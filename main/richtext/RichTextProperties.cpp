@@ -288,4 +288,15 @@ int nextTableId(const QTextDocument& document)
     return highest + 1;
 }
 
+QString familyOf(const QTextCharFormat& format, const QTextDocument& document)
+{
+    const QStringList families = format.fontFamilies().toStringList();
+    if (!families.isEmpty() && !families.first().isEmpty())
+        return families.first();
+    const QString single = format.stringProperty(QTextFormat::FontFamily);
+    if (!single.isEmpty())
+        return single;
+    return document.defaultFont().family();
+}
+
 } // namespace RichTextProperties

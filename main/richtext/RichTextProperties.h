@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 #include <QTextFormat>
 #include <QUrl>
 #include <QVariant>
@@ -29,6 +30,9 @@ enum Property : int {
 
 // The field the format's characters belong to, 0 for none.
 int fieldOf(const QTextCharFormat& format);
+// The family the format's characters show in: its first family, else its single family, else the
+// document's default.
+QString familyOf(const QTextCharFormat& format, const QTextDocument& document);
 // The format without the field's properties and the link that goes with a hyperlink field.
 QTextCharFormat withoutField(QTextCharFormat format);
 // The format text typed or inserted at the position takes when it comes from `format` (the

@@ -113,19 +113,8 @@ private:
         out += QLatin1String("\\pard");
         if (inTable)
             out += QLatin1String("\\intbl");
-        switch (p.align) {
-        case RichTextAlign::Right:
-            out += QLatin1String("\\qr");
-            break;
-        case RichTextAlign::Center:
-            out += QLatin1String("\\qc");
-            break;
-        case RichTextAlign::Justify:
-            out += QLatin1String("\\qj");
-            break;
-        case RichTextAlign::Left:
-            break;
-        }
+        out += RichTextModel_AlignmentWord(
+            p.align, QLatin1String("\\qr"), QLatin1String("\\qc"), QLatin1String("\\qj"));
         if (p.left != 0)
             out += QStringLiteral("\\li%1").arg(p.left);
         if (p.right != 0)

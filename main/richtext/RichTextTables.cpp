@@ -4,6 +4,7 @@
 
 #include "richtext/RichTextCellBorders.h"
 #include "richtext/RichTextDocument.h"
+#include "richtext/RichTextPlainText.h"
 #include "richtext/RichTextProperties.h"
 #include "richtext/RichTextUnits.h"
 
@@ -55,11 +56,12 @@ int RichText::TableInsert(int rows, int columns)
 {
     if (rows < 1 || columns < 1 || columns > kMaxColumns || TableAtCaret() != 0)
         return 0;
-    QTextCursor cursor = editCursor();
+    QTextCursor cursor = mSelection.cursor();
     cursor.beginEditBlock();
-    removeSelected(cursor);
+    RichTextPlainText::removeSelection(cursor);
     const QTextBlockFormat paragraph = cursor.blockFormat();
-    const QTextCharFormat characters = RichTextProperties::plainTextFormat(typingFormat(), mDoc, cursor.position());
+    const QTextCharFormat characters
+        = RichTextProperties::plainTextFormat(mFormats.typing(SelStart(), SelLength()), mDoc, cursor.position());
     const int id = RichTextProperties::nextTableId(*mDoc);
     QTextTableFormat format;
     format.setProperty(RichTextProperties::TableId, id);

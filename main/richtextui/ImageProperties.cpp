@@ -7,6 +7,7 @@
 #include "model/Questionnaire.h"
 #include "platform/CommonDialogs.h"
 #include "platform/ListDialog.h"
+#include "richtextui/TxDialogButtons.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -210,12 +211,10 @@ ImageProperties::ImageProperties(Prompter& prompts, QWidget* parent)
     videoPage->addStretch();
     TabStrip->addTab(video, tr("Video"));
 
-    auto* buttons = new QDialogButtonBox(this);
-    cmdOK = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    const TxDialogButtons okCancel = TxDialog_OkCancelButtons(this);
+    QDialogButtonBox* buttons = okCancel.box;
+    cmdOK = okCancel.ok;
+    cmdCancel = okCancel.cancel;
     connect(cmdOK, &QPushButton::clicked, this, &ImageProperties::cmdOK_Click);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(CmdBrowseImage, &QPushButton::clicked, this, &ImageProperties::browseImage);

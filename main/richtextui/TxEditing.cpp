@@ -32,6 +32,13 @@
 
 namespace {
 
+// Runs the control's command when its can-do test allows it.
+template <typename Test, typename Command> void whenAllowed(RichText& tx, Test test, Command command)
+{
+    if ((tx.*test)())
+        (tx.*command)();
+}
+
 QWidget* dialogParent()
 {
     return QApplication::activeWindow();
@@ -127,26 +134,22 @@ RichText& TxEditing_ControlOf(QWidget* control)
 
 void TX9_EditUndo(RichText& tx)
 {
-    if (tx.UndoCount() > 0)
-        tx.Undo();
+    whenAllowed(tx, &RichText::UndoCount, &RichText::Undo);
 }
 
 void TX9_EditRedo(RichText& tx)
 {
-    if (tx.RedoCount() > 0)
-        tx.Redo();
+    whenAllowed(tx, &RichText::RedoCount, &RichText::Redo);
 }
 
 void TX9_EditCut(RichText& tx)
 {
-    if (tx.CanCopy())
-        tx.Cut();
+    whenAllowed(tx, &RichText::CanCopy, &RichText::Cut);
 }
 
 void TX9_EditCopy(RichText& tx)
 {
-    if (tx.CanCopy())
-        tx.Copy();
+    whenAllowed(tx, &RichText::CanCopy, &RichText::Copy);
 }
 
 void TX9_EditPaste(Prompter& prompts, RichText& tx)
@@ -510,14 +513,12 @@ void TX9_TableInsertRowsBelow(RichText& tx)
 
 void TX9_TableDeleteColumn(RichText& tx)
 {
-    if (tx.TableCanDeleteColumn())
-        tx.TableDeleteColumn();
+    whenAllowed(tx, &RichText::TableCanDeleteColumn, &RichText::TableDeleteColumn);
 }
 
 void TX9_TableDeleteRows(RichText& tx)
 {
-    if (tx.TableCanDeleteRows())
-        tx.TableDeleteRows();
+    whenAllowed(tx, &RichText::TableCanDeleteRows, &RichText::TableDeleteRows);
 }
 
 void TX9_TableSelectRow(RichText& tx)

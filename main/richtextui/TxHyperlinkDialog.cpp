@@ -1,4 +1,5 @@
 #include "richtextui/TxHyperlinkDialog.h"
+#include "richtextui/TxDialogButtons.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -21,12 +22,10 @@ TxHyperlinkDialog::TxHyperlinkDialog(QWidget* parent)
     form->addRow(tr("Text to display:"), TxtDisplay);
     form->addRow(tr("URL:"), TxtURL);
 
-    auto* buttons = new QDialogButtonBox(this);
-    cmdOK = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdCancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    const TxDialogButtons okCancel = TxDialog_OkCancelButtons(this);
+    QDialogButtonBox* buttons = okCancel.box;
+    cmdOK = okCancel.ok;
+    cmdCancel = okCancel.cancel;
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         mCancelled = false;
         accept();

@@ -4,6 +4,7 @@
 #include "RichTextTestSupport.h"
 
 #include "richtext/RichText.h"
+#include "richtext/RichTextDocx.h"
 #include "richtext/RichTextModel.h"
 #include "richtext/RichTextNative.h"
 #include "richtext/RichTextRtf.h"
@@ -238,6 +239,45 @@ TEST(Rtf, EveryFeatureGoesOutAndComesBack)
 
     // The second save is the same, byte for byte.
     EXPECT_EQ(back.toRtf(), rtf);
+}
+
+TEST(Rtf, EachAlignmentIsWrittenInRtfAndWordAndReadBack)
+{
+    struct Case {
+        RichTextAlign align;
+        const char* rtf; // none for left, which is what a paragraph takes when nothing is said
+        const char* word;
+    };
+    const Case cases[] = {
+        { RichTextAlign::Left, nullptr, nullptr },
+        { RichTextAlign::Right, "\\qr", "<w:jc w:val=\"right\"/>" },
+        { RichTextAlign::Center, "\\qc", "<w:jc w:val=\"center\"/>" },
+        { RichTextAlign::Justify, "\\qj", "<w:jc w:val=\"both\"/>" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.align));
+        RichText tx;
+        tx.setSelText(QStringLiteral("aligned"));
+        tx.setAlignment(c.align);
+        EXPECT_EQ(tx.Alignment(), c.align);
+        const QByteArray rtf = tx.toRtf();
+        for (const char* word : { "\\ql", "\\qr", "\\qc", "\\qj" })
+            EXPECT_EQ(rtf.contains(word), c.rtf && qstrcmp(word, c.rtf) == 0) << word << "\n" << rtf.constData();
+        RichText back;
+        ASSERT_TRUE(back.loadRtf(rtf, false));
+        EXPECT_EQ(back.Alignment(), c.align);
+
+        QString xml;
+        const auto noPictures = [](const RtRun&, bool*) { return QByteArray(); };
+        for (const RichTextDocx::Part& part :
+            RichTextDocx::parts(RichTextModel_FromDocument(*tx.document()), QStringLiteral("Arial"), noPictures))
+            if (part.name == QLatin1String("word/document.xml"))
+                xml = QString::fromUtf8(part.bytes);
+        EXPECT_EQ(xml.contains(QLatin1String("<w:jc ")), c.word != nullptr) << xml.toStdString();
+        if (c.word) {
+            EXPECT_TRUE(xml.contains(QLatin1String(c.word))) << xml.toStdString();
+        }
+    }
 }
 
 TEST(Rtf, NativeFormatKeepsEverythingAndSavesTheSameBytes)
