@@ -54,13 +54,6 @@ void CFtpConnection::setTimeout(int16_t seconds)
     mTimeouts.setSeconds(seconds);
 }
 
-QString CFtpConnection::WelcomeMessage()
-{
-    QString text;
-    text.swap(mWelcomeMessage);
-    return text;
-}
-
 QString CFtpConnection::GetFtpErrorDescription(int32_t lngErrorCode)
 {
     const QString own = FtpErrors::conditionMessage(lngErrorCode);
@@ -165,15 +158,9 @@ std::optional<FtpReply> CFtpConnection::exchange(const QString& verb, const QStr
     FtpTimeouts::Deadline deadline(mTimeouts, mTimeouts.timeoutMs());
     WaitTimer timer(*this);
     if (waitUntil(
-            timer.id(), [this] { return hasReply(); }, true)
+            timer.id(), [this] { return mReplies.hasReply(); }, true)
         != WaitEnd::Complete)
         return std::nullopt;
-    return takeReply();
-}
-
-FtpReply CFtpConnection::takeReply()
-{
-    mAnnounced = std::max<qsizetype>(mAnnounced - 1, 0);
     return mReplies.take();
 }
 
@@ -183,13 +170,6 @@ void CFtpConnection::failConnection(int32_t number, const QString& text)
     mLastError = number;
     setErrorMessage(text);
     mWoken = true;
-}
-
-int16_t CFtpConnection::ReadReplyCode(const FtpReply& reply)
-{
-    if (reply.continuation.size() > 2)
-        mWelcomeMessage = reply.continuation.chopped(2);
-    return reply.code;
 }
 
 bool CFtpConnection::MapReplyCode(int32_t replyCode)
@@ -249,7 +229,7 @@ bool CFtpConnection::simpleCommand(const char* procedure, const QString& verb, c
         const std::optional<FtpReply> reply = exchange(verb, argument, withArgument);
         if (!reply)
             return false;
-        const int16_t code = ReadReplyCode(*reply);
+        const int16_t code = mReplies.readCode(*reply);
         if (code == accepted)
             return true;
         MapReplyCode(code);
@@ -276,7 +256,7 @@ int32_t CFtpConnection::ProcessUSERCommand()
         const std::optional<FtpReply> reply = exchange(QStringLiteral("USER"), mUserName, true);
         if (!reply)
             return 0;
-        const int16_t code = ReadReplyCode(*reply);
+        const int16_t code = mReplies.readCode(*reply);
         if (code == 230 || code == 331)
             return code;
         // A code the tables do not know stays visible as the last error.
@@ -298,7 +278,7 @@ int32_t CFtpConnection::ProcessPASSCommand()
         const std::optional<FtpReply> reply = exchange(QStringLiteral("PASS"), mPassword, true);
         if (!reply)
             return 0;
-        const int16_t code = ReadReplyCode(*reply);
+        const int16_t code = mReplies.readCode(*reply);
         if (code == 230)
             return code;
         MapReplyCode(code);
@@ -316,7 +296,7 @@ bool CFtpConnection::ProcessPWDCommand()
         const std::optional<FtpReply> reply = exchange(QStringLiteral("PWD"), QString(), false);
         if (!reply)
             return false;
-        const int16_t code = ReadReplyCode(*reply);
+        const int16_t code = mReplies.readCode(*reply);
         if (code != 257) {
             MapReplyCode(code);
             return false;
@@ -425,7 +405,7 @@ bool CFtpConnection::NegotiateEncryption()
         const std::optional<FtpReply> auth = exchange(QStringLiteral("AUTH"), QStringLiteral("TLS"), true);
         if (!auth)
             return false;
-        if (ReadReplyCode(*auth) != 234)
+        if (mReplies.readCode(*auth) != 234)
             return true; // offered but refused: the session goes on as before, unencrypted
         if (!encrypt(wscControl))
             return false;
@@ -434,11 +414,11 @@ bool CFtpConnection::NegotiateEncryption()
         const std::optional<FtpReply> pbsz = exchange(QStringLiteral("PBSZ"), QStringLiteral("0"), true);
         if (!pbsz)
             return false;
-        if (ReadReplyCode(*pbsz) == 200) {
+        if (mReplies.readCode(*pbsz) == 200) {
             const std::optional<FtpReply> prot = exchange(QStringLiteral("PROT"), QStringLiteral("P"), true);
             if (!prot)
                 return false;
-            mData->setProtected(ReadReplyCode(*prot) == 200);
+            mData->setProtected(mReplies.readCode(*prot) == 200);
         }
         return true;
     } catch (const AppError& e) {
@@ -473,8 +453,6 @@ void CFtpConnection::wscControl_DataArrival(qint64)
     if (!mReplies.append(arrival)) {
         // A server that never ends its line (or floods replies) is refused: what it sent is
         // dropped and the connection closed.
-        mReplies.clear();
-        mAnnounced = 0;
         wscControl->close();
         failConnection(FtpErrors::kReplyTooLong, FtpErrors::conditionMessage(FtpErrors::kReplyTooLong));
         emit SessionProtocolMessage(mLastErrorMessage, 2);
@@ -483,10 +461,9 @@ void CFtpConnection::wscControl_DataArrival(qint64)
     for (const QString& line : mReplies.takeStrayLines())
         emit SessionProtocolMessage(line, 1);
     // Each reply is told once, when its last line has come.
-    while (mAnnounced < mReplies.size()) {
-        const int16_t code = mReplies.at(mAnnounced).code;
-        mLastServerResponse = mReplies.at(mAnnounced).text;
-        ++mAnnounced;
+    while (const FtpReply* reply = mReplies.announceNext()) {
+        const int16_t code = reply->code;
+        const QString text = reply->text;
         if (code == 426) {
             // The server ended the transfer: the data connection, the local file and the control
             // connection close.
@@ -494,7 +471,7 @@ void CFtpConnection::wscControl_DataArrival(qint64)
             wscControl->close();
             mBusy = false;
         }
-        emit SessionProtocolMessage(mLastServerResponse, code < 400 ? 1 : 2);
+        emit SessionProtocolMessage(text, code < 400 ? 1 : 2);
     }
 }
 

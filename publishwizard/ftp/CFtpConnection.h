@@ -25,12 +25,15 @@
 // Text on the control connection is UTF-8 both ways; data connections carry bytes as they are.
 //
 // The connection holds its parts: the time-outs (FtpTimeouts: the watch of the server's silence,
-// with marks of this connection's own, and the operations' deadlines) and the data side
+// with marks of this connection's own, and the operations' deadlines), the data side
 // (FtpDataConnection: the data connection and the running transfer, whose public operations are
-// forwarded from here). The listing reader is FtpListingReader.h.
+// forwarded from here) and the replies (FtpControlReplies: what arrived on the control connection
+// and no wait has taken yet, which of it the log was told, the welcome message). The listing
+// reader is FtpListingReader.h.
 #pragma once
 
 #include "CFtpFiles.h"
+#include "FtpControlReplies.h"
 #include "FtpDataConnection.h"
 #include "FtpRaisedError.h"
 #include "FtpReply.h"
@@ -77,7 +80,7 @@ public:
     int32_t lastControlSocketError() const { return mControlSocketError; }
     // The path the last successful PWD gave, with "/" for every "\".
     QString CurrentDirectory() const { return mCurrentDirectory; }
-    QString GetLastServerResponse() const { return mLastServerResponse; }
+    QString GetLastServerResponse() const { return mReplies.lastServerResponse(); }
 
     // 0: text transfers (TYPE A), any other value binary ones (TYPE I). Writing a new value sends
     // TYPE and keeps the value when the server accepted it.
@@ -100,7 +103,7 @@ public:
     // The control connection is open (the server may still have closed it unseen).
     bool IsConnected() const;
     // The continuation text of the last multi-line reply (a greeting's lines); reading empties it.
-    QString WelcomeMessage();
+    QString WelcomeMessage() { return mReplies.takeWelcomeMessage(); }
 
     // The SHA-256 fingerprint of the one certificate accepted for this server although it does
     // not verify (the user accepted it); empty: none.
@@ -180,13 +183,10 @@ private:
     // otherwise (LastError tells why).
     std::optional<FtpReply> exchange(const QString& verb, const QString& argument, bool withArgument);
     bool refusesArgument(const QString& argument);
-    bool hasReply() const { return mReplies.hasReply(); }
-    FtpReply takeReply();
     // A failure that ends every wait (the connection refused a server's reply or certificate).
     void failConnection(int32_t number, const QString& text);
     bool mappedTail(const AppError& e, const char* procedure);
     void setErrorMessage(const QString& text, bool fromSocket = false);
-    int16_t ReadReplyCode(const FtpReply& reply);
     bool MapReplyCode(int32_t replyCode);
     bool MapWinsockError(int32_t number, const QString& description);
     bool simpleCommand(const char* procedure, const QString& verb, const QString& argument, bool withArgument,
@@ -226,14 +226,11 @@ private:
     QString mCurrentDirectory;
     bool mPassiveMode = false;
     bool mBusy = false;
-    QString mWelcomeMessage;
     int32_t mTransferMode = 0;
     int32_t mLastError = 0;
     QString mLastErrorMessage;
     bool mMessageFromSocket = false; // the last text is a socket's description of a failure
-    FtpReplyReader mReplies; // what arrived on the control connection and no wait has taken yet
-    qsizetype mAnnounced = 0; // replies at the front of mReplies already logged
-    QString mLastServerResponse;
+    FtpControlReplies mReplies; // what arrived on the control connection and no wait has taken yet
     RenameFailure mRenameFailure = RenameFailure::None;
     int32_t mControlSocketError = 0;
 

@@ -21,7 +21,6 @@ bool CFtpConnection::Connect()
         return false;
     }
     mReplies.clear();
-    mAnnounced = 0;
     mLastError = 0;
     mControlSocketError = 0;
     BusyScope busy(*this);
@@ -62,11 +61,11 @@ bool CFtpConnection::Connect()
             raiseState(2);
             timer.restart();
             const WaitEnd end = waitUntil(
-                timer.id(), [this] { return hasReply(); }, true);
+                timer.id(), [this] { return mReplies.hasReply(); }, true);
             timer.stop();
             if (end != WaitEnd::Complete)
                 return false;
-            code = ReadReplyCode(takeReply());
+            code = mReplies.readCode(mReplies.take());
         }
         if (code == 220) {
             // Encryption first, where the server offers it: the password never goes in clear to
@@ -223,22 +222,22 @@ void CFtpConnection::BreakeConnection()
 
 bool CFtpConnection::EnumFiles(std::unique_ptr<CFtpFiles>& oFiles)
 {
-    return mData->EnumFiles(oFiles);
+    return mData->listDirectory(oFiles);
 }
 
 bool CFtpConnection::UploadFile(
     const QString& strLocalFileName, const QString& strRemoteFileName, int32_t vTransferMode, int32_t lStartPoint)
 {
-    return mData->UploadFile(strLocalFileName, strRemoteFileName, vTransferMode, lStartPoint);
+    return mData->upload(strLocalFileName, strRemoteFileName, vTransferMode, lStartPoint);
 }
 
 bool CFtpConnection::DownloadFile(
     const QString& strFileName, const QString& strLocalFileName, int32_t vTransferMode, int32_t lStartPoint)
 {
-    return mData->DownloadFile(strFileName, strLocalFileName, vTransferMode, lStartPoint);
+    return mData->download(strFileName, strLocalFileName, vTransferMode, lStartPoint);
 }
 
 bool CFtpConnection::CancelTransfer()
 {
-    return mData->CancelTransfer();
+    return mData->cancelTransfer();
 }

@@ -169,7 +169,7 @@ bool FtpDataConnection::ProcessPORTCommand()
             = mConnection.exchange(QStringLiteral("PORT"), PortCommandArgument(address, port), true);
         if (!reply)
             return false;
-        const int16_t code = mConnection.ReadReplyCode(*reply);
+        const int16_t code = mConnection.mReplies.readCode(*reply);
         if (code != 200) {
             mConnection.MapReplyCode(code);
             return false;
@@ -189,7 +189,7 @@ bool FtpDataConnection::ProcessPASVCommand()
         const std::optional<FtpReply> reply = mConnection.exchange(QStringLiteral("PASV"), QString(), false);
         if (!reply)
             return false;
-        const int16_t code = mConnection.ReadReplyCode(*reply);
+        const int16_t code = mConnection.mReplies.readCode(*reply);
         if (code == 227)
             return MakePassiveDataConnection(reply->text);
         mConnection.MapReplyCode(code);
@@ -280,7 +280,7 @@ bool FtpDataConnection::IsLocalFile(const QString& path)
 
 // ---- Upload -------------------------------------------------------------------------------------
 
-bool FtpDataConnection::UploadFile(
+bool FtpDataConnection::upload(
     const QString& strLocalFileName, const QString& strRemoteFileName, int32_t vTransferMode, int32_t lStartPoint)
 {
     if (mConnection.mBusy) {
@@ -364,9 +364,9 @@ bool FtpDataConnection::ProcessSTORCommand(
                 mUploadInProgress = false;
                 mUploadCompleted = true;
             }
-            if (!mConnection.hasReply())
+            if (!mConnection.mReplies.hasReply())
                 return false;
-            reply = mConnection.takeReply();
+            reply = mConnection.mReplies.take();
             if (!isTransferStart(reply.code))
                 return true;
             mConnection.raiseState(9);
@@ -378,13 +378,8 @@ bool FtpDataConnection::ProcessSTORCommand(
             mConnection.mWoken = true;
             return false;
         };
-        if (mConnection.waitUntil(timer.id(), turn, true) != CFtpConnection::WaitEnd::Complete)
-            return false;
-        const int16_t code = mConnection.ReadReplyCode(reply);
-        if (code == 226 || code == 250)
-            return true;
-        mConnection.MapReplyCode(code);
-        return false;
+        return mConnection.waitUntil(timer.id(), turn, true) == CFtpConnection::WaitEnd::Complete
+            && transferCompleted(reply);
     } catch (const AppError& e) {
         return mConnection.mappedTail(e, "ProcessSTORCommand");
     }
@@ -470,7 +465,7 @@ void FtpDataConnection::wscData_SendProgress(qint64 bytesSent, qint64)
 
 // ---- Download -----------------------------------------------------------------------------------
 
-bool FtpDataConnection::DownloadFile(
+bool FtpDataConnection::download(
     const QString& strFileName, const QString& strLocalFileName, int32_t vTransferMode, int32_t lStartPoint)
 {
     if (mConnection.mBusy) {
@@ -515,22 +510,13 @@ bool FtpDataConnection::DownloadFile(
     if (lStartPoint > 0)
         mLocalFile.seek(lStartPoint);
     mDataFileOpen = true;
-    if (!ProcessRETRCommand(strFileName))
+    if (!ProcessRETRCommand(strFileName) || !waitDataClosed())
         return false;
-    {
-        CFtpConnection::WaitTimer timer(mConnection);
-        const auto dataClosed = [this] {
-            const int16_t state = wscData->state();
-            return state == SocketControl::Closed || state == SocketControl::Closing;
-        };
-        if (mConnection.waitUntil(timer.id(), dataClosed, false) != CFtpConnection::WaitEnd::Complete)
-            return false;
-    }
     mConnection.raiseState(10);
     mDataFileOpen = false;
     mDownloadInProgress = false;
     mBytesDownloaded = 0;
-    if (mConnection.mLastServerResponse.startsWith(QLatin1String("426"))) {
+    if (mConnection.mReplies.lastServerResponse().startsWith(QLatin1String("426"))) {
         mConnection.mLastError = 426;
         mConnection.MapReplyCode(426);
         return false;
@@ -551,35 +537,55 @@ bool FtpDataConnection::ProcessRETRCommand(const QString& strFileName)
         const auto turn = [&] {
             if (!mDownloadInProgress) {
                 // The transfer was ended meanwhile (a cancel or the server's 426).
-                if (mConnection.hasReply())
-                    reply = mConnection.takeReply();
+                if (mConnection.mReplies.hasReply())
+                    reply = mConnection.mReplies.take();
                 return true;
             }
             // The final reply may have come with the preliminary one.
-            while (mConnection.hasReply()) {
-                reply = mConnection.takeReply();
-                if (!isTransferStart(reply.code))
-                    return true;
-                mConnection.raiseState(9);
-                dataTransferStarts();
-            }
-            return false;
+            return takeFinalReply(reply, true);
         };
-        if (mConnection.waitUntil(timer.id(), turn, true) != CFtpConnection::WaitEnd::Complete)
-            return false;
-        const int16_t code = mConnection.ReadReplyCode(reply);
-        if (code == 226 || code == 250)
-            return true;
-        mConnection.MapReplyCode(code);
-        return false;
+        return mConnection.waitUntil(timer.id(), turn, true) == CFtpConnection::WaitEnd::Complete
+            && transferCompleted(reply);
     } catch (const AppError& e) {
         return mConnection.mappedTail(e, "ProcessRETRCommand");
     }
 }
 
+bool FtpDataConnection::takeFinalReply(FtpReply& reply, bool announce)
+{
+    while (mConnection.mReplies.hasReply()) {
+        reply = mConnection.mReplies.take();
+        if (!isTransferStart(reply.code))
+            return true;
+        if (announce)
+            mConnection.raiseState(9);
+        dataTransferStarts();
+    }
+    return false;
+}
+
+bool FtpDataConnection::transferCompleted(const FtpReply& reply)
+{
+    const int16_t code = mConnection.mReplies.readCode(reply);
+    if (code == 226 || code == 250)
+        return true;
+    mConnection.MapReplyCode(code);
+    return false;
+}
+
+bool FtpDataConnection::waitDataClosed()
+{
+    CFtpConnection::WaitTimer timer(mConnection);
+    const auto dataClosed = [this] {
+        const int16_t state = wscData->state();
+        return state == SocketControl::Closed || state == SocketControl::Closing;
+    };
+    return mConnection.waitUntil(timer.id(), dataClosed, false) == CFtpConnection::WaitEnd::Complete;
+}
+
 // ---- Listing ------------------------------------------------------------------------------------
 
-bool FtpDataConnection::EnumFiles(std::unique_ptr<CFtpFiles>& oFiles)
+bool FtpDataConnection::listDirectory(std::unique_ptr<CFtpFiles>& oFiles)
 {
     if (mConnection.mBusy) {
         mConnection.mLastError = FtpErrors::kBusy;
@@ -594,12 +600,7 @@ bool FtpDataConnection::EnumFiles(std::unique_ptr<CFtpFiles>& oFiles)
     if (!ProcessLISTCommand())
         return false;
     // The listing is whole once the server has closed the data connection after its last byte.
-    CFtpConnection::WaitTimer timer(mConnection);
-    const auto dataClosed = [this] {
-        const int16_t state = wscData->state();
-        return state == SocketControl::Closed || state == SocketControl::Closing;
-    };
-    if (mConnection.waitUntil(timer.id(), dataClosed, false) != CFtpConnection::WaitEnd::Complete) {
+    if (!waitDataClosed()) {
         mListingBuffer.clear();
         mListingDecoder.resetState();
         return false;
@@ -616,28 +617,16 @@ bool FtpDataConnection::ProcessLISTCommand()
     try {
         mConnection.mLastError = 0;
         mConnection.mReplies.clear();
-        mConnection.mAnnounced = 0;
         mConnection.sendCommand(QStringLiteral("LIST"), QString(), false);
         CFtpConnection::WaitTimer timer(mConnection);
         FtpReply reply;
         const auto turn = [&] {
             // A preliminary reply (the listing starts) is passed over; the next one is final,
             // and may have come with it.
-            while (mConnection.hasReply()) {
-                reply = mConnection.takeReply();
-                if (!(reply.code == 150 || reply.code == 125))
-                    return true;
-                dataTransferStarts();
-            }
-            return false;
+            return takeFinalReply(reply, false);
         };
-        if (mConnection.waitUntil(timer.id(), turn, true) != CFtpConnection::WaitEnd::Complete)
-            return false;
-        const int16_t code = mConnection.ReadReplyCode(reply);
-        if (code == 226 || code == 250)
-            return true;
-        mConnection.MapReplyCode(code);
-        return false;
+        return mConnection.waitUntil(timer.id(), turn, true) == CFtpConnection::WaitEnd::Complete
+            && transferCompleted(reply);
     } catch (const AppError& e) {
         return mConnection.mappedTail(e, "ProcessLISTCommand");
     }
@@ -652,7 +641,7 @@ bool FtpDataConnection::ProcessABORCommand()
         if (!reply)
             return false;
         // A transfer's wait that still runs ends as cancelled (CancelTransfer).
-        const int16_t code = mConnection.ReadReplyCode(*reply);
+        const int16_t code = mConnection.mReplies.readCode(*reply);
         if (code == 426)
             return true;
         mConnection.MapReplyCode(code);
@@ -662,7 +651,7 @@ bool FtpDataConnection::ProcessABORCommand()
     }
 }
 
-bool FtpDataConnection::CancelTransfer()
+bool FtpDataConnection::cancelTransfer()
 {
     CFtpConnection::BusyScope busy(mConnection);
     const bool transferring = mDownloadInProgress || mUploadInProgress;

@@ -17,6 +17,7 @@
 #include <memory>
 
 class CFtpConnection;
+struct FtpReply;
 class SocketControl;
 
 class FtpDataConnection {
@@ -27,13 +28,13 @@ public:
     FtpDataConnection(const FtpDataConnection&) = delete;
     FtpDataConnection& operator=(const FtpDataConnection&) = delete;
 
-    // The operations of CFtpConnection of the same names.
-    bool EnumFiles(std::unique_ptr<CFtpFiles>& oFiles);
-    bool UploadFile(
-        const QString& strLocalFileName, const QString& strRemoteFileName, int32_t vTransferMode, int32_t lStartPoint);
-    bool DownloadFile(
-        const QString& strFileName, const QString& strLocalFileName, int32_t vTransferMode, int32_t lStartPoint);
-    bool CancelTransfer();
+    // What CFtpConnection's EnumFiles, UploadFile, DownloadFile and CancelTransfer do: list the
+    // current remote directory, send a local file or fetch a remote one (from byte `startAt` on,
+    // in the transfer mode `mode`), and abort the running transfer.
+    bool listDirectory(std::unique_ptr<CFtpFiles>& files);
+    bool upload(const QString& localPath, const QString& remoteName, int32_t mode, int32_t startAt);
+    bool download(const QString& remoteName, const QString& localPath, int32_t mode, int32_t startAt);
+    bool cancelTransfer();
 
     // A download or an upload runs.
     bool transferring() const { return mDownloadInProgress || mUploadInProgress; }
@@ -71,6 +72,14 @@ private:
     // now, or as soon as it is there.
     void dataTransferStarts();
     void encryptDataWhenDue();
+    // Takes the replies come so far up to the final one of a transfer command into `reply`,
+    // passing over the preliminary ones (the transfer starts; `announce`: the state 9 is raised);
+    // true when the final one has come.
+    bool takeFinalReply(FtpReply& reply, bool announce);
+    // The transfer command's final reply says it completed (226, 250); otherwise its code is mapped.
+    bool transferCompleted(const FtpReply& reply);
+    // Waits until the server has closed the data connection; false when the wait ended otherwise.
+    bool waitDataClosed();
 
     // Socket events.
     void wscData_Close();

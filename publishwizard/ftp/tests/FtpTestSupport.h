@@ -32,7 +32,7 @@ public:
     {
         FtpReplyReader reader;
         reader.append(bytes);
-        return reader.hasReply() ? mC.ReadReplyCode(reader.take()) : 0;
+        return reader.hasReply() ? mC.mReplies.readCode(reader.take()) : 0;
     }
     CTimeout& watch() { return mC.mTimeouts.watch(); }
     int16_t controlState() const;
