@@ -1,4 +1,5 @@
 #include "ChoiceTabHandlers.h"
+#include "PaneWidgets.h"
 #include "QuestionPropertyPane.h"
 
 #include "host/AppError.h"
@@ -16,19 +17,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
-
-// A control of the pane by its name; a missing one is a fault of this code.
-template <class W> W& widgetOf(const QObject& pane, const QString& name)
-{
-    auto* w = pane.findChild<W*>(name);
-    if (!w)
-        throw AppError(424, QStringLiteral("The property pane has no control named ") + name);
-    return *w;
-}
-
-} // namespace
-
 ChoiceTabHandlers::ChoiceTabHandlers(QuestionPropertyPane& pane)
     : openConditions([&pane](Questionnaire& questionnaire, const std::shared_ptr<IQuestion>& question, int32_t choice) {
         ChoiceConditionsDialog dialog(pane.prompts(), pane.window());
@@ -45,12 +33,12 @@ void ChoiceTabHandlers::connectControls()
 {
     auto& pane = mPane;
     auto comboClick = [&](const char* name, void (ChoiceTabHandlers::*handler)()) {
-        QObject::connect(&widgetOf<QComboBox>(mPane, QString::fromLatin1(name)), &QComboBox::activated, &pane,
+        QObject::connect(&PaneWidget_Named<QComboBox>(mPane, QString::fromLatin1(name)), &QComboBox::activated, &pane,
             [this, handler] { (this->*handler)(); });
     };
     auto boxClick = [&](const char* name, void (ChoiceTabHandlers::*handler)()) {
-        QObject::connect(&widgetOf<QAbstractButton>(mPane, QString::fromLatin1(name)), &QAbstractButton::clicked, &pane,
-            [this, handler] { (this->*handler)(); });
+        QObject::connect(&PaneWidget_Named<QAbstractButton>(mPane, QString::fromLatin1(name)),
+            &QAbstractButton::clicked, &pane, [this, handler] { (this->*handler)(); });
     };
     comboClick("ChoiceDestinationCombo", &ChoiceTabHandlers::ChoiceDestinationCombo_Click);
     comboClick("ChoiceDBValueCombo", &ChoiceTabHandlers::ChoiceDBValueCombo_Click);
@@ -59,7 +47,7 @@ void ChoiceTabHandlers::connectControls()
     boxClick("PreselectedCheckBox", &ChoiceTabHandlers::PreselectedCheckBox_Click);
     boxClick("ConditionalVisibilityButton", &ChoiceTabHandlers::ConditionalVisibilityButton_Click);
     for (int i = 0; i < 3; ++i)
-        QObject::connect(&widgetOf<QRadioButton>(mPane, QStringLiteral("VisibilityOption(%1)").arg(i)),
+        QObject::connect(&PaneWidget_Named<QRadioButton>(mPane, QStringLiteral("VisibilityOption(%1)").arg(i)),
             &QAbstractButton::clicked, &pane, [this, i] { VisibilityOption_Click(i); });
 
     comboClick("TableTypeCombo", &ChoiceTabHandlers::TableTypeCombo_Click);
@@ -68,7 +56,7 @@ void ChoiceTabHandlers::connectControls()
     comboClick("TableLayoutCombo", &ChoiceTabHandlers::TableLayoutCombo_Click);
     boxClick("HideChoiceLabelsCheckBox", &ChoiceTabHandlers::HideChoiceLabelsCheckBox_Click);
     // The caption may be typed.
-    auto& caption = widgetOf<QComboBox>(mPane, QStringLiteral("TableCaptionCombo"));
+    auto& caption = PaneWidget_Named<QComboBox>(mPane, QStringLiteral("TableCaptionCombo"));
     if (QLineEdit* edit = caption.lineEdit())
         QObject::connect(edit, &QLineEdit::textEdited, &pane, [this] { TableCaptionCombo_Change(); });
 }
@@ -100,7 +88,7 @@ void ChoiceTabHandlers::showAgain()
 
 void ChoiceTabHandlers::ChoiceDestinationCombo_Click()
 {
-    const QString entry = widgetOf<QComboBox>(mPane, QStringLiteral("ChoiceDestinationCombo")).currentText();
+    const QString entry = PaneWidget_Named<QComboBox>(mPane, QStringLiteral("ChoiceDestinationCombo")).currentText();
     run(QStringLiteral("ChoiceDestinationCombo_Click"), [&](Questionnaire& d, IQuestion& q) {
         return ChoiceTab_SetDestination(d, q, mPane.CurrentChoice, mPane.CurrentFillIn, entry);
     });
@@ -108,7 +96,7 @@ void ChoiceTabHandlers::ChoiceDestinationCombo_Click()
 
 void ChoiceTabHandlers::ChoiceDBValueCombo_Click()
 {
-    auto& combo = widgetOf<QComboBox>(mPane, QStringLiteral("ChoiceDBValueCombo"));
+    auto& combo = PaneWidget_Named<QComboBox>(mPane, QStringLiteral("ChoiceDBValueCombo"));
     const int code = combo.currentData().toInt();
     run(QStringLiteral("ChoiceDBValueCombo_Click"), [&](Questionnaire& d, IQuestion& q) {
         if (!ChoiceTab_SetCode(d, q, mPane.CurrentChoice, mPane.CurrentFillIn, int16_t(code)))
@@ -121,7 +109,7 @@ void ChoiceTabHandlers::ChoiceDBValueCombo_Click()
 
 void ChoiceTabHandlers::ChkFixedChoice_Click()
 {
-    const bool ticked = widgetOf<QCheckBox>(mPane, QStringLiteral("ChkFixedChoice")).isChecked();
+    const bool ticked = PaneWidget_Named<QCheckBox>(mPane, QStringLiteral("ChkFixedChoice")).isChecked();
     run(QStringLiteral("ChkFixedChoice_Click"), [&](Questionnaire& d, IQuestion& q) {
         if (!ChoiceTab_SetFixed(d, q, mPane.CurrentChoice, ticked))
             return false;
@@ -133,14 +121,14 @@ void ChoiceTabHandlers::ChkFixedChoice_Click()
 
 void ChoiceTabHandlers::ChkExclusive_Click()
 {
-    const bool ticked = widgetOf<QCheckBox>(mPane, QStringLiteral("ChkExclusive")).isChecked();
+    const bool ticked = PaneWidget_Named<QCheckBox>(mPane, QStringLiteral("ChkExclusive")).isChecked();
     run(QStringLiteral("ChkExclusive_Click"),
         [&](Questionnaire& d, IQuestion& q) { return ChoiceTab_SetExclusive(d, q, mPane.CurrentChoice, ticked); });
 }
 
 void ChoiceTabHandlers::PreselectedCheckBox_Click()
 {
-    const bool ticked = widgetOf<QCheckBox>(mPane, QStringLiteral("PreselectedCheckBox")).isChecked();
+    const bool ticked = PaneWidget_Named<QCheckBox>(mPane, QStringLiteral("PreselectedCheckBox")).isChecked();
     run(QStringLiteral("PreselectedCheckBox_Click"), [&](Questionnaire& d, IQuestion& q) {
         return ChoiceTab_SetPreselected(d, q, mPane.CurrentChoice, mPane.CurrentFillIn, ticked);
     });
@@ -158,7 +146,7 @@ void ChoiceTabHandlers::ConditionalVisibilityButton_Click()
         return;
     // "Conditional" first, as if the user had chosen it: stored and marked changed even when the
     // dialog is then cancelled.
-    widgetOf<QRadioButton>(mPane, QStringLiteral("VisibilityOption(2)")).setChecked(true);
+    PaneWidget_Named<QRadioButton>(mPane, QStringLiteral("VisibilityOption(2)")).setChecked(true);
     VisibilityOption_Click(2);
     const std::shared_ptr<IQuestion> question = mPane.mQuestionHeld;
     Questionnaire& questionnaire = *mPane.CurrentQuestionnaire;
@@ -176,7 +164,7 @@ void ChoiceTabHandlers::ConditionalVisibilityButton_Click()
 
 void ChoiceTabHandlers::TableTypeCombo_Click()
 {
-    const QString text = widgetOf<QComboBox>(mPane, QStringLiteral("TableTypeCombo")).currentText();
+    const QString text = PaneWidget_Named<QComboBox>(mPane, QStringLiteral("TableTypeCombo")).currentText();
     run(QStringLiteral("TableTypeCombo_Click"), [&](Questionnaire& d, IQuestion& q) {
         if (!TableTab_SetInputType(d, q, mPane.CurrentChoice, text))
             return false;
@@ -188,14 +176,14 @@ void ChoiceTabHandlers::TableTypeCombo_Click()
 
 void ChoiceTabHandlers::TableCaptionCombo_Change()
 {
-    const QString text = widgetOf<QComboBox>(mPane, QStringLiteral("TableCaptionCombo")).currentText();
+    const QString text = PaneWidget_Named<QComboBox>(mPane, QStringLiteral("TableCaptionCombo")).currentText();
     run(QStringLiteral("TableCaptionCombo_Change"),
         [&](Questionnaire& d, IQuestion& q) { return TableTab_SetCaption(d, q, text); });
 }
 
 void ChoiceTabHandlers::TablePreselectedCombo_Click()
 {
-    const int position = widgetOf<QComboBox>(mPane, QStringLiteral("TablePreselectedCombo")).currentIndex();
+    const int position = PaneWidget_Named<QComboBox>(mPane, QStringLiteral("TablePreselectedCombo")).currentIndex();
     run(QStringLiteral("TablePreselectedCombo_Click"), [&](Questionnaire& d, IQuestion& q) {
         return position >= 0 && TableTab_SetPreselection(d, q, mPane.CurrentChoice, position);
     });
@@ -203,7 +191,7 @@ void ChoiceTabHandlers::TablePreselectedCombo_Click()
 
 void ChoiceTabHandlers::TableLayoutCombo_Click()
 {
-    const int position = widgetOf<QComboBox>(mPane, QStringLiteral("TableLayoutCombo")).currentIndex();
+    const int position = PaneWidget_Named<QComboBox>(mPane, QStringLiteral("TableLayoutCombo")).currentIndex();
     run(QStringLiteral("TableLayoutCombo_Click"), [&](Questionnaire& d, IQuestion& q) {
         return position >= 0 && TableTab_SetLayout(d, q, mPane.CurrentChoice, position);
     });
@@ -211,7 +199,7 @@ void ChoiceTabHandlers::TableLayoutCombo_Click()
 
 void ChoiceTabHandlers::HideChoiceLabelsCheckBox_Click()
 {
-    const bool ticked = widgetOf<QCheckBox>(mPane, QStringLiteral("HideChoiceLabelsCheckBox")).isChecked();
+    const bool ticked = PaneWidget_Named<QCheckBox>(mPane, QStringLiteral("HideChoiceLabelsCheckBox")).isChecked();
     run(QStringLiteral("HideChoiceLabelsCheckBox_Click"), [&](Questionnaire& d, IQuestion& q) {
         return TableTab_SetHideChoiceLabels(d, q, mPane.CurrentChoice, ticked);
     });

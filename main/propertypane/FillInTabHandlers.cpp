@@ -1,6 +1,8 @@
 // The fill-in tab's handlers: the selected row's text field edited in place (input type,
 // alignment, preselected text, required flag, bounds) and the piping placeholders offered for
 // the bounds and the preselected text.
+#include "FillInTabHandlers.h"
+#include "PaneWidgets.h"
 #include "QuestionPropertyPane.h"
 
 #include "appenv/ApplicationData.h"
@@ -26,15 +28,6 @@
 
 namespace {
 
-// The control as the kind of widget the handler expects.
-template <class W> W& as(QWidget& widget)
-{
-    auto* w = qobject_cast<W*>(&widget);
-    if (!w)
-        throw AppError(438, widget.objectName() + QStringLiteral(" does not support this"));
-    return *w;
-}
-
 // The question of the selected row; AppError when the pane shows none.
 IQuestion& currentQuestion(const QuestionPropertyPane& pane)
 {
@@ -59,155 +52,168 @@ void markChanged(Questionnaire& questionnaire, IDesignerHost* designer)
 
 } // namespace
 
-void QuestionPropertyPane::connectFillInTab()
+FillInTabHandlers::FillInTabHandlers(QuestionPropertyPane& pane)
+    : mPane(pane)
 {
-    connect(&as<QTreeWidget>(control(QStringLiteral("TRType"))), &QTreeWidget::itemClicked, this,
-        [this] { TRType_Click(); });
-    connect(&as<QComboBox>(control(QStringLiteral("TRAlignment"))), &QComboBox::activated, this,
-        [this] { TRAlignment_Click(); });
+    connectControls();
+}
+
+void FillInTabHandlers::connectControls()
+{
+    QuestionPropertyPane* pane = &mPane;
+    QObject::connect(&PaneWidget_As<QTreeWidget>(mPane.control(QStringLiteral("TRType"))), &QTreeWidget::itemClicked,
+        pane, [this] { TRType_Click(); });
+    QObject::connect(&PaneWidget_As<QComboBox>(mPane.control(QStringLiteral("TRAlignment"))), &QComboBox::activated,
+        pane, [this] { TRAlignment_Click(); });
     // Only the user's typing raises the text handlers: a text the pane puts into a box itself is
     // stored by the code that puts it there.
-    connect(&as<QLineEdit>(control(QStringLiteral("TRPreselectedText"))), &QLineEdit::textEdited, this,
-        [this] { TRPreselectedText_Change(); });
-    connect(&as<QCheckBox>(control(QStringLiteral("TRRequiredCheckbox"))), &QCheckBox::clicked, this,
-        [this] { TRRequiredCheckbox_Click(); });
-    connect(&as<QLineEdit>(control(QStringLiteral("TRMinNum"))), &QLineEdit::textEdited, this,
+    QObject::connect(&PaneWidget_As<QLineEdit>(mPane.control(QStringLiteral("TRPreselectedText"))),
+        &QLineEdit::textEdited, pane, [this] { TRPreselectedText_Change(); });
+    QObject::connect(&PaneWidget_As<QCheckBox>(mPane.control(QStringLiteral("TRRequiredCheckbox"))),
+        &QCheckBox::clicked, pane, [this] { TRRequiredCheckbox_Click(); });
+    QObject::connect(&PaneWidget_As<QLineEdit>(mPane.control(QStringLiteral("TRMinNum"))), &QLineEdit::textEdited, pane,
         [this] { TRMinNum_Change(); });
-    connect(&as<QLineEdit>(control(QStringLiteral("TRMaxNum"))), &QLineEdit::textEdited, this,
+    QObject::connect(&PaneWidget_As<QLineEdit>(mPane.control(QStringLiteral("TRMaxNum"))), &QLineEdit::textEdited, pane,
         [this] { TRMaxNum_Change(); });
-    connect(&as<QPushButton>(control(QStringLiteral("CmdTRPipe"))), &QPushButton::clicked, this,
-        [this] { CmdTRPipe_Click(); });
-    connect(&as<QPushButton>(control(QStringLiteral("CmdMinPipe"))), &QPushButton::clicked, this,
-        [this] { GetPlaceHolder(QStringLiteral("TRMinNum")); });
-    connect(&as<QPushButton>(control(QStringLiteral("CmdMaxPipe"))), &QPushButton::clicked, this,
-        [this] { GetPlaceHolder(QStringLiteral("TRMaxNum")); });
+    QObject::connect(&PaneWidget_As<QPushButton>(mPane.control(QStringLiteral("CmdTRPipe"))), &QPushButton::clicked,
+        pane, [this] { CmdTRPipe_Click(); });
+    QObject::connect(&PaneWidget_As<QPushButton>(mPane.control(QStringLiteral("CmdMinPipe"))), &QPushButton::clicked,
+        pane, [this] { GetPlaceHolder(QStringLiteral("TRMinNum")); });
+    QObject::connect(&PaneWidget_As<QPushButton>(mPane.control(QStringLiteral("CmdMaxPipe"))), &QPushButton::clicked,
+        pane, [this] { GetPlaceHolder(QStringLiteral("TRMaxNum")); });
 }
 
-void QuestionPropertyPane::TRType_Click()
+void FillInTabHandlers::TRType_Click()
 {
-    if (IsLoading || CurrentChoice == 0)
+    if (mPane.IsLoading || mPane.CurrentChoice == 0)
         return;
     guarded(QStringLiteral("TRType_Click"), [&] {
-        const std::shared_ptr<TextResponse> field = editedField(*this);
-        if (QTreeWidgetItem* row = as<QTreeWidget>(control(QStringLiteral("TRType"))).currentItem())
-            FieldBounds_ChangeType(*field, *CurrentQuestionnaire, row->data(0, Qt::UserRole).toString(), row->text(0));
+        const std::shared_ptr<TextResponse> field = editedField(mPane);
+        if (QTreeWidgetItem* row = PaneWidget_As<QTreeWidget>(mPane.control(QStringLiteral("TRType"))).currentItem())
+            FieldBounds_ChangeType(
+                *field, *mPane.CurrentQuestionnaire, row->data(0, Qt::UserRole).toString(), row->text(0));
         {
-            Loading loading(*this);
-            CurrentQuestionPane->SetItemView(*this, *CurrentQuestionnaire, CurrentChoice, CurrentFillIn);
-            showOutline(QStringLiteral("TRType"));
+            QuestionPropertyPane::Loading loading(mPane);
+            mPane.CurrentQuestionPane->SetItemView(
+                mPane, *mPane.CurrentQuestionnaire, mPane.CurrentChoice, mPane.CurrentFillIn);
+            mPane.showOutline(QStringLiteral("TRType"));
         }
-        markChanged(*CurrentQuestionnaire, host());
+        markChanged(*mPane.CurrentQuestionnaire, mPane.host());
     });
 }
 
-void QuestionPropertyPane::TRAlignment_Click()
+void FillInTabHandlers::TRAlignment_Click()
 {
-    if (IsLoading || CurrentChoice == 0)
+    if (mPane.IsLoading || mPane.CurrentChoice == 0)
         return;
     guarded(QStringLiteral("TRAlignment_Click"), [&] {
-        const std::shared_ptr<TextResponse> field = editedField(*this);
-        FieldBounds_SetAlignment(*field, as<QComboBox>(control(QStringLiteral("TRAlignment"))).currentText());
-        markChanged(*CurrentQuestionnaire, host());
+        const std::shared_ptr<TextResponse> field = editedField(mPane);
+        FieldBounds_SetAlignment(
+            *field, PaneWidget_As<QComboBox>(mPane.control(QStringLiteral("TRAlignment"))).currentText());
+        markChanged(*mPane.CurrentQuestionnaire, mPane.host());
     });
 }
 
-void QuestionPropertyPane::TRPreselectedText_Change()
+void FillInTabHandlers::TRPreselectedText_Change()
 {
-    if (IsLoading || CurrentChoice == 0)
+    if (mPane.IsLoading || mPane.CurrentChoice == 0)
         return;
     guarded(QStringLiteral("TRPreselectedText_Change"), [&] {
-        const std::shared_ptr<TextResponse> field = editedField(*this);
-        FieldBounds_SetPreselection(*field, as<QLineEdit>(control(QStringLiteral("TRPreselectedText"))).text());
-        markChanged(*CurrentQuestionnaire, host());
+        const std::shared_ptr<TextResponse> field = editedField(mPane);
+        FieldBounds_SetPreselection(
+            *field, PaneWidget_As<QLineEdit>(mPane.control(QStringLiteral("TRPreselectedText"))).text());
+        markChanged(*mPane.CurrentQuestionnaire, mPane.host());
     });
 }
 
-void QuestionPropertyPane::TRRequiredCheckbox_Click()
+void FillInTabHandlers::TRRequiredCheckbox_Click()
 {
-    if (IsLoading || CurrentChoice == 0)
+    if (mPane.IsLoading || mPane.CurrentChoice == 0)
         return;
     guarded(QStringLiteral("TRRequiredCheckbox_Click"), [&] {
-        const std::shared_ptr<TextResponse> field = editedField(*this);
-        FieldBounds_SetRequired(
-            *field, as<QCheckBox>(control(QStringLiteral("TRRequiredCheckbox"))).checkState() == Qt::Checked);
-        markChanged(*CurrentQuestionnaire, host());
+        const std::shared_ptr<TextResponse> field = editedField(mPane);
+        FieldBounds_SetRequired(*field,
+            PaneWidget_As<QCheckBox>(mPane.control(QStringLiteral("TRRequiredCheckbox"))).checkState() == Qt::Checked);
+        markChanged(*mPane.CurrentQuestionnaire, mPane.host());
     });
 }
 
-void QuestionPropertyPane::TRMinNum_Change()
+void FillInTabHandlers::TRMinNum_Change()
 {
     boundChanged(false);
 }
 
-void QuestionPropertyPane::TRMaxNum_Change()
+void FillInTabHandlers::TRMaxNum_Change()
 {
     boundChanged(true);
 }
 
-void QuestionPropertyPane::boundChanged(bool maximum)
+void FillInTabHandlers::boundChanged(bool maximum)
 {
-    if (IsLoading || CurrentChoice == 0)
+    if (mPane.IsLoading || mPane.CurrentChoice == 0)
         return;
     guarded(maximum ? QStringLiteral("TRMaxNum_Change") : QStringLiteral("TRMinNum_Change"), [&] {
-        const std::shared_ptr<TextResponse> field = editedField(*this);
-        auto& box = as<QLineEdit>(control(maximum ? QStringLiteral("TRMaxNum") : QStringLiteral("TRMinNum")));
-        const auto& other = as<QLineEdit>(control(maximum ? QStringLiteral("TRMinNum") : QStringLiteral("TRMaxNum")));
+        const std::shared_ptr<TextResponse> field = editedField(mPane);
+        auto& box = PaneWidget_As<QLineEdit>(
+            mPane.control(maximum ? QStringLiteral("TRMaxNum") : QStringLiteral("TRMinNum")));
+        const auto& other = PaneWidget_As<QLineEdit>(
+            mPane.control(maximum ? QStringLiteral("TRMinNum") : QStringLiteral("TRMaxNum")));
         const FieldBoundsEdit edit = FieldBounds_Apply(*field, maximum, box.text(), other.text());
         if (edit.forced) {
             // The forced text is what was stored; putting it into the box stores nothing more.
             const QSignalBlocker quiet(&box);
             box.setText(edit.shown);
         }
-        setTextColor(QStringLiteral("TRMinNum"), edit.colors.minimum);
-        setTextColor(QStringLiteral("TRMaxNum"), edit.colors.maximum);
-        markChanged(*CurrentQuestionnaire, host());
+        mPane.setTextColor(QStringLiteral("TRMinNum"), edit.colors.minimum);
+        mPane.setTextColor(QStringLiteral("TRMaxNum"), edit.colors.maximum);
+        markChanged(*mPane.CurrentQuestionnaire, mPane.host());
     });
 }
 
-QString QuestionPropertyPane::GetPlaceHolder(const QString& box)
+QString FillInTabHandlers::GetPlaceHolder(const QString& box)
 {
     guarded(QStringLiteral("GetPlaceHolder"), [&] {
-        const std::shared_ptr<TextResponse> field = editedField(*this);
+        const std::shared_ptr<TextResponse> field = editedField(mPane);
         if (FieldBounds_Kind(*field) != FieldKind::Numeric) {
-            prompts().message(
+            mPane.prompts().message(
                 { QStringLiteral("Input Type must be numeric"), appEnv().productNameLong(), PromptIcon::Warning });
             return;
         }
-        const QStringList found = FieldBounds_Placeholders(
-            *CurrentQuestionnaire, currentQuestion(*this).Heading(), CurrentChoice, appData().IsDOZedoridRDC);
+        const QStringList found = FieldBounds_Placeholders(*mPane.CurrentQuestionnaire,
+            currentQuestion(mPane).Heading(), mPane.CurrentChoice, appData().IsDOZedoridRDC);
         if (found.isEmpty()) {
-            prompts().message({ QStringLiteral("No Valid Topics Available for Piping"), QString() });
+            mPane.prompts().message({ QStringLiteral("No Valid Topics Available for Piping"), QString() });
             return;
         }
         CoreCollection choices;
         for (const QString& placeholder : found)
             choices.Add(placeholder);
         const QString chosen = ListDialog::GetChoiceString(
-            prompts(), choices, 19, QStringLiteral("Insert Placeholder for Piped Answer"), QString(), false);
+            mPane.prompts(), choices, 19, QStringLiteral("Insert Placeholder for Piped Answer"), QString(), false);
         if (chosen.isEmpty())
             return;
-        as<QLineEdit>(control(box)).setText(chosen);
+        PaneWidget_As<QLineEdit>(mPane.control(box)).setText(chosen);
         boundChanged(box == QLatin1String("TRMaxNum"));
     });
     return QString();
 }
 
-void QuestionPropertyPane::CmdTRPipe_Click()
+void FillInTabHandlers::CmdTRPipe_Click()
 {
     guarded(QStringLiteral("CmdTRPipe_Click"), [&] {
-        if (!CurrentQuestionnaire)
+        if (!mPane.CurrentQuestionnaire)
             return;
-        const WebProperties& properties = *CurrentQuestionnaire->Properties();
+        const WebProperties& properties = *mPane.CurrentQuestionnaire->Properties();
         if (properties.SurveyType != WebProperties::SurveyMasterPanel || !properties.StoreToTable) {
-            prompts().message({ QStringLiteral("This feature is only available with Master Panel Surveys."),
+            mPane.prompts().message({ QStringLiteral("This feature is only available with Master Panel Surveys."),
                 appEnv().productNameLong(), PromptIcon::Information });
             return;
         }
-        IDesignerHost* designer = host();
+        IDesignerHost* designer = mPane.host();
         const QString panelField = designer ? designer->QD_PromptPipedPanelField() : QString();
         if (panelField.isEmpty())
             return;
-        as<QLineEdit>(control(QStringLiteral("TRPreselectedText")))
+        PaneWidget_As<QLineEdit>(mPane.control(QStringLiteral("TRPreselectedText")))
             .setText(QStringLiteral("%MPT_") + panelField + u'%');
         TRPreselectedText_Change();
     });

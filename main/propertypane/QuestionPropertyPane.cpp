@@ -1,5 +1,6 @@
 #include "QuestionPropertyPane.h"
 #include "ChoiceTabHandlers.h"
+#include "FillInTabHandlers.h"
 #include "TableAppearanceView.h"
 
 #include "appenv/ApplicationData.h"
@@ -94,7 +95,7 @@ QuestionPropertyPane::QuestionPropertyPane(PropertyPaneServices services, QWidge
     mPanels->addWidget(buildAddQuestion());
     box->addWidget(mPanels, 1);
     Form_Load();
-    connectFillInTab();
+    mFillInTab = std::make_unique<FillInTabHandlers>(*this);
     connectWebFormatting();
     mTableView = std::make_unique<TableAppearanceView>(*this);
     mChoiceTab = std::make_unique<ChoiceTabHandlers>(*this);

@@ -17,6 +17,7 @@
 #include <memory>
 
 class ChoiceTabHandlers;
+class FillInTabHandlers;
 class IDesignerHost;
 class IQuestion;
 class IQuestionPane;
@@ -103,20 +104,6 @@ public:
     void AllocationNum_Change();
     void QuestionDestinationCombo_Click();
     void OptACQstType_Click(int index);
-    // ---- The fill-in tab (FillInTabHandlers.cpp): each writes the field of the selected row,
-    // marks the questionnaire changed and updates the designer's File tools; none runs while the
-    // pane is loading or for the All row. Values the pane sets in code never reach them.
-    void TRType_Click();
-    void TRAlignment_Click();
-    void TRPreselectedText_Change();
-    void TRRequiredCheckbox_Click();
-    void TRMinNum_Change();
-    void TRMaxNum_Change();
-    void CmdTRPipe_Click();
-    // Offers the placeholders of earlier numeric answers and puts the chosen one into the bound
-    // box (TRMinNum or TRMaxNum), which is then stored; gives "".
-    QString GetPlaceHolder(const QString& box);
-
     // ---- Pane state read by the handlers of the tabs.
     Questionnaire* CurrentQuestionnaire = nullptr;
     IQuestionPane* CurrentQuestionPane = nullptr;
@@ -134,6 +121,8 @@ public:
     TableAppearanceView& tableView() const { return *mTableView; }
     // The handlers of the choice tab and the table tab.
     ChoiceTabHandlers& choiceTab() const { return *mChoiceTab; }
+    // The handlers of the fill-in tab.
+    FillInTabHandlers& fillInTab() const { return *mFillInTab; }
 
     // The task bar's and the filter bar's tools by name.
     QAction* tool(const QString& name) const;
@@ -163,6 +152,7 @@ public:
 private:
     friend class TableAppearanceView;
     friend class ChoiceTabHandlers;
+    friend class FillInTabHandlers;
 
     // Sets the loading flag for its lifetime and puts the previous value back on every path.
     class Loading {
@@ -203,8 +193,6 @@ private:
     void showQuestionRowTexts();
     void showOutline(const QString& control);
     void LastPageResume_Click();
-    void connectFillInTab();
-    void boundChanged(bool maximum);
     void connectWebFormatting();
     // The Web Formatting view's follow-up of an edit: the designer's view rendered again (unless
     // told otherwise), the questionnaire marked changed and the File tools updated.
@@ -244,6 +232,7 @@ private:
     bool mSelChangePosted = false;
     std::unique_ptr<TableAppearanceView> mTableView;
     std::unique_ptr<ChoiceTabHandlers> mChoiceTab;
+    std::unique_ptr<FillInTabHandlers> mFillInTab;
 };
 
 // The pane's pictures (ImageList1), by position from 1: choose one, choose many, fill in, essay,

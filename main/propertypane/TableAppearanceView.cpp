@@ -1,4 +1,5 @@
 #include "TableAppearanceView.h"
+#include "PaneWidgets.h"
 
 #include "QuestionPropertyPane.h"
 #include "host/AppError.h"
@@ -43,23 +44,14 @@ public:
     }
 };
 
-// A widget of the pane by its name; a missing one is a fault of this code.
-template <class W> W& widgetOf(const QObject& pane, const QString& name)
-{
-    auto* w = pane.findChild<W*>(name);
-    if (!w)
-        throw AppError(424, QStringLiteral("The property pane has no control named ") + name);
-    return *w;
-}
-
 } // namespace
 
 TableAppearanceView::TableAppearanceView(QuestionPropertyPane& pane)
     : mPane(pane)
 {
-    mList = &widgetOf<QTreeWidget>(pane, QStringLiteral("TableHeadings"));
-    mGrid = &widgetOf<QTreeWidget>(pane, QStringLiteral("TableColWidths"));
-    auto& alignments = widgetOf<QComboBox>(pane, QStringLiteral("CmbTableAlignment"));
+    mList = &PaneWidget_Named<QTreeWidget>(pane, QStringLiteral("TableHeadings"));
+    mGrid = &PaneWidget_Named<QTreeWidget>(pane, QStringLiteral("TableColWidths"));
+    auto& alignments = PaneWidget_Named<QComboBox>(pane, QStringLiteral("CmbTableAlignment"));
     if (alignments.count() == 0)
         alignments.addItems(PaneTable_Alignments());
     mGrid->setItemDelegate(new ColumnWidthDelegate(mGrid));
@@ -200,7 +192,7 @@ void TableAppearanceView::TableColWidths_AfterEdit(int Row, int Col)
         for (int i = 0; i < mGrid->topLevelItemCount(); ++i)
             widths.append(mGrid->topLevelItem(i)->text(1));
         const PaneTableTotal total = PaneTable_Total(widths);
-        auto& label = widgetOf<QLabel>(mPane, QStringLiteral("LblColTotals"));
+        auto& label = PaneWidget_Named<QLabel>(mPane, QStringLiteral("LblColTotals"));
         label.setText(total.text);
         // The pane's style sheet colours its labels, so the total's colour is one too.
         const QColor color(total.color & 0xFF, (total.color >> 8) & 0xFF, (total.color >> 16) & 0xFF);
@@ -231,13 +223,13 @@ template <class F> void TableAppearanceView::edit(const QString& procedure, F&& 
 
 bool TableAppearanceView::percentSelected() const
 {
-    return widgetOf<QRadioButton>(mPane, QStringLiteral("OptTablePixel(1)")).isChecked();
+    return PaneWidget_Named<QRadioButton>(mPane, QStringLiteral("OptTablePixel(1)")).isChecked();
 }
 
 void TableAppearanceView::connectEdits()
 {
     QuestionPropertyPane& pane = mPane;
-    auto& oddEven = widgetOf<QCheckBox>(pane, QStringLiteral("ChkIndicateOddEven"));
+    auto& oddEven = PaneWidget_Named<QCheckBox>(pane, QStringLiteral("ChkIndicateOddEven"));
     connect(&oddEven, &QCheckBox::clicked, this, [this, &oddEven] {
         // A grayed box becomes a plain one at the user's click.
         oddEven.setTristate(false);
@@ -246,8 +238,8 @@ void TableAppearanceView::connectEdits()
         });
     });
 
-    auto& repeatBox = widgetOf<QCheckBox>(pane, QStringLiteral("ChkRepeatCategorieRows"));
-    auto& repeatList = widgetOf<QComboBox>(pane, QStringLiteral("CmbRepeatCats"));
+    auto& repeatBox = PaneWidget_Named<QCheckBox>(pane, QStringLiteral("ChkRepeatCategorieRows"));
+    auto& repeatList = PaneWidget_Named<QComboBox>(pane, QStringLiteral("CmbRepeatCats"));
     const auto repeat = [this, &repeatBox, &repeatList] {
         edit(QStringLiteral("ChkRepeatCategorieRows_Click"), [&](Questionnaire&, IQuestion* selected) {
             if (!selected)
@@ -260,7 +252,7 @@ void TableAppearanceView::connectEdits()
     connect(&repeatBox, &QCheckBox::clicked, this, repeat);
     connect(&repeatList, &QComboBox::activated, this, repeat);
 
-    auto& rules = widgetOf<QComboBox>(pane, QStringLiteral("BorderRulesCombo"));
+    auto& rules = PaneWidget_Named<QComboBox>(pane, QStringLiteral("BorderRulesCombo"));
     connect(&rules, &QComboBox::activated, this, [this, &rules] {
         edit(QStringLiteral("BorderRulesCombo_Click"), [&](Questionnaire& q, IQuestion* selected) {
             PaneTable_SetRules(q, selected, rules.currentText());
@@ -272,7 +264,7 @@ void TableAppearanceView::connectEdits()
 
     const auto numberField = [this, &pane](const char* name, const char* procedure,
                                  void (*store)(Questionnaire&, IQuestion*, const QString&)) {
-        auto& field = widgetOf<QLineEdit>(pane, QString::fromLatin1(name));
+        auto& field = PaneWidget_Named<QLineEdit>(pane, QString::fromLatin1(name));
         connect(&field, &QLineEdit::textChanged, this, [this, procedure, store](const QString& text) {
             edit(QString::fromLatin1(procedure),
                 [&](Questionnaire& q, IQuestion* selected) { store(q, selected, text); });
@@ -282,14 +274,14 @@ void TableAppearanceView::connectEdits()
     numberField("NumCellPadding", "NumCellPadding_Change", PaneTable_SetCellPadding);
     numberField("NumCellSpacing", "NumCellSpacing_Change", PaneTable_SetCellSpacing);
 
-    auto& alignment = widgetOf<QComboBox>(pane, QStringLiteral("CmbTableAlignment"));
+    auto& alignment = PaneWidget_Named<QComboBox>(pane, QStringLiteral("CmbTableAlignment"));
     connect(&alignment, &QComboBox::activated, this, [this, &alignment] {
         edit(QStringLiteral("CmbTableAlignment_Click"), [&](Questionnaire& q, IQuestion* selected) {
             PaneTable_SetAlignment(q, selected, alignment.currentText());
         });
     });
 
-    auto& width = widgetOf<QLineEdit>(pane, QStringLiteral("TxtTableWidth"));
+    auto& width = PaneWidget_Named<QLineEdit>(pane, QStringLiteral("TxtTableWidth"));
     const auto storeWidth = [this, &width] {
         edit(QStringLiteral("TxtTableWidth_Change"), [&](Questionnaire& q, IQuestion* selected) {
             // A text that is no number stores nothing; the questionnaire is marked changed all the same.
@@ -298,7 +290,8 @@ void TableAppearanceView::connectEdits()
     };
     connect(&width, &QLineEdit::textChanged, this, storeWidth);
     for (const char* option : { "OptTablePixel(0)", "OptTablePixel(1)" })
-        connect(&widgetOf<QRadioButton>(pane, QString::fromLatin1(option)), &QRadioButton::clicked, this, storeWidth);
+        connect(&PaneWidget_Named<QRadioButton>(pane, QString::fromLatin1(option)), &QRadioButton::clicked, this,
+            storeWidth);
 
     connect(mGrid, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
         TableColWidths_AfterEdit(mGrid->indexOfTopLevelItem(item) + 1, column);

@@ -2,6 +2,7 @@
 // captions and boxes and the advanced options written into the questionnaire as the user edits
 // them; the designer's view rendered again and the questionnaire marked changed when a box is
 // left or a box or option is clicked; the style sheet opened in its editor.
+#include "PaneWidgets.h"
 #include "QuestionPropertyPane.h"
 #include "StyleEditorStarter.h"
 
@@ -25,19 +26,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
-
-namespace {
-
-// The control as the kind of widget the handler expects.
-template <class W> W& as(QWidget& widget)
-{
-    auto* w = qobject_cast<W*>(&widget);
-    if (!w)
-        throw AppError(438, widget.objectName() + QStringLiteral(" does not support this"));
-    return *w;
-}
-
-} // namespace
 
 StyleEditorStarter PropertyPane_StyleEditorStarter(Prompter& prompts)
 {
@@ -69,7 +57,7 @@ void QuestionPropertyPane::connectWebFormatting()
         { "SaveCaption", &WebLabels::SaveCaption },
     };
     for (const CaptionBox& c : captions) {
-        auto& box = as<QLineEdit>(control(QString::fromLatin1(c.box)));
+        auto& box = PaneWidget_As<QLineEdit>(control(QString::fromLatin1(c.box)));
         connect(&box, &QLineEdit::textEdited, this, [this, caption = c.caption](const QString& text) {
             if (CurrentQuestionnaire)
                 (*CurrentQuestionnaire->Labels()).*caption = text;
@@ -82,7 +70,7 @@ void QuestionPropertyPane::connectWebFormatting()
     };
     for (const PropertyText& t : { PropertyText { "SurveyTitle", &WebProperties::SurveyTitle },
              PropertyText { "CssField", &WebProperties::StyleSheet } }) {
-        auto& box = as<QLineEdit>(control(QString::fromLatin1(t.box)));
+        auto& box = PaneWidget_As<QLineEdit>(control(QString::fromLatin1(t.box)));
         connect(&box, &QLineEdit::textEdited, this, [this, member = t.member](const QString& text) {
             if (CurrentQuestionnaire)
                 (*CurrentQuestionnaire->Properties()).*member = text;
@@ -97,7 +85,7 @@ void QuestionPropertyPane::connectWebFormatting()
     for (const ButtonBox& b : { ButtonBox { "AddResetButton", &WebLabels::ShowResetButton },
              ButtonBox { "AddBackButton", &WebLabels::ShowBackButton },
              ButtonBox { "AddSaveButton", &WebLabels::ShowSaveButton } }) {
-        connect(&as<QCheckBox>(control(QString::fromLatin1(b.box))), &QCheckBox::clicked, this,
+        connect(&PaneWidget_As<QCheckBox>(control(QString::fromLatin1(b.box))), &QCheckBox::clicked, this,
             [this, shown = b.shown](bool ticked) {
                 if (!CurrentQuestionnaire)
                     return;
@@ -105,37 +93,40 @@ void QuestionPropertyPane::connectWebFormatting()
                 webFormattingEdited();
             });
     }
-    connect(&as<QCheckBox>(control(QStringLiteral("ShowSurveyTitle"))), &QCheckBox::clicked, this, [this](bool ticked) {
-        if (!CurrentQuestionnaire)
-            return;
-        CurrentQuestionnaire->Properties()->ShowSurveyTitle = ticked;
-        control(QStringLiteral("SurveyTitle")).setEnabled(ticked);
-        webFormattingEdited();
-    });
-    connect(&as<QCheckBox>(control(QStringLiteral("ShowProgressBar"))), &QCheckBox::clicked, this, [this](bool ticked) {
-        if (!CurrentQuestionnaire)
-            return;
-        CurrentQuestionnaire->Properties()->ShowProgressBar = ticked;
-        // The designer's views show no progress indicator: nothing to render again.
-        webFormattingEdited(false);
-    });
-    connect(&as<QCheckBox>(control(QStringLiteral("AccessibleHtml"))), &QCheckBox::clicked, this, [this](bool ticked) {
-        if (!CurrentQuestionnaire)
-            return;
-        CurrentQuestionnaire->Properties()->AccessibleHtml = ticked;
-        webFormattingEdited();
-    });
+    connect(&PaneWidget_As<QCheckBox>(control(QStringLiteral("ShowSurveyTitle"))), &QCheckBox::clicked, this,
+        [this](bool ticked) {
+            if (!CurrentQuestionnaire)
+                return;
+            CurrentQuestionnaire->Properties()->ShowSurveyTitle = ticked;
+            control(QStringLiteral("SurveyTitle")).setEnabled(ticked);
+            webFormattingEdited();
+        });
+    connect(&PaneWidget_As<QCheckBox>(control(QStringLiteral("ShowProgressBar"))), &QCheckBox::clicked, this,
+        [this](bool ticked) {
+            if (!CurrentQuestionnaire)
+                return;
+            CurrentQuestionnaire->Properties()->ShowProgressBar = ticked;
+            // The designer's views show no progress indicator: nothing to render again.
+            webFormattingEdited(false);
+        });
+    connect(&PaneWidget_As<QCheckBox>(control(QStringLiteral("AccessibleHtml"))), &QCheckBox::clicked, this,
+        [this](bool ticked) {
+            if (!CurrentQuestionnaire)
+                return;
+            CurrentQuestionnaire->Properties()->AccessibleHtml = ticked;
+            webFormattingEdited();
+        });
     for (int index : { 0, 1 })
-        connect(&as<QRadioButton>(control(QStringLiteral("CssOption(%1)").arg(index))), &QRadioButton::clicked, this,
-            [this, index] { CssOption_Click(index); });
-    connect(&as<QComboBox>(control(QStringLiteral("CssCombo"))), &QComboBox::activated, this, [this] {
+        connect(&PaneWidget_As<QRadioButton>(control(QStringLiteral("CssOption(%1)").arg(index))),
+            &QRadioButton::clicked, this, [this, index] { CssOption_Click(index); });
+    connect(&PaneWidget_As<QComboBox>(control(QStringLiteral("CssCombo"))), &QComboBox::activated, this, [this] {
         if (IsLoading || !CurrentQuestionnaire)
             return;
         CurrentQuestionnaire->Properties()->StyleSheet
-            = as<QComboBox>(control(QStringLiteral("CssCombo"))).currentText();
+            = PaneWidget_As<QComboBox>(control(QStringLiteral("CssCombo"))).currentText();
         webFormattingEdited();
     });
-    connect(&as<QPushButton>(control(QStringLiteral("CmdEditStyle"))), &QPushButton::clicked, this,
+    connect(&PaneWidget_As<QPushButton>(control(QStringLiteral("CmdEditStyle"))), &QPushButton::clicked, this,
         [this] { LaunchStyleEditor(); });
 }
 
@@ -159,8 +150,8 @@ void QuestionPropertyPane::CssOption_Click(int index)
     control(QStringLiteral("CssCombo")).setEnabled(local);
     control(QStringLiteral("CssField")).setEnabled(!local);
     CurrentQuestionnaire->Properties()->StyleSheet = local
-        ? as<QComboBox>(control(QStringLiteral("CssCombo"))).currentText()
-        : as<QLineEdit>(control(QStringLiteral("CssField"))).text();
+        ? PaneWidget_As<QComboBox>(control(QStringLiteral("CssCombo"))).currentText()
+        : PaneWidget_As<QLineEdit>(control(QStringLiteral("CssField"))).text();
     webFormattingEdited();
 }
 

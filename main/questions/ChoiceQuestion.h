@@ -79,7 +79,47 @@ public:
     void GenerateTxFormat(RichText& txControl) override;
     void GenerateTxPaper(RichText& txControl, Questionnaire& questionnaire) override;
 
+    // Banner presentations (QuestionSlides.cpp). AddBannerSlide: one banner slide with a row per
+    // choice, each banner column counting the choice's bannerValue in its bannerField; then, for
+    // a class that counts unanswered questions and the wizard answer "Responses" "Yes", a "Not
+    // Answered" row counting 0 in XmlHeading. AddToBannerMatrix: one banner column per choice
+    // (and "Not Answered" as above). Failures are reported under className() and the
+    // operation's name; what was added before stays.
+    void AddBannerSlide(const LastWizardAnswers& Wizard, CoreCollection& SlideCollection,
+        const CoreCollection& FilterCollection) override;
+    void AddToBannerMatrix(
+        const LastWizardAnswers& Wizard, QString& ChoiceText, QString& QstHeading, QString& Responses) override;
+    // Survey page (QuestionWeb.cpp): a hidden question writes its hidden fields
+    // (generateHiddenHtml); otherwise the heading block, the choice list and the question's end.
+    // Failures are reported as "GenerateHtml".
+    void GenerateHtml(CoreStringBuilder& Buffer, Questionnaire& questionnaire) override;
+    // Whether the page checks the specify texts: RequireSpecifies with a choice that has one
+    // (QuestionValidation.cpp).
+    bool UsesValidation() override;
+    // SPSS (QuestionSpss.cpp): a specify field's value is written by its choice's specify field;
+    // a value of the question's own numeric variables as the number it is, or as
+    // spssNumberForText for a value that is no number. Failures are reported as className() &
+    // ".SPSSSetValue" and give false.
+    bool SPSSSetValue(Prompter& prompts, int32_t FileHandle, const QString& Heading, const QString& FieldName,
+        const QString& value) override;
+    // Scanner XML (QuestionScannerXml.cpp): "q" of type scannerType() with the choices' "ans"
+    // elements. Failures are reported as className() & ".ACXmlNode" and give the null node.
+    ::XmlNode ACXmlNode(XmlDocument& XmlDoc, Questionnaire& questionnaire) override;
+
 protected:
+    // The banner cells of the choice at the position (from 1): the field they count and the
+    // value they count there; whether a "Not Answered" row and column follow the choices.
+    virtual QString bannerField(int position) const = 0;
+    virtual QString bannerValue(ChoiceResponse& choice) const = 0;
+    virtual bool bannerCountsNotAnswered() const = 0;
+    // The hidden fields of a hidden question on the survey page.
+    virtual void generateHiddenHtml(CoreStringBuilder& Buffer) = 0;
+    // The scanner question type: "FIXED" for one answer, "MCMA" for many.
+    virtual QString scannerType() const = 0;
+    // The number an SPSS variable of the question gets for a value that is no number (the empty
+    // text included).
+    virtual double spssNumberForText(int32_t FileHandle, const QString& value) = 0;
+
     // SPSS export (QuestionSpss.cpp): a ...Specified_k field is written by choice k's specify
     // field; a k naming no choice is shown as out of range. False after a failure.
     bool spssSetSpecified(

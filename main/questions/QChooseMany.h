@@ -29,15 +29,11 @@ public:
     QString GetCurrentChoice(const QString& FieldName);
 
     // Result slides (QuestionSlides.cpp): a chart slide and a table slide counting each choice's
-    // field, then the choice list's specify slides; one banner slide; one banner column per
-    // choice. Failures are reported under "QChooseMany." and the operation's name; what was
-    // added before stays.
+    // field, then the choice list's specify slides. The banner slide and banner columns count
+    // "1" in each choice's field (XmlHeading & "_" & its position). Failures are reported under "QChooseMany." and the
+    // operation's name; what was added before stays.
     void AddSlide(const LastWizardAnswers& Wizard, CoreCollection& SlideCollection, bool UseBodyForTitle,
         bool IncludeTextSlides) override;
-    void AddBannerSlide(const LastWizardAnswers& Wizard, CoreCollection& SlideCollection,
-        const CoreCollection& FilterCollection) override;
-    void AddToBannerMatrix(
-        const LastWizardAnswers& Wizard, QString& ChoiceText, QString& QstHeading, QString& Responses) override;
     // Test records (QuestionTestData.cpp): Equal distribution writes one of "1", "0" (and "" with
     // IncludeNotAsked) into every choice field of a record; Random distribution leaves one record
     // in ten out and draws "0" or "1" per choice for the others. Failures are reported as
@@ -58,8 +54,6 @@ public:
     QString FieldValue(const QString& QuestionHeading, const QString& ImportValue) override;
     bool SPSSCreateHeading(
         Prompter& prompts, int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex) override;
-    bool SPSSSetValue(Prompter& prompts, int32_t FileHandle, const QString& Heading, const QString& FieldName,
-        const QString& value) override;
 
     // Survey page (QuestionWeb.cpp, QuestionValidation.cpp, QuestionSkipLogic.cpp,
     // QuestionFields.cpp). GenerateHtml: the heading block and the choice list, or for a hidden
@@ -69,8 +63,8 @@ public:
     // specify texts. Skip logic: the checked choice with the nearest destination page wins, "End"
     // comes last; a choice whose destination is no question on a page is left out (reported).
     // Fields: XmlHeading & "_" & n per choice, then the specify fields.
-    void GenerateHtml(CoreStringBuilder& Buffer, Questionnaire& questionnaire) override;
     void GenerateValidationScript(CoreStringBuilder& Buffer, const TextDictionary& Messages) override;
+    // Also true with a Validation rule.
     bool UsesValidation() override;
     void GenerateSkipLogic(CoreStringBuilder& Buffer, Questionnaire& questionnaire) override;
     void AddFieldData(FieldCatalogue& FieldData) override;
@@ -83,7 +77,6 @@ public:
     void GenerateWizLang(CoreStringBuilder& Buffer, Questionnaire& questionnaire, const WizLangServices& services,
         bool ForDuduviDuzir) override;
     void GenerateOstrunML(CoreStringBuilder& Buffer) override;
-    ::XmlNode ACXmlNode(XmlDocument& XmlDoc, Questionnaire& questionnaire) override;
     // Handheld form (QuestionHandheld.cpp): nothing for a hidden question; otherwise the question's
     // block (text, count rule, choices with their conditions, preselection marks and
     // destinations, glossary terms and pictures), then one block per specify field. A failure
@@ -99,6 +92,12 @@ protected:
     void questionControls(IPaneView& pane, const QString& procedure) override;
     bool randomizeEnabled() override;
     bool cutsValueNumbers(const QString&) const override { return false; }
+    QString bannerField(int position) const override;
+    QString bannerValue(ChoiceResponse&) const override { return QStringLiteral("1"); }
+    bool bannerCountsNotAnswered() const override { return false; }
+    void generateHiddenHtml(CoreStringBuilder& Buffer) override;
+    QString scannerType() const override { return QStringLiteral("MCMA"); }
+    double spssNumberForText(int32_t, const QString&) override { return 0.0; }
 
 private:
     // The count check (flat layout); Message has "%Q" replaced already. Reported as

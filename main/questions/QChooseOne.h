@@ -27,16 +27,12 @@ public:
 
     // Result slides (QuestionSlides.cpp). AddSlide: a chart slide of the choices with values of
     // 0 or more, a table slide of the choices above 0 (with a column that leaves out the negative
-    // "don't know" codes when there are any), then the choice list's specify slides. AddBannerSlide:
-    // one banner slide, with a "Not Answered" row when the wizard answer "Responses" is "Yes".
-    // AddToBannerMatrix: one banner column per choice (and "Not Answered" as above). Failures are
-    // reported under "QChooseOne." and the operation's name; what was added before stays.
+    // "don't know" codes when there are any), then the choice list's specify slides. The banner
+    // slide and banner columns count each choice's answer code in XmlHeading, with a "Not
+    // Answered" row and column when the wizard answer "Responses" is "Yes". Failures are reported
+    // under "QChooseOne." and the operation's name; what was added before stays.
     void AddSlide(const LastWizardAnswers& Wizard, CoreCollection& SlideCollection, bool UseBodyForTitle,
         bool IncludeTextSlides) override;
-    void AddBannerSlide(const LastWizardAnswers& Wizard, CoreCollection& SlideCollection,
-        const CoreCollection& FilterCollection) override;
-    void AddToBannerMatrix(
-        const LastWizardAnswers& Wizard, QString& ChoiceText, QString& QstHeading, QString& Responses) override;
     // Test records (QuestionTestData.cpp): the choices' answer codes, then "0" with
     // IncludeNotAnswered and "" with IncludeNotAsked, one per record into XmlHeading. A question
     // with no value at all is reported as "QChooseOne.AddTestData" and writes nothing.
@@ -58,8 +54,6 @@ public:
     QString FieldValue(const QString& QuestionHeading, const QString& ImportValue) override;
     bool SPSSCreateHeading(
         Prompter& prompts, int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex) override;
-    bool SPSSSetValue(Prompter& prompts, int32_t FileHandle, const QString& Heading, const QString& FieldName,
-        const QString& value) override;
 
     // Survey page (QuestionWeb.cpp, QuestionValidation.cpp, QuestionSkipLogic.cpp,
     // QuestionFields.cpp). GenerateHtml: the heading block and the choice list, or for a hidden
@@ -70,9 +64,7 @@ public:
     // question is shown (on-command value, select box's answer code, radio button). A
     // destination naming no question or page is reported as "QChooseOne.GenerateSkipLogic" and
     // ends the writer. Fields: XmlHeading (this question, "N"), then the specify fields.
-    void GenerateHtml(CoreStringBuilder& Buffer, Questionnaire& questionnaire) override;
     void GenerateValidationScript(CoreStringBuilder& Buffer, const TextDictionary& Messages) override;
-    bool UsesValidation() override;
     void GenerateSkipLogic(CoreStringBuilder& Buffer, Questionnaire& questionnaire) override;
     void AddFieldData(FieldCatalogue& FieldData) override;
     // " |#0;0|" or "[Not Asked]|#0;[Not Answered]|", then "#code;text|" per choice.
@@ -87,7 +79,6 @@ public:
     void GenerateWizLang(CoreStringBuilder& Buffer, Questionnaire& questionnaire, const WizLangServices& services,
         bool ForDuduviDuzir) override;
     void GenerateOstrunML(CoreStringBuilder& Buffer) override;
-    ::XmlNode ACXmlNode(XmlDocument& XmlDoc, Questionnaire& questionnaire) override;
     // Handheld form (QuestionHandheld.cpp): nothing for a hidden question; otherwise the question's
     // block (text, caption, appearance, layout, preselection, choices with their stored values,
     // conditions and destinations, glossary terms and pictures), then one block per specify
@@ -109,4 +100,10 @@ protected:
     void questionControls(IPaneView& pane, const QString& procedure) override;
     bool randomizeEnabled() override;
     bool cutsValueNumbers(const QString& CmdString_zs) const override;
+    QString bannerField(int) const override { return XmlHeading(); }
+    QString bannerValue(ChoiceResponse& choice) const override;
+    bool bannerCountsNotAnswered() const override { return true; }
+    void generateHiddenHtml(CoreStringBuilder& Buffer) override;
+    QString scannerType() const override { return QStringLiteral("FIXED"); }
+    double spssNumberForText(int32_t FileHandle, const QString& value) override;
 };

@@ -14,15 +14,6 @@ std::shared_ptr<QEssay> QEssay::create()
     return question;
 }
 
-std::shared_ptr<ChoiceCollection> QEssay::Choices()
-{
-    // Empty at every read: a caller that added to it keeps what it added, the next one gets a
-    // fresh collection.
-    if (!mNoChoices || !mNoChoices->isEmpty())
-        mNoChoices = std::make_shared<ChoiceCollection>();
-    return mNoChoices;
-}
-
 void QEssay::AddProperties(IQuestion& OldQuestion)
 {
     guarded(QStringLiteral("AddProperties"), [&] {

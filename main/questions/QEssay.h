@@ -6,10 +6,9 @@
 #pragma once
 
 #include "model/IDataView.h"
-#include "model/IQuestionPane.h"
-#include "questions/QuestionCore.h"
+#include "questions/OpenQuestion.h"
 
-class QEssay : public QuestionCore, public IDataView, public IQuestionPane {
+class QEssay : public OpenQuestion, public IDataView {
 public:
     static std::shared_ptr<QEssay> create();
 
@@ -20,20 +19,10 @@ public:
     // Another type changes nothing; otherwise the old property set is taken over (Rows and Cols
     // keep the new values). Failures are reported as "AddProperties".
     void AddProperties(IQuestion& OldQuestion) override;
-    void AddSpecified(const QString&) override { }
-    // An essay has no choices: the same empty collection at every call, so that a caller may keep
-    // a reference to it.
-    std::shared_ptr<ChoiceCollection> Choices() override;
-    std::shared_ptr<::ChoiceList> ChoiceList() override { return nullptr; }
     // An essay has no choice list: raises "Not supported" (error 438) to the caller.
     void setChoiceList(const std::shared_ptr<::ChoiceList>& cList) override;
-    void ClearPreselection() override { Properties()->Preselection.clear(); }
-    QStringList GetDestinations() override { return ownDestination(); }
     int GetItemIndex(const QString&) override { return 0; }
     QString GetQuestionText(const QString&) override { return DisplayText(); }
-    bool MatchesHeading(const QString&) override { return false; }
-    // It accepts no other name: nothing to list.
-    bool HeadingMatches(QStringList&, QStringList&) override { return true; }
     void ParseCommandString(const QString&, const QString&) override { }
     // SIZE: a series of items each ended by "|"; Rows the number of items, Cols the first one.
     // Failures are reported as "QEssay.ParseFormatCommands".
@@ -66,10 +55,9 @@ public:
     // answers. Failures are reported as "QEssay.AddSlide". No banner slide and no banner column.
     void AddSlide(const LastWizardAnswers& Wizard, CoreCollection& SlideCollection, bool UseBodyForTitle,
         bool IncludeTextSlides) override;
-    // Response values, data dictionary and SPSS (QuestionDataDictionary.cpp, QuestionSpss.cpp):
-    // a string variable of 255 labelled with the body as stored; an empty or "[Not Answered]"
-    // answer is written as "SPSS.Essay Missing".
-    QString FieldValue(const QString& QuestionHeading, const QString& ImportValue) override;
+    // Data dictionary and SPSS (QuestionDataDictionary.cpp, QuestionSpss.cpp): a string variable
+    // of 255 labelled with the body as stored; an empty or "[Not Answered]" answer is written as
+    // "SPSS.Essay Missing".
     void AddDataDictionaryCmd(const QString& TableName, CoreCollection& InsertStatements, int& Index) override;
     bool SPSSCreateHeading(
         Prompter& prompts, int32_t FileHandle, FieldDictionary& FieldList, int32_t& FieldIndex) override;
@@ -81,12 +69,8 @@ public:
     // question the hidden field XmlHeading with the preselection. The only check is the required
     // answer. No results, skip logic or piped labels. Field: XmlHeading (this question, "M").
     void GenerateHtml(CoreStringBuilder& Buffer, Questionnaire& questionnaire) override;
-    void GenerateResultsPage(CoreStringBuilder&, Questionnaire&, bool) override { }
     void GenerateValidationScript(CoreStringBuilder& Buffer, const TextDictionary& Messages) override;
     bool UsesValidation() override { return false; }
-    void GenerateSkipLogic(CoreStringBuilder&, Questionnaire&) override { }
-    void GeneratePipedLabels(CoreStringBuilder&) override { }
-    bool IsDynamicQuestion() override { return false; }
     void AddFieldData(FieldCatalogue& FieldData) override;
     QString ColComboList(bool) override { return QString(); }
     QString FieldType() override { return QStringLiteral("M"); }
@@ -120,7 +104,4 @@ public:
 
 protected:
     QEssay() = default;
-
-private:
-    std::shared_ptr<ChoiceCollection> mNoChoices;
 };

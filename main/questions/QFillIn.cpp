@@ -89,15 +89,6 @@ void QFillIn::setFieldsRequired(bool IsRequired)
         Field(n)->Required = IsRequired;
 }
 
-std::shared_ptr<ChoiceCollection> QFillIn::Choices()
-{
-    // Empty at every read: a caller that added to it keeps what it added, the next one gets a
-    // fresh collection.
-    if (!mNoChoices || !mNoChoices->isEmpty())
-        mNoChoices = std::make_shared<ChoiceCollection>();
-    return mNoChoices;
-}
-
 void QFillIn::AddProperties(IQuestion& OldQuestion)
 {
     guarded(QStringLiteral("AddProperties"), [&] {

@@ -7,12 +7,11 @@
 #pragma once
 
 #include "model/IFillInQuestion.h"
-#include "model/IQuestionPane.h"
-#include "questions/QuestionCore.h"
+#include "questions/OpenQuestion.h"
 
 class XmlNode;
 
-class QFillIn : public QuestionCore, public IFillInQuestion, public IQuestionPane {
+class QFillIn : public OpenQuestion, public IFillInQuestion {
 public:
     static std::shared_ptr<QFillIn> create();
 
@@ -26,24 +25,13 @@ public:
     // as plain text, equals that of the old field at its place takes the old field's settings.
     // Failures are reported as "AddProperties".
     void AddProperties(IQuestion& OldQuestion) override;
-    void AddSpecified(const QString&) override { }
-    // A fill-in has no choices: the same empty collection at every call, so that a caller may
-    // keep a reference to it.
-    std::shared_ptr<ChoiceCollection> Choices() override;
-    std::shared_ptr<::ChoiceList> ChoiceList() override { return nullptr; }
     void setChoiceList(const std::shared_ptr<::ChoiceList>&) override { }
-    // The question's preselection; the fields keep theirs.
-    void ClearPreselection() override { Properties()->Preselection.clear(); }
-    QStringList GetDestinations() override { return ownDestination(); }
     // The position of the first field whose label equals the item exactly; 0 when none.
     int GetItemIndex(const QString& Item) override;
     // For a field Q5_n: the text, a blank line and field n's label as plain text; the text alone
     // for a name without a number. Failures are reported as "QFillIn.GetQuestionText" and give
     // the empty text.
     QString GetQuestionText(const QString& ColHeading_zs) override;
-    bool MatchesHeading(const QString&) override { return false; }
-    // It accepts no other name: nothing to list.
-    bool HeadingMatches(QStringList&, QStringList&) override { return true; }
     // Each item of the command (from its first double quote on, split at the delimiter outside
     // double quotes) becomes a new field labelled with it; "^GET VALUE" is read as one field
     // labelled "#". Failures are reported as "QFillIn.ParseCommandString".
@@ -118,12 +106,8 @@ public:
     // when ForcedTotal is a number: otherwise reported, and only the required answer is
     // checked). No results, skip logic or piped labels. Fields: XmlHeading & "_" & n.
     void GenerateHtml(CoreStringBuilder& Buffer, Questionnaire& questionnaire) override;
-    void GenerateResultsPage(CoreStringBuilder&, Questionnaire&, bool) override { }
     void GenerateValidationScript(CoreStringBuilder& Buffer, const TextDictionary& Messages) override;
     bool UsesValidation() override;
-    void GenerateSkipLogic(CoreStringBuilder&, Questionnaire&) override { }
-    void GeneratePipedLabels(CoreStringBuilder&) override { }
-    bool IsDynamicQuestion() override { return false; }
     void AddFieldData(FieldCatalogue& FieldData) override;
     // Wizard language, server-side markup and scanner XML (QuestionWizLang.cpp,
     // QuestionOstrunML.cpp, QuestionScannerXml.cpp). Wizard: one step per field (Q5_1 ..), or on
@@ -180,5 +164,4 @@ protected:
 private:
     void appendField(const std::shared_ptr<TextResponse>& field);
     std::shared_ptr<CoreCollection> mTopics;
-    std::shared_ptr<ChoiceCollection> mNoChoices;
 };

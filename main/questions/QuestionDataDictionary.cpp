@@ -62,11 +62,6 @@ QString QChooseMany::FieldValue(const QString& QuestionHeading, const QString& I
     return QString();
 }
 
-QString QEssay::FieldValue(const QString&, const QString& ImportValue)
-{
-    return ClearPipedPlaceholder(ImportValue);
-}
-
 QString QFillIn::FieldValue(const QString& QuestionHeading, const QString& ImportValue)
 {
     const QString v = ClearPipedPlaceholder(ImportValue);

@@ -81,19 +81,10 @@ QString fillInType(const QuestionProperties& properties)
 
 } // namespace
 
-::XmlNode QChooseOne::ACXmlNode(XmlDocument& XmlDoc, Questionnaire& questionnaire)
+::XmlNode ChoiceQuestion::ACXmlNode(XmlDocument& XmlDoc, Questionnaire& questionnaire)
 {
-    return guarded(QStringLiteral("QChooseOne.ACXmlNode"), ::XmlNode(), [&] {
-        ::XmlNode q = questionElement(XmlDoc, questionnaire, *this, { QStringLiteral("FIXED"), false, false });
-        ChoiceList()->ACXmlNode(XmlDoc, q, questionnaire);
-        return q;
-    });
-}
-
-::XmlNode QChooseMany::ACXmlNode(XmlDocument& XmlDoc, Questionnaire& questionnaire)
-{
-    return guarded(QStringLiteral("QChooseMany.ACXmlNode"), ::XmlNode(), [&] {
-        ::XmlNode q = questionElement(XmlDoc, questionnaire, *this, { QStringLiteral("MCMA"), false, false });
+    return guarded(className() + QStringLiteral(".ACXmlNode"), ::XmlNode(), [&] {
+        ::XmlNode q = questionElement(XmlDoc, questionnaire, *this, { scannerType(), false, false });
         ChoiceList()->ACXmlNode(XmlDoc, q, questionnaire);
         return q;
     });

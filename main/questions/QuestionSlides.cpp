@@ -126,59 +126,6 @@ void QChooseOne::AddSlide(
     });
 }
 
-void QChooseOne::AddBannerSlide(
-    const LastWizardAnswers& Wizard, CoreCollection& SlideCollection, const CoreCollection& FilterCollection)
-{
-    guarded(QStringLiteral("QChooseOne.AddBannerSlide"), [&] {
-        const QString xmlHeading = XmlHeading();
-        const std::shared_ptr<ChoiceCollection> choices = Choices();
-        CoreStringBuilder slide;
-        appendBannerTitle(slide, QStringLiteral("Banner ") + xmlHeading, Heading());
-        appendBannerHeader(slide, FilterCollection);
-        const int columns = FilterCollection.Count();
-        for (int i = 1; i <= choices->Count(); ++i) {
-            const std::shared_ptr<ChoiceResponse>& choice = choiceAt(*choices, i);
-            const QString cell = QStringLiteral("<td choice=") + q(choice->DbValue()) + QStringLiteral(" field=")
-                + q(xmlHeading) + QStringLiteral(">NA</td>");
-            slide.AppendLine(QStringLiteral("<tr><td>") + slideCleanLabel(choice->DisplayText())
-                + QStringLiteral("</td>") + cell.repeated(columns) + QStringLiteral("</tr>"));
-        }
-        if (bannerNotAnsweredWanted(Wizard)) {
-            const QString cell = QStringLiteral("<td choice=") + q(0) + QStringLiteral(" field=") + q(xmlHeading)
-                + QStringLiteral(">NA</td>");
-            slide.AppendLine(
-                QStringLiteral("<tr><td>Not Answered</td>") + cell.repeated(columns) + QStringLiteral("</tr>"));
-        }
-        // A banner slide's text ends with its table: the presentation closes the slide.
-        slide.AppendLine(QStringLiteral("</table>"));
-        SlideCollection.Add(slide.Text());
-    });
-}
-
-void QChooseOne::AddToBannerMatrix(
-    const LastWizardAnswers& Wizard, QString& ChoiceText, QString& QstHeading, QString& Responses)
-{
-    // Each column's three items are appended together, so that after a failure the three series
-    // still describe the same columns.
-    guarded(QStringLiteral("QChooseOne.AddToBannerMatrix"), [&] {
-        const QString xmlHeading = XmlHeading();
-        const std::shared_ptr<ChoiceCollection> choices = Choices();
-        for (int i = 1; i <= choices->Count(); ++i) {
-            const std::shared_ptr<ChoiceResponse>& choice = choiceAt(*choices, i);
-            const QString label = choice->DisplayText();
-            const QString value = QString::number(choice->DbValue());
-            QstHeading += xmlHeading + kTab;
-            ChoiceText += label + kTab;
-            Responses += value + kTab;
-        }
-        if (bannerNotAnsweredWanted(Wizard)) {
-            ChoiceText += QStringLiteral("Not Answered") + kTab;
-            QstHeading += xmlHeading + kTab;
-            Responses += QStringLiteral("0") + kTab;
-        }
-    });
-}
-
 // ---------------------------------------------------------------------------------------------
 // Choose many: every choice has a field of its own (XmlHeading_i) that holds 1 when chosen.
 
@@ -226,38 +173,67 @@ void QChooseMany::AddSlide(
     });
 }
 
-void QChooseMany::AddBannerSlide(
-    const LastWizardAnswers&, CoreCollection& SlideCollection, const CoreCollection& FilterCollection)
+QString QChooseMany::bannerField(int position) const
 {
-    guarded(QStringLiteral("QChooseMany.AddBannerSlide"), [&] {
+    return IndexedFieldName(XmlHeading(), position);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Both choice questions: a banner row or column per choice.
+
+QString QChooseOne::bannerValue(ChoiceResponse& choice) const
+{
+    return QString::number(choice.DbValue());
+}
+
+void ChoiceQuestion::AddBannerSlide(
+    const LastWizardAnswers& Wizard, CoreCollection& SlideCollection, const CoreCollection& FilterCollection)
+{
+    guarded(className() + QStringLiteral(".AddBannerSlide"), [&] {
         const QString xmlHeading = XmlHeading();
         const std::shared_ptr<ChoiceCollection> choices = Choices();
         CoreStringBuilder slide;
         appendBannerTitle(slide, QStringLiteral("Banner ") + xmlHeading, Heading());
         appendBannerHeader(slide, FilterCollection);
+        const int columns = FilterCollection.Count();
         for (int i = 1; i <= choices->Count(); ++i) {
             const std::shared_ptr<ChoiceResponse>& choice = choiceAt(*choices, i);
-            const QString cell = QStringLiteral("<td choice=\"1\" field=") + q(IndexedFieldName(xmlHeading, i))
-                + QStringLiteral(">NA</td>");
+            const QString cell = QStringLiteral("<td choice=") + q(bannerValue(*choice)) + QStringLiteral(" field=")
+                + q(bannerField(i)) + QStringLiteral(">NA</td>");
             slide.AppendLine(QStringLiteral("<tr><td>") + slideCleanLabel(choice->DisplayText())
-                + QStringLiteral("</td>") + cell.repeated(FilterCollection.Count()) + QStringLiteral("</tr>"));
+                + QStringLiteral("</td>") + cell.repeated(columns) + QStringLiteral("</tr>"));
         }
+        if (bannerCountsNotAnswered() && bannerNotAnsweredWanted(Wizard)) {
+            const QString cell = QStringLiteral("<td choice=") + q(0) + QStringLiteral(" field=") + q(xmlHeading)
+                + QStringLiteral(">NA</td>");
+            slide.AppendLine(
+                QStringLiteral("<tr><td>Not Answered</td>") + cell.repeated(columns) + QStringLiteral("</tr>"));
+        }
+        // A banner slide's text ends with its table: the presentation closes the slide.
         slide.AppendLine(QStringLiteral("</table>"));
         SlideCollection.Add(slide.Text());
     });
 }
 
-void QChooseMany::AddToBannerMatrix(
-    const LastWizardAnswers&, QString& ChoiceText, QString& QstHeading, QString& Responses)
+void ChoiceQuestion::AddToBannerMatrix(
+    const LastWizardAnswers& Wizard, QString& ChoiceText, QString& QstHeading, QString& Responses)
 {
-    guarded(QStringLiteral("QChooseMany.AddToBannerMatrix"), [&] {
-        const QString xmlHeading = XmlHeading();
+    // Each column's three items are appended together, so that after a failure the three series
+    // still describe the same columns.
+    guarded(className() + QStringLiteral(".AddToBannerMatrix"), [&] {
         const std::shared_ptr<ChoiceCollection> choices = Choices();
         for (int i = 1; i <= choices->Count(); ++i) {
-            const QString label = choiceAt(*choices, i)->DisplayText();
+            const std::shared_ptr<ChoiceResponse>& choice = choiceAt(*choices, i);
+            const QString label = choice->DisplayText();
+            const QString value = bannerValue(*choice);
+            QstHeading += bannerField(i) + kTab;
             ChoiceText += label + kTab;
-            QstHeading += IndexedFieldName(xmlHeading, i) + kTab;
-            Responses += QStringLiteral("1") + kTab;
+            Responses += value + kTab;
+        }
+        if (bannerCountsNotAnswered() && bannerNotAnsweredWanted(Wizard)) {
+            ChoiceText += QStringLiteral("Not Answered") + kTab;
+            QstHeading += XmlHeading() + kTab;
+            Responses += QStringLiteral("0") + kTab;
         }
     });
 }

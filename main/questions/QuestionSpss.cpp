@@ -103,6 +103,24 @@ bool ChoiceQuestion::spssSetSpecified(
     return true;
 }
 
+bool ChoiceQuestion::SPSSSetValue(
+    Prompter& prompts, int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value)
+{
+    return guarded(className() + QStringLiteral(".SPSSSetValue"), false, [&] {
+        if (isSpecifyField(Heading))
+            return spssSetSpecified(prompts, FileHandle, Heading, FieldName, value);
+        const auto handle = varHandle(prompts, FileHandle, FieldName, *this);
+        if (!handle)
+            return false;
+        // An unticked choice of a choose-many question is stored empty or 0: its number says
+        // what is written then.
+        double number = 0;
+        if (!readNumber(value, number))
+            number = spssNumberForText(FileHandle, value);
+        return !setValueFailed(prompts, spssSetValueNumeric(FileHandle, *handle, number), FieldName, *this);
+    });
+}
+
 // ---- QChooseOne --------------------------------------------------------------------------------
 
 bool QChooseOne::SPSSCreateHeading(
@@ -140,23 +158,12 @@ bool QChooseOne::SPSSCreateHeading(
     });
 }
 
-bool QChooseOne::SPSSSetValue(
-    Prompter& prompts, int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value)
+double QChooseOne::spssNumberForText(int32_t FileHandle, const QString& value)
 {
-    return guarded(QStringLiteral("QChooseOne.SPSSSetValue"), false, [&] {
-        if (isSpecifyField(Heading))
-            return spssSetSpecified(prompts, FileHandle, Heading, FieldName, value);
-        const auto handle = varHandle(prompts, FileHandle, FieldName, *this);
-        if (!handle)
-            return false;
-        double number = 0;
-        if (!readNumber(value, number)) {
-            number = chooseOneMissing(FileHandle);
-            if (!value.isEmpty())
-                spssNoteReplacedValue(FileHandle);
-        }
-        return !setValueFailed(prompts, spssSetValueNumeric(FileHandle, *handle, number), FieldName, *this);
-    });
+    const double missing = chooseOneMissing(FileHandle);
+    if (!value.isEmpty())
+        spssNoteReplacedValue(FileHandle);
+    return missing;
 }
 
 // ---- QChooseMany -------------------------------------------------------------------------------
@@ -179,23 +186,6 @@ bool QChooseMany::SPSSCreateHeading(
                 return false;
         }
         return true;
-    });
-}
-
-bool QChooseMany::SPSSSetValue(
-    Prompter& prompts, int32_t FileHandle, const QString& Heading, const QString& FieldName, const QString& value)
-{
-    return guarded(QStringLiteral("QChooseMany.SPSSSetValue"), false, [&] {
-        if (isSpecifyField(Heading))
-            return spssSetSpecified(prompts, FileHandle, Heading, FieldName, value);
-        const auto handle = varHandle(prompts, FileHandle, FieldName, *this);
-        if (!handle)
-            return false;
-        // An unticked choice is stored empty or 0 and is written as 0, not as missing.
-        double number = 0;
-        if (!readNumber(value, number))
-            number = 0.0;
-        return !setValueFailed(prompts, spssSetValueNumeric(FileHandle, *handle, number), FieldName, *this);
     });
 }
 

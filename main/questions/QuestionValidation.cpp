@@ -51,7 +51,7 @@ void QChooseOne::GenerateValidationScript(CoreStringBuilder& Buffer, const TextD
     });
 }
 
-bool QChooseOne::UsesValidation()
+bool ChoiceQuestion::UsesValidation()
 {
     return Properties()->RequireSpecifies && ChoiceList()->ContainsSpecifies();
 }
@@ -105,7 +105,7 @@ void QChooseMany::GenerateMinMaxCheck(
 
 bool QChooseMany::UsesValidation()
 {
-    return !Properties()->Validation.isEmpty() || (Properties()->RequireSpecifies && ChoiceList()->ContainsSpecifies());
+    return !Properties()->Validation.isEmpty() || ChoiceQuestion::UsesValidation();
 }
 
 void QEssay::GenerateValidationScript(CoreStringBuilder& Buffer, const TextDictionary& Messages)

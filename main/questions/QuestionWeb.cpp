@@ -42,18 +42,11 @@ std::shared_ptr<TextResponse> topic(CoreCollection& topics, int n)
 
 } // namespace
 
-void QChooseOne::GenerateHtml(CoreStringBuilder& Buffer, Questionnaire& questionnaire)
+void ChoiceQuestion::GenerateHtml(CoreStringBuilder& Buffer, Questionnaire& questionnaire)
 {
     guarded(QStringLiteral("GenerateHtml"), [&] {
         if (Properties()->HideQuestion) {
-            // The answer code the preselected choice's button would send, so that a hidden
-            // question stores the same value as a shown one.
-            QString value;
-            const int16_t preselected = ChoiceList()->GetPreselection();
-            if (preselected > 0)
-                value = QString::number(Choices()->Item(preselected)->DbValue());
-            GenerateHtml_HiddenInput(Buffer, DbHeading(), value);
-            hiddenSpecifyFields(Buffer, *this);
+            generateHiddenHtml(Buffer);
             return;
         }
         GenerateHtml_QuestionHeading(Buffer, questionnaire, *this);
@@ -62,25 +55,29 @@ void QChooseOne::GenerateHtml(CoreStringBuilder& Buffer, Questionnaire& question
     });
 }
 
-void QChooseMany::GenerateHtml(CoreStringBuilder& Buffer, Questionnaire& questionnaire)
+void QChooseOne::generateHiddenHtml(CoreStringBuilder& Buffer)
 {
-    guarded(QStringLiteral("GenerateHtml"), [&] {
-        if (Properties()->HideQuestion) {
-            const std::shared_ptr<ChoiceCollection> choices = Choices();
-            for (int i = 1; i <= choices->Count(); ++i) {
-                const ChoiceResponse& choice = *choices->Item(i);
-                const QString index = QString::number(choice.Index);
-                GenerateHtml_HiddenInput(
-                    Buffer, XmlHeading() + u'_' + index, choice.Preselected ? QStringLiteral("1") : QString());
-                if (choice.HasTextField())
-                    GenerateHtml_HiddenInput(Buffer, XmlHeading() + QStringLiteral("Specified_") + index, QString());
-            }
-            return;
-        }
-        GenerateHtml_QuestionHeading(Buffer, questionnaire, *this);
-        ChoiceList()->GenerateHtml(Buffer, questionnaire);
-        GenerateHtml_EndQuestion(Buffer, questionnaire);
-    });
+    // The answer code the preselected choice's button would send, so that a hidden question
+    // stores the same value as a shown one.
+    QString value;
+    const int16_t preselected = ChoiceList()->GetPreselection();
+    if (preselected > 0)
+        value = QString::number(Choices()->Item(preselected)->DbValue());
+    GenerateHtml_HiddenInput(Buffer, DbHeading(), value);
+    hiddenSpecifyFields(Buffer, *this);
+}
+
+void QChooseMany::generateHiddenHtml(CoreStringBuilder& Buffer)
+{
+    const std::shared_ptr<ChoiceCollection> choices = Choices();
+    for (int i = 1; i <= choices->Count(); ++i) {
+        const ChoiceResponse& choice = *choices->Item(i);
+        const QString index = QString::number(choice.Index);
+        GenerateHtml_HiddenInput(
+            Buffer, XmlHeading() + u'_' + index, choice.Preselected ? QStringLiteral("1") : QString());
+        if (choice.HasTextField())
+            GenerateHtml_HiddenInput(Buffer, XmlHeading() + QStringLiteral("Specified_") + index, QString());
+    }
 }
 
 void ChoiceQuestion::GenerateResultsPage(CoreStringBuilder& Buffer, Questionnaire& questionnaire, bool UseCharts)

@@ -3,6 +3,8 @@
 // colours, the input-type change, the piping placeholders and the specify field of a choice.
 #include "PaneTestSupport.h"
 
+#include "propertypane/FillInTabHandlers.h"
+
 #include "answers/InputType.h"
 #include "appenv/ApplicationData.h"
 #include "host/ScriptedPrompter.h"
@@ -303,3 +305,32 @@ TEST_F(FillInTabTest, EditingAChoicesSpecifyFieldLeavesTheFillInFieldsAlone)
 }
 
 } // namespace
+
+// The fill-in tab's handlers called on their own, as the pane's signals call them: from the All
+// row or while the pane loads they write nothing; from a field's row they write that field only.
+TEST_F(FillInTabTest, TheTabsHandlersWriteOnlyTheSelectedFieldAndNotWhileLoading)
+{
+    auto q = fillInAt(QStringLiteral("1"), { "text", "text" });
+    pane->Af_Connect(doc());
+    FillInTabHandlers& tab = pane->fillInTab();
+    auto& text = the<QLineEdit>("TRPreselectedText");
+
+    select(QStringLiteral("1"), 0); // the question's own row: no field
+    text.setText(QStringLiteral("from the question row"));
+    tab.TRPreselectedText_Change();
+    select(QStringLiteral("1"), 2);
+    text.setText(QStringLiteral("while loading"));
+    pane->IsLoading = true;
+    tab.TRPreselectedText_Change();
+    pane->IsLoading = false;
+    EXPECT_EQ(field(*q, 1)->Preselection, QString());
+    EXPECT_EQ(field(*q, 2)->Preselection, QString());
+    EXPECT_TRUE(host.calls.isEmpty());
+
+    text.setText(QStringLiteral("second"));
+    tab.TRPreselectedText_Change();
+    EXPECT_EQ(field(*q, 1)->Preselection, QString());
+    EXPECT_EQ(field(*q, 2)->Preselection, QStringLiteral("second"));
+    EXPECT_EQ(host.calls, QStringList { "UpdateFileMenu" });
+    EXPECT_TRUE(doc().IsDirty);
+}

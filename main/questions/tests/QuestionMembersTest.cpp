@@ -2,8 +2,10 @@
 // response column, skip destinations, field-name matching and label look-up.
 #include "QuestionsTestSupport.h"
 
+#include "host/CoreStringBuilder.h"
 #include "model/QuestionFinder.h"
 #include "model/tests/ModelTestSupport.h"
+#include "questions/OpenQuestion.h"
 #include "questions/QEssay.h"
 
 using namespace QuestionsTest;
@@ -151,6 +153,45 @@ TEST_F(QuestionMembers, QuestionsWithoutChoicesKeepOneEmptyCollection)
         EXPECT_EQ(q->Choices().get(), &kept) << q->XMLType().toStdString();
         EXPECT_EQ(kept.Count(), 0);
     }
+}
+
+// What essay and fill-in share through their base: no choice list, a collection a caller added
+// to replaced by a fresh empty one at the next read, nothing to match beyond their own fields,
+// nothing written on the results page, in the skip logic or among the piped labels.
+TEST_F(QuestionMembers, OpenQuestionsHaveNoChoicesAndWriteNoChoiceScripts)
+{
+    auto essay = make<QEssay>(QStringLiteral("textarea"));
+    auto fill = fillIn({ "Name" });
+    for (OpenQuestion* q : { static_cast<OpenQuestion*>(essay.get()), static_cast<OpenQuestion*>(fill.get()) }) {
+        const std::string type = q->XMLType().toStdString();
+        EXPECT_EQ(q->ChoiceList(), nullptr) << type;
+        const std::shared_ptr<ChoiceCollection> first = q->Choices();
+        first->Add(std::make_shared<ChoiceResponse>());
+        const std::shared_ptr<ChoiceCollection> second = q->Choices();
+        EXPECT_NE(second.get(), first.get()) << type;
+        EXPECT_EQ(second->Count(), 0) << type;
+        EXPECT_EQ(first->Count(), 1) << type; // the caller keeps what it added
+
+        QStringList exact { QStringLiteral("kept") };
+        QStringList prefixes;
+        EXPECT_TRUE(q->HeadingMatches(exact, prefixes)) << type;
+        EXPECT_EQ(exact, QStringList { QStringLiteral("kept") }) << type;
+        EXPECT_TRUE(prefixes.isEmpty()) << type;
+        EXPECT_FALSE(q->IsDynamicQuestion()) << type;
+
+        q->Properties()->Preselection = QStringLiteral("typed");
+        q->ClearPreselection();
+        EXPECT_TRUE(q->Properties()->Preselection.isEmpty()) << type;
+
+        CoreStringBuilder buffer;
+        q->GenerateResultsPage(buffer, doc(), true);
+        q->GenerateSkipLogic(buffer, doc());
+        q->GeneratePipedLabels(buffer);
+        EXPECT_TRUE(buffer.Text().isEmpty()) << type;
+    }
+    // An unreplaced piping placeholder is stored as the empty text, anything else as typed.
+    EXPECT_EQ(essay->FieldValue(QStringLiteral("Q1"), QStringLiteral("%Q5_2%")), QString());
+    EXPECT_EQ(essay->FieldValue(QStringLiteral("Q1"), QStringLiteral("50%")), QStringLiteral("50%"));
 }
 
 // The question index lists what each class accepts instead of asking it: it must find what
