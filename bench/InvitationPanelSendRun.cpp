@@ -326,8 +326,8 @@ int run(const QStringList& args, const QString& scratch)
         window.list().grid().setTextMatrix(
             r, window.list().PasswordColumn, password(window.list().grid().TextMatrix(r, 1)));
     window.Invitation.URL = QStringLiteral("http://www.example.com/customer survey.htm?id=%Panel Id%");
-    window.txtSubject()->setText(kInvitationBenchSubject);
-    window.TXNormal().setText(QString::fromStdString(invitationBenchBody()));
+    window.message().txtSubject()->setText(kInvitationBenchSubject);
+    window.message().TXNormal().setText(QString::fromStdString(invitationBenchBody()));
 
     if (mode == QLatin1String("prepare")) {
         const QString folder = args.value(4);
@@ -336,7 +336,7 @@ int run(const QStringList& args, const QString& scratch)
             return 1;
         Grid& grid = window.list().grid();
         const InvitationMerge merge(grid.store(), window.Invitation.URL, window.Invitation.AOLMessage);
-        const QString text = window.TXNormal().Text().replace(u'\n', QLatin1String("\r\n"));
+        const QString text = window.message().TXNormal().Text().replace(u'\n', QLatin1String("\r\n"));
         for (int r = 1; r <= panelists; ++r) {
             const MergedInvitation m = merge.CreateMessage(r, grid.TextMatrix(r, 2), kInvitationBenchSubject, text, r);
             QJsonObject line { { "to", m.address }, { "subject", m.subject }, { "body", m.body } };

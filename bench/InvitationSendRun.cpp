@@ -84,15 +84,15 @@ int main(int argc, char** argv)
         return 1;
     fill(window.list().grid(), count);
     window.Invitation.URL = QStringLiteral("http://www.example.com/customer survey.htm?id=%User Id%");
-    window.txtSubject()->setText(kInvitationBenchSubject);
-    window.TXNormal().setText(QString::fromStdString(invitationBenchBody()));
+    window.message().txtSubject()->setText(kInvitationBenchSubject);
+    window.message().TXNormal().setText(QString::fromStdString(invitationBenchBody()));
 
     if (args.at(5) == QLatin1String("merged")) {
         QFile out(args.value(6));
         if (!out.open(QIODevice::WriteOnly))
             return 1;
         const InvitationMerge merge(window.list().grid().store(), window.Invitation.URL, window.Invitation.AOLMessage);
-        const QString text = window.TXNormal().Text().replace(u'\n', QLatin1String("\r\n"));
+        const QString text = window.message().TXNormal().Text().replace(u'\n', QLatin1String("\r\n"));
         for (int r = 1; r <= count; ++r) {
             const MergedInvitation m
                 = merge.CreateMessage(r, window.list().grid().TextMatrix(r, 2), kInvitationBenchSubject, text, r);

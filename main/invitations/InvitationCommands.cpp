@@ -1,8 +1,5 @@
-// The invitation window's answer to the command bar: each tool goes by its category to one menu
-// procedure, which recognises its tools by name. The File, Tools, Records and Invitation menus
-// leave a tool they do not know to the main window; the Edit, View and Insert menus keep it and
-// tell the user the feature is not implemented. The menu state follows the tab, the list source
-// and the message editor.
+#include "InvitationCommands.h"
+
 #include "InvitationManager.h"
 
 #include "appenv/MailComponent.h"
@@ -76,38 +73,28 @@ void printMessage(RichText& message, bool withDialog)
 
 } // namespace
 
-CommandBar* InvitationManager::bar() const
+InvitationCommands::InvitationCommands(InvitationManager& window)
+    : mWindow(window)
 {
-    return mServices.commandBar();
 }
 
-void InvitationManager::changeMessage(const std::function<void()>& change)
+CommandBar* InvitationCommands::bar() const
 {
-    const int revision = mTXNormal.document()->revision();
-    {
-        const RichTextBracket quiet(mTXNormal);
-        change();
-    }
-    // The editor's own change handling stayed quiet: a change made still has to be saved.
-    if (mTXNormal.document()->revision() != revision) {
-        Focus = 1;
-        MessageChanged = true;
-        UpdateFileMenu();
-    }
+    return mWindow.services().commandBar();
 }
 
-bool InvitationManager::CommandHandler(CommandBarTool& Tool)
+bool InvitationCommands::CommandHandler(CommandBarTool& Tool)
 {
     return guarded(procedure("CommandHandler"), false, [&] {
-        using Procedure = bool (InvitationManager::*)(CommandBarTool&);
+        using Procedure = bool (InvitationCommands::*)(CommandBarTool&);
         static const std::pair<const char*, Procedure> kMenus[] = {
-            { "File", &InvitationManager::MenuCommands_File },
-            { "Edit", &InvitationManager::MenuCommands_Edit },
-            { "View", &InvitationManager::MenuCommands_View },
-            { "Insert", &InvitationManager::MenuCommands_Insert },
-            { "Tools", &InvitationManager::MenuCommands_Tools },
-            { "Records", &InvitationManager::MenuCommands_Records },
-            { "Invites", &InvitationManager::MenuCommands_Invites },
+            { "File", &InvitationCommands::MenuCommands_File },
+            { "Edit", &InvitationCommands::MenuCommands_Edit },
+            { "View", &InvitationCommands::MenuCommands_View },
+            { "Insert", &InvitationCommands::MenuCommands_Insert },
+            { "Tools", &InvitationCommands::MenuCommands_Tools },
+            { "Records", &InvitationCommands::MenuCommands_Records },
+            { "Invites", &InvitationCommands::MenuCommands_Invites },
         };
         for (const auto& [category, menu] : kMenus)
             if (Tool.category() == QLatin1String(category))
@@ -116,36 +103,26 @@ bool InvitationManager::CommandHandler(CommandBarTool& Tool)
     });
 }
 
-bool InvitationManager::BandOpen(CommandBarBand&, bool&)
-{
-    return true;
-}
-
-bool InvitationManager::ComboBoxSelectionChange(CommandBarTool&)
-{
-    return false;
-}
-
 // --- The menus -------------------------------------------------------------------------------------
 
-bool InvitationManager::MenuCommands_File(CommandBarTool& Tool)
+bool InvitationCommands::MenuCommands_File(CommandBarTool& Tool)
 {
     return menuGuarded("MenuCommands_File", [&] {
         if (is(Tool, "miFSave")) {
-            INV_FileSave(Invitation.INVFilePath);
+            mWindow.INV_FileSave(mWindow.Invitation.INVFilePath);
             UpdateFileMenu();
         } else if (is(Tool, "miFSaveAs")) {
-            INV_FileSave(QString());
+            mWindow.INV_FileSave(QString());
             UpdateFileMenu();
         } else if (is(Tool, "miFPrintPreview")) {
-            frmPrintPreview preview(this);
-            preview.txControl(mTXNormal);
+            frmPrintPreview preview(&mWindow);
+            preview.txControl(mWindow.message().TXNormal());
         } else if (is(Tool, "miFPrint")) {
-            printMessage(mTXNormal, true);
+            printMessage(mWindow.message().TXNormal(), true);
         } else if (is(Tool, "miFPrintShortcut")) {
-            printMessage(mTXNormal, false);
+            printMessage(mWindow.message().TXNormal(), false);
         } else if (is(Tool, "miFSendTo")) {
-            mMailing->SendEmail(true, 0);
+            mWindow.mailing().SendEmail(true, 0);
         } else {
             return false;
         }
@@ -153,44 +130,44 @@ bool InvitationManager::MenuCommands_File(CommandBarTool& Tool)
     });
 }
 
-bool InvitationManager::MenuCommands_Edit(CommandBarTool& Tool)
+bool InvitationCommands::MenuCommands_Edit(CommandBarTool& Tool)
 {
     return menuGuarded("MenuCommands_Edit", [&] {
         // The editing commands work on the message; with the subject box last in use only Clear
         // does, there.
-        const bool inMessage = Focus == 1;
+        const bool inMessage = mWindow.message().Focus == 1;
         if (is(Tool, "miEUndo")) {
             if (inMessage)
-                TX9_EditUndo(mTXNormal);
+                TX9_EditUndo(mWindow.message().TXNormal());
         } else if (is(Tool, "miERedo")) {
             if (inMessage)
-                TX9_EditRedo(mTXNormal);
+                TX9_EditRedo(mWindow.message().TXNormal());
         } else if (is(Tool, "miECut")) {
             if (inMessage)
-                TX9_EditCut(mTXNormal);
+                TX9_EditCut(mWindow.message().TXNormal());
         } else if (is(Tool, "miECopy")) {
             if (inMessage)
-                TX9_EditCopy(mTXNormal);
+                TX9_EditCopy(mWindow.message().TXNormal());
         } else if (is(Tool, "miEPaste")) {
             if (inMessage)
-                TX9_EditPaste(mPrompts, mTXNormal);
+                TX9_EditPaste(*mWindow.services().prompter, mWindow.message().TXNormal());
         } else if (is(Tool, "miEPasteSpecial")) {
             if (inMessage)
-                TX9_EditPasteSpecial(mTXNormal);
+                TX9_EditPasteSpecial(mWindow.message().TXNormal());
         } else if (is(Tool, "miEClear")) {
             if (inMessage) {
-                TX9_EditClear(mTXNormal);
-            } else if (Focus == 2) {
+                TX9_EditClear(mWindow.message().TXNormal());
+            } else if (mWindow.message().Focus == 2) {
                 QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
                 QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
-                QApplication::sendEvent(mTxtSubject, &press);
-                QApplication::sendEvent(mTxtSubject, &release);
+                QApplication::sendEvent(mWindow.message().txtSubject(), &press);
+                QApplication::sendEvent(mWindow.message().txtSubject(), &release);
             }
         } else if (is(Tool, "miESelectAll")) {
             if (inMessage)
-                TX9_EditSelectAll(mTXNormal);
+                TX9_EditSelectAll(mWindow.message().TXNormal());
         } else if (is(Tool, "miEFind") || is(Tool, "miEReplace")) {
-            FindReplace_Dlg();
+            mWindow.FindReplace_Dlg();
         } else if (is(Tool, "miEShowClipboard")) {
             ShowClipboardViewer();
         } else {
@@ -201,7 +178,7 @@ bool InvitationManager::MenuCommands_Edit(CommandBarTool& Tool)
     });
 }
 
-bool InvitationManager::MenuCommands_View(CommandBarTool& Tool)
+bool InvitationCommands::MenuCommands_View(CommandBarTool& Tool)
 {
     return menuGuarded("MenuCommands_View", [&] {
         if (is(Tool, "miVTaskPane")) {
@@ -209,13 +186,13 @@ bool InvitationManager::MenuCommands_View(CommandBarTool& Tool)
             if (CommandBar* b = bar())
                 b->band(QStringLiteral("tbInvitePane")).setVisible(Tool.checked());
         } else if (is(Tool, "miVToolbars")) {
-            mServices.customizeToolbars();
+            mWindow.services().customizeToolbars();
         } else if (is(Tool, "miVShowAll")) {
             Tool.setChecked(!Tool.checked());
-            mTXNormal.setFormattingMarks(Tool.checked());
+            mWindow.message().TXNormal().setFormattingMarks(Tool.checked());
         } else if (is(Tool, "miVRefresh")) {
-            if (mList->ListSource == SurveyInvite::MasterPanel)
-                mPanelSide->ViewStatus();
+            if (mWindow.list().ListSource == SurveyInvite::MasterPanel)
+                mWindow.panelSide().ViewStatus();
         } else {
             Debug_NotImplemented();
         }
@@ -223,35 +200,36 @@ bool InvitationManager::MenuCommands_View(CommandBarTool& Tool)
     });
 }
 
-bool InvitationManager::MenuCommands_Insert(CommandBarTool& Tool)
+bool InvitationCommands::MenuCommands_Insert(CommandBarTool& Tool)
 {
     return menuGuarded("MenuCommands_Insert", [&] {
         // The window's own change to the message: the editor's handlers stay quiet meanwhile,
         // also when the operation fails.
         struct Refresh {
-            InvitationManager& w;
+            InvitationCommands& w;
             ~Refresh()
             {
                 quietly([this] { w.UpdateEditMenu(); });
             }
         } refresh { *this };
-        changeMessage([&] {
+        mWindow.message().changeMessage([&] {
             if (is(Tool, "miIBullet")) {
-                TextBox_InsertBullet(mPrompts, *mTXNormalView);
+                TextBox_InsertBullet(*mWindow.services().prompter, *mWindow.message().TXNormalView());
             } else if (is(Tool, "miISymbol")) {
-                TX9_InsertSymbol(mPrompts, mTXNormal);
+                TX9_InsertSymbol(*mWindow.services().prompter, mWindow.message().TXNormal());
             } else if (is(Tool, "miIDateAndTime")) {
-                TX9_InsertDateTime(mPrompts, mTXNormal);
+                TX9_InsertDateTime(*mWindow.services().prompter, mWindow.message().TXNormal());
             } else if (is(Tool, "miICalculation")) {
-                Calculator::Af_Open(mPrompts, mServices.helpViewer, mTXNormal, this);
+                Calculator::Af_Open(*mWindow.services().prompter, mWindow.services().helpViewer,
+                    mWindow.message().TXNormal(), &mWindow);
             } else if (is(Tool, "miINewBlankRecord")) {
-                mList->CmdInsertRecord();
+                mWindow.list().CmdInsertRecord();
             } else if (is(Tool, "miINewRecordsFromFiles")) {
-                mList->CmdAddFromFile();
+                mWindow.list().CmdAddFromFile();
             } else if (is(Tool, "miINewRecordsFromAddressbook")) {
-                mList->CmdAddFromAddressBook();
+                mWindow.list().CmdAddFromAddressBook();
             } else if (is(Tool, "miINewRecordsFromMasterPanel")) {
-                mPanelSide->CmdAddFromMasterPanel();
+                mWindow.panelSide().CmdAddFromMasterPanel();
             } else {
                 Debug_NotImplemented();
             }
@@ -260,21 +238,21 @@ bool InvitationManager::MenuCommands_Insert(CommandBarTool& Tool)
     });
 }
 
-bool InvitationManager::MenuCommands_Tools(CommandBarTool& Tool)
+bool InvitationCommands::MenuCommands_Tools(CommandBarTool& Tool)
 {
     return menuGuarded("MenuCommands_Tools", [&] {
         if (is(Tool, "miTMailSetup")) {
-            _Mail* mail = MailComponent_Mail(mPrompts);
+            _Mail* mail = MailComponent_Mail(*mWindow.services().prompter);
             if (!mail)
                 return true;
             mail->Mail_Setup();
-            SetFromField();
+            mWindow.SetFromField();
         } else if (is(Tool, "miTSpelling")) {
-            TX9_SpellCheckDialog(mPrompts, mTXNormalView);
+            TX9_SpellCheckDialog(*mWindow.services().prompter, mWindow.message().TXNormalView());
         } else if (is(Tool, "miTThesaurus")) {
-            ThesaurusDialog(mServices.thesaurus, mTXNormalView);
+            ThesaurusDialog(mWindow.services().thesaurus, mWindow.message().TXNormalView());
         } else if (is(Tool, "miTAnalyzeWithExcel")) {
-            mServices.analyzeWithExcel(mList->grid().data());
+            mWindow.services().analyzeWithExcel(mWindow.list().grid().data());
         } else {
             return false;
         }
@@ -282,18 +260,18 @@ bool InvitationManager::MenuCommands_Tools(CommandBarTool& Tool)
     });
 }
 
-bool InvitationManager::MenuCommands_Records(CommandBarTool& Tool)
+bool InvitationCommands::MenuCommands_Records(CommandBarTool& Tool)
 {
     return menuGuarded("MenuCommands_Records", [&] {
         bool handled = true;
         if (is(Tool, "miRSortAscending"))
-            mList->CmdSortAscending();
+            mWindow.list().CmdSortAscending();
         else if (is(Tool, "miRSortDescending"))
-            mList->CmdSortDescending();
+            mWindow.list().CmdSortDescending();
         else if (is(Tool, "miRDeleteRecord(s)"))
-            mList->CmdDeleteRecords();
+            mWindow.list().CmdDeleteRecords();
         else if (is(Tool, "miRIdentifyDuplicateRecords"))
-            mList->CmdFindDuplicates();
+            mWindow.list().CmdFindDuplicates();
         else
             handled = false;
         UpdateMenus();
@@ -301,22 +279,23 @@ bool InvitationManager::MenuCommands_Records(CommandBarTool& Tool)
     });
 }
 
-bool InvitationManager::MenuCommands_Invites(CommandBarTool& Tool)
+bool InvitationCommands::MenuCommands_Invites(CommandBarTool& Tool)
 {
     return menuGuarded("MenuCommands_Invites", [&] {
         bool handled = true;
         if (is(Tool, "miINSend"))
-            mMailing->SendEmail(true, 0);
+            mWindow.mailing().SendEmail(true, 0);
         else if (is(Tool, "miINLink"))
-            SetURL();
+            mWindow.SetURL();
         else if (is(Tool, "miINAOLMessage"))
-            SetAOLMsg();
+            mWindow.SetAOLMsg();
         else if (is(Tool, "miINCreateMessageFromWizard"))
-            CreateMessageFromWizard();
+            mWindow.CreateMessageFromWizard();
         else if (is(Tool, "miINInsertMessageFromFile"))
-            TX9_InsertFileText(mPrompts, mTXNormal, mServices.mainText());
+            TX9_InsertFileText(
+                *mWindow.services().prompter, mWindow.message().TXNormal(), mWindow.services().mainText());
         else if (is(Tool, "miINSendExternally"))
-            SendThirdParty();
+            mWindow.SendThirdParty();
         else
             handled = false;
         UpdateMenus();
@@ -326,7 +305,7 @@ bool InvitationManager::MenuCommands_Invites(CommandBarTool& Tool)
 
 // --- The menu state --------------------------------------------------------------------------------
 
-void InvitationManager::UpdateMenus()
+void InvitationCommands::UpdateMenus()
 {
     quietly([this] { UpdateFileMenu(); });
     quietly([this] { UpdateEditMenu(); });
@@ -335,65 +314,65 @@ void InvitationManager::UpdateMenus()
     quietly([this] { UpdateRecordsMenu(); });
 }
 
-void InvitationManager::UpdateFileMenu()
+void InvitationCommands::UpdateFileMenu()
 {
     if (CommandBar* b = bar())
-        b->tool(QStringLiteral("miFSave")).setEnabled(MessageChanged || Invitation.IsDirty);
+        b->tool(QStringLiteral("miFSave")).setEnabled(mWindow.message().MessageChanged || mWindow.Invitation.IsDirty);
 }
 
-void InvitationManager::UpdateEditMenu()
+void InvitationCommands::UpdateEditMenu()
 {
     CommandBar* b = bar();
     if (!b)
         return;
-    const bool message = mTabView->currentIndex() == MessageTab;
-    b->tool(QStringLiteral("miEUndo")).setEnabled(message && mTXNormal.UndoCount() > 0);
-    b->tool(QStringLiteral("miERedo")).setEnabled(message && mTXNormal.RedoCount() > 0);
-    const bool copy = message && mTXNormal.CanCopy();
+    const bool message = mWindow.TabView()->currentIndex() == InvitationManager::MessageTab;
+    b->tool(QStringLiteral("miEUndo")).setEnabled(message && mWindow.message().TXNormal().UndoCount() > 0);
+    b->tool(QStringLiteral("miERedo")).setEnabled(message && mWindow.message().TXNormal().RedoCount() > 0);
+    const bool copy = message && mWindow.message().TXNormal().CanCopy();
     b->tool(QStringLiteral("miECut")).setEnabled(copy);
     b->tool(QStringLiteral("miECopy")).setEnabled(copy);
-    const bool paste = message && mTXNormal.CanPaste();
+    const bool paste = message && mWindow.message().TXNormal().CanPaste();
     b->tool(QStringLiteral("miEPaste")).setEnabled(paste);
     b->tool(QStringLiteral("miEPasteSpecial")).setEnabled(paste);
     for (const char* name : { "miEClear", "miESelectAll", "miEFind", "miEReplace" })
         b->tool(QLatin1String(name)).setEnabled(message);
 }
 
-void InvitationManager::UpdateViewMenu()
+void InvitationCommands::UpdateViewMenu()
 {
     CommandBar* b = bar();
     if (!b)
         return;
-    const bool message = mTabView->currentIndex() == MessageTab;
+    const bool message = mWindow.TabView()->currentIndex() == InvitationManager::MessageTab;
     b->tool(QStringLiteral("miVTaskPane")).setChecked(b->band(QStringLiteral("tbInvitePane")).visible());
     CommandBarTool& showAll = b->tool(QStringLiteral("miVShowAll"));
     showAll.setEnabled(message);
-    showAll.setChecked(message && mTXNormal.FormattingMarks());
+    showAll.setChecked(message && mWindow.message().TXNormal().FormattingMarks());
 }
 
-void InvitationManager::UpdateInsertMenu()
+void InvitationCommands::UpdateInsertMenu()
 {
     CommandBar* b = bar();
     if (!b)
         return;
-    const int tab = mTabView->currentIndex();
-    b->tool(QStringLiteral("mnuInvitesInsert")).setVisible(tab != ListTab);
-    b->tool(QStringLiteral("mnuInvitesMLInsert")).setVisible(tab == ListTab);
+    const int tab = mWindow.TabView()->currentIndex();
+    b->tool(QStringLiteral("mnuInvitesInsert")).setVisible(tab != InvitationManager::ListTab);
+    b->tool(QStringLiteral("mnuInvitesMLInsert")).setVisible(tab == InvitationManager::ListTab);
     for (const char* name : { "miIBullet", "miISymbol", "miIDateAndTime", "miICalculation" })
-        b->tool(QLatin1String(name)).setEnabled(tab == MessageTab);
-    const bool ownList = tab == ListTab && mList->ListSource == SurveyInvite::OwnList;
+        b->tool(QLatin1String(name)).setEnabled(tab == InvitationManager::MessageTab);
+    const bool ownList = tab == InvitationManager::ListTab && mWindow.list().ListSource == SurveyInvite::OwnList;
     for (const char* name : { "miINewBlankRecord", "miINewRecordsFromFiles", "miINewRecordsFromAddressbook" })
         b->tool(QLatin1String(name)).setEnabled(ownList);
     b->tool(QStringLiteral("miINewRecordsFromMasterPanel"))
-        .setEnabled(tab == ListTab && mList->ListSource == SurveyInvite::MasterPanel);
+        .setEnabled(tab == InvitationManager::ListTab && mWindow.list().ListSource == SurveyInvite::MasterPanel);
 }
 
-void InvitationManager::UpdateRecordsMenu()
+void InvitationCommands::UpdateRecordsMenu()
 {
     CommandBar* b = bar();
     if (!b)
         return;
-    const bool list = mTabView->currentIndex() == ListTab;
+    const bool list = mWindow.TabView()->currentIndex() == InvitationManager::ListTab;
     for (const char* name :
         { "miRSortAscending", "miRSortDescending", "miRDeleteRecord(s)", "miRIdentifyDuplicateRecords" })
         b->tool(QLatin1String(name)).setEnabled(list);

@@ -44,14 +44,14 @@ void InvitationManager::FindReplace_Dlg()
     guarded(procedure("FindReplace_Dlg"), [&] {
         // The find dialog of the main window the invitation window is part of.
         if (frmMain* main = frmMain::containing(this))
-            main->services().findReplaceDialog(mTXNormal.SelText());
+            main->services().findReplaceDialog(mMessage->TXNormal().SelText());
     });
 }
 
 int InvitationManager::Af_Find(SearchDescription& Search)
 {
     // A failed find answers "no match", so that no loop goes on from it.
-    return guarded(procedure("Af_Find"), -1, [&] { return findNext(mTXNormal, Search); });
+    return guarded(procedure("Af_Find"), -1, [&] { return findNext(mMessage->TXNormal(), Search); });
 }
 
 bool InvitationManager::Af_Replace(SearchDescription& Search)
@@ -60,11 +60,11 @@ bool InvitationManager::Af_Replace(SearchDescription& Search)
         // An empty find text is no occurrence of anything: the caret gets no text.
         if (Search.FindString.isEmpty())
             return true;
-        const QString selected = mTXNormal.SelText();
+        const QString selected = mMessage->TXNormal().SelText();
         const bool occurrence
             = Search.MatchCase ? selected == Search.FindString : selected.toLower() == Search.FindString.toLower();
         if (occurrence) {
-            mTXNormal.setSelText(Search.ReplaceString);
+            mMessage->TXNormal().setSelText(Search.ReplaceString);
             ++Search.ReplaceCount;
         }
         return true;
@@ -76,19 +76,19 @@ void InvitationManager::Af_ReplaceAll(SearchDescription& Search)
     guarded(procedure("Af_ReplaceAll"), [&] {
         // An empty find text replaces nothing (it would otherwise be found at every caret).
         if (!Search.FindString.isEmpty()) {
-            changeMessage([&] {
+            mMessage->changeMessage([&] {
                 // Only text written exactly as the find text is replaced, the selection first. The
                 // search goes on downward after the inserted text and upward before it, so no
                 // replaced text is found again and the matches move strictly on: the loop ends.
                 do {
-                    if (mTXNormal.SelText() == Search.FindString) {
-                        const int at = mTXNormal.SelStart();
-                        mTXNormal.setSelText(Search.ReplaceString);
+                    if (mMessage->TXNormal().SelText() == Search.FindString) {
+                        const int at = mMessage->TXNormal().SelStart();
+                        mMessage->TXNormal().setSelText(Search.ReplaceString);
                         ++Search.ReplaceCount;
                         if (Search.searchesUp())
-                            mTXNormal.setSelStart(at);
+                            mMessage->TXNormal().setSelStart(at);
                     }
-                } while (findNext(mTXNormal, Search) != -1);
+                } while (findNext(mMessage->TXNormal(), Search) != -1);
             });
         }
         Search.StatusMessage = QString::number(Search.ReplaceCount) + QLatin1String(" Replacements");

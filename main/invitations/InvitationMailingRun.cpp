@@ -61,7 +61,7 @@ InvitationMailingRun::InvitationMailingRun(
 
 bool InvitationMailingRun::SendEmail(bool DoSend, int Kind)
 {
-    if (mWindow.sending) {
+    if (pSending) {
         mPrompts.message(
             { QStringLiteral("Mailing Already in Progress.\r\nPlease wait until previous mailing is complete"),
                 kInvitations, PromptIcon::Information });
@@ -75,7 +75,7 @@ bool InvitationMailingRun::SendEmail(bool DoSend, int Kind)
     }
     // Set before anything lets the event loop run: a second Send Now, closing the window or
     // leaving the program all wait for this mailing.
-    const SendingFlag sending(mWindow.sending);
+    const SendingFlag sending(pSending);
     try {
         // Statuses of an earlier mailing that the panel database does not have yet go first: a
         // mailing without them would reach their panelists again.

@@ -22,8 +22,6 @@ public:
         SurveyInvite& invitation;
         // The respondent list (its source and columns read when used).
         InvitationList& list;
-        // Set while a mailing runs.
-        bool& sending;
         // The master panel's side, which mails a master-panel list.
         std::function<InvitationPanelSide&()> panelSide;
         // The subject and the message's text as the window has them.
@@ -44,6 +42,9 @@ public:
     // statuses; true when it ran to its end. Refused while a mailing is under way, without
     // recipients, or without a survey address.
     bool SendEmail(bool DoSend, int Kind);
+
+    // A mailing is under way (set while SendEmail runs): the respondent list may not be opened.
+    bool pSending = false;
 
 private:
     Prompter& mPrompts;

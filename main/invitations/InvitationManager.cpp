@@ -54,7 +54,6 @@ using namespace InvitationLayout;
 
 namespace {
 
-const QLatin1String kCrLf("\r\n");
 const QLatin1String kInvitations("Survey Invitations");
 
 QString procedure(const char* name)
@@ -159,7 +158,6 @@ const QLatin1String InvitationManager::kCaption("Survey Invitation Manager");
 InvitationManager::InvitationManager(InvitationServices services, QWidget* parent)
     : QWidget(parent)
     , mServices(std::move(services))
-    , mPrompts(*mServices.prompter)
 {
     setWindowTitle(kCaption);
     mTabView = new AskingTabWidget(
@@ -170,70 +168,54 @@ InvitationManager::InvitationManager(InvitationServices services, QWidget* paren
         },
         this);
     mTabView->setObjectName(QStringLiteral("TabView"));
-    buildMessageTab();
-    mList = std::make_unique<InvitationList>(InvitationList::Services { mPrompts, mServices.makeMailSession },
-        InvitationList::Window { Invitation, [this] { return pSending; }, [this] { return this; },
-            [this](const QStringList& fields) { pane().SetFieldList(fields); }, [this] { UpdateFileMenu(); },
-            [this] { UpdateMenus(); },
-            [this](const QString& id, int16_t status) {
-                if (!mPanelSide->WritePanelStatus({ id }, status, TimeSinceEpoch()))
-                    mPanelSide->TellStatusesPending(QStringLiteral("The status was changed in the list."));
-            },
-            [this](const QStringList& ids) { mPanelSide->WriteBouncedPanelists(ids); } });
+    mMessage = std::make_unique<InvitationMessage>(InvitationMessage::Window { *mServices.prompter, mServices.mainText,
+        [this] { return mServices.commandBar(); }, [this] { mCommands->UpdateFileMenu(); },
+        [this] { mCommands->UpdateEditMenu(); }, [this] { Invitation.IsDirty = true; } });
+    mTabView->addTab(mMessage->page(), QStringLiteral("Invitation Message"));
+    mList
+        = std::make_unique<InvitationList>(InvitationList::Services { *mServices.prompter, mServices.makeMailSession },
+            InvitationList::Window { Invitation, [this] { return mMailing->pSending; }, [this] { return this; },
+                [this](const QStringList& fields) { mServices.pane->SetFieldList(fields); },
+                [this] { mCommands->UpdateFileMenu(); }, [this] { UpdateMenus(); },
+                [this](const QString& id, int16_t status) {
+                    if (!mPanelSide->WritePanelStatus({ id }, status, TimeSinceEpoch()))
+                        mPanelSide->TellStatusesPending(QStringLiteral("The status was changed in the list."));
+                },
+                [this](const QStringList& ids) { mPanelSide->WriteBouncedPanelists(ids); } });
     mPreview = std::make_unique<InvitationPreview>(
-        InvitationPreview::Window { Invitation, *mList, [this] { return mTxtFrom->text(); },
-            [this] { return mTxtSubject->text(); }, [this] { return mTXNormal.Text(); } });
+        InvitationPreview::Window { Invitation, *mList, [this] { return mMessage->TxtFrom()->text(); },
+            [this] { return mMessage->txtSubject()->text(); }, [this] { return mMessage->TXNormal().Text(); } });
     mTabView->addTab(mPreview->page(), QStringLiteral("Preview"));
     mTabView->addTab(&mList->grid(), QStringLiteral("Respondent List"));
     mPanelSide = std::make_unique<InvitationPanelSide>(
-        InvitationPanelSide::Services { mPrompts, mServices.sqlAsk, mServices.promptPanelLocation,
+        InvitationPanelSide::Services { *mServices.prompter, mServices.sqlAsk, mServices.promptPanelLocation,
             mServices.choosePanelists, mServices.createTablesOnWeb, mServices.makeMailSession },
         InvitationPanelSide::Window { Invitation, *mList, [this] { return SourceQuestionnaire; },
-            [this] { UpdateFileMenu(); },
+            [this] { mCommands->UpdateFileMenu(); },
             [this] {
                 mList->fitColumns();
                 mList->RefreshFieldList();
             },
             [this] { mList->SetStatusList(); } });
-    mMailing = std::make_unique<InvitationMailingRun>(mPrompts, mServices.makeMailSession,
-        InvitationMailingRun::Window { Invitation, *mList, pSending,
-            [this]() -> InvitationPanelSide& { return *mPanelSide; }, [this] { return mTxtSubject->text(); },
-            [this] { return mTXNormal.Text(); }, [this] { switchToTab(MessageTab); },
+    mMailing = std::make_unique<InvitationMailingRun>(*mServices.prompter, mServices.makeMailSession,
+        InvitationMailingRun::Window { Invitation, *mList, [this]() -> InvitationPanelSide& { return *mPanelSide; },
+            [this] { return mMessage->txtSubject()->text(); }, [this] { return mMessage->TXNormal().Text(); },
+            [this] { switchToTab(MessageTab); },
             [this](const QString& address) {
-                pane().ShowURL(address);
-                UpdateFileMenu();
+                mServices.pane->ShowURL(address);
+                mCommands->UpdateFileMenu();
             },
-            [this] { UpdateFileMenu(); } });
+            [this] { mCommands->UpdateFileMenu(); } });
+    mCommands = std::make_unique<InvitationCommands>(*this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(mTabView);
-    connect(mTabView, &QTabWidget::currentChanged, this, [this](int tab) {
-        mShownTab = tab;
-        TabView_Click();
-    });
+    connect(mTabView, &QTabWidget::currentChanged, this, [this](int) { TabView_Click(); });
 
     // Load: the kind, the grid of one row and one column, the editor's events.
     DocumentWindows::setKind(this, kKind);
-    mTXNormal.setFontName(RichText::defaultFamily());
-    mTXNormal.setPageSize(0, mTXNormal.PageHeight());
-    connect(mTXNormalView, &RichTextView::textChanged, this, &InvitationManager::onMessageChanged);
-    connect(mTXNormalView, &RichTextView::selectionMoved, this, [this] {
-        try {
-            UpdateEditMenu();
-        } catch (const AppError&) {
-            // A tool missing from the layout leaves the menu as it is.
-        }
-    });
-    connect(mTxtSubject, &QLineEdit::textEdited, this, [this] { Invitation.IsDirty = true; });
-    connect(mTXNormalView, &RichTextView::mouseReleased, this,
-        [this](int button, int shift, int x, int y) { TXNormal_MouseUp(button, shift, x, y); });
-    mTxtSubject->installEventFilter(this);
-    mFrmInvitation->installEventFilter(this);
+    mMessage->page()->installEventFilter(this);
     mPreview->page()->installEventFilter(this);
-    mTXNormalView->installEventFilter(this);
-    mSpelling = new SpellAsYouType(mPrompts, mTXNormalView);
-    connect(mSpelling, &SpellAsYouType::typingError, this,
-        [this](TypingError& error, bool& handled) { onTypingError(error, handled); });
 }
 
 InvitationManager::~InvitationManager()
@@ -242,39 +224,9 @@ InvitationManager::~InvitationManager()
     delete mTabView;
 }
 
-void InvitationManager::buildMessageTab()
-{
-    mFrmInvitation = new QFrame;
-    mFrmInvitation->setObjectName(QStringLiteral("FrmInvitation"));
-    mFrmInvitationHeader = new QFrame(mFrmInvitation);
-    mFrmInvitationHeader->setObjectName(QStringLiteral("FrmInvitationHeader"));
-    mFrmInvitationHeader->setFrameShape(QFrame::StyledPanel);
-    mFrmInvitationHeader->setGeometry(px(kMargin), px(kMargin), px(6000), px(kHeaderHeight));
-    mTxtFrom = headerBox(mFrmInvitationHeader, "TxtFrom", 0, QStringLiteral("From:"));
-    mTxtFrom->setEnabled(false);
-    mTxtRecipient = headerBox(mFrmInvitationHeader, "txtRecipient", 1, QStringLiteral("To:"));
-    mTxtRecipient->setText(QStringLiteral("%E-mail Address%"));
-    mTxtRecipient->setEnabled(false);
-    mTxtSubject = headerBox(mFrmInvitationHeader, "txtSubject", 2, QStringLiteral("Subject:"));
-    mTXNormalView = new RichTextView(&mTXNormal, mFrmInvitation);
-    mTXNormalView->setObjectName(QStringLiteral("TXNormal"));
-    mTXNormalView->setScrollBars(2);
-    mTabView->addTab(mFrmInvitation, QStringLiteral("Invitation Message"));
-}
-
-InvitationPane& InvitationManager::pane()
-{
-    return *mServices.pane;
-}
-
 QString InvitationManager::caption() const
 {
     return windowTitle().remove(QStringLiteral("[*]"));
-}
-
-void InvitationManager::setCaption(const QString& path)
-{
-    Win_SetCaption(this, kKind, path);
 }
 
 // --- Opening -------------------------------------------------------------------------------------
@@ -286,6 +238,13 @@ bool InvitationManager::Af_OpenFile(const QString& FileName, std::shared_ptr<Que
         mList->IdColumn = InviteColumn::Id;
         mList->EmailColumn = InviteColumn::Email;
         Invitation = SurveyInvite();
+        // The questionnaire becomes the invitation's: the address and the language follow it.
+        const auto attachQuestionnaire = [this](std::shared_ptr<::Questionnaire> questionnaire) {
+            SourceQuestionnaire = std::move(questionnaire);
+            HasQuestionnaire = true;
+            Invitation.URL = DeterminedURL();
+            Invitation.Language = SourceQuestionnaire->Properties()->Language;
+        };
         if (Questionnaire)
             attachQuestionnaire(std::move(Questionnaire));
 
@@ -298,67 +257,38 @@ bool InvitationManager::Af_OpenFile(const QString& FileName, std::shared_ptr<Que
             }
             documentRead = true;
         } else if (const std::optional<RichTextFormat> format = messageFormat(ext)) {
-            loadMessageFile(FileName, *format);
+            mMessage->loadMessageFile(FileName, *format);
         } else if (!FileName.isEmpty()) {
-            mPrompts.message(
+            mServices.prompter->message(
                 { QStringLiteral("Unrecognized Format"), QStringLiteral("Open Invitation"), PromptIcon::Warning });
         }
 
         // A new invitation always belongs to a questionnaire.
         if (!HasQuestionnaire && !documentRead) {
             std::shared_ptr<::Questionnaire> chosen;
-            if (!SelectQuestionnaire(mPrompts, *mServices.opening, chosen) || !chosen) {
+            if (!SelectQuestionnaire(*mServices.prompter, *mServices.opening, chosen) || !chosen) {
                 discard();
                 return false;
             }
             attachQuestionnaire(std::move(chosen));
         }
 
-        setCaption(documentRead ? FileName : QString());
+        Win_SetCaption(this, kKind, documentRead ? FileName : QString());
         QCoreApplication::processEvents();
         if (mDiscarded)
             return false;
         Form_Resize();
-        pane().SetView(InvitationPane::MessageView);
+        mServices.pane->SetView(InvitationPane::MessageView);
         SetFromField();
         if (isVisible()) {
-            mTXNormalView->setFocus();
-            Focus = 1;
+            mMessage->TXNormalView()->setFocus();
+            mMessage->Focus = 1;
         }
         return true;
     } catch (const AppError& e) {
         Debug_Log(e.number(), e.text(), procedure("Af_Open"));
         return !mDiscarded;
     }
-}
-
-void InvitationManager::attachQuestionnaire(std::shared_ptr<Questionnaire> questionnaire)
-{
-    SourceQuestionnaire = std::move(questionnaire);
-    HasQuestionnaire = true;
-    Invitation.URL = DeterminedURL();
-    Invitation.Language = SourceQuestionnaire->Properties()->Language;
-}
-
-bool InvitationManager::loadMessageFile(const QString& fileName, RichTextFormat format)
-{
-    // The main window's hidden control reads every format the program knows; without a main
-    // window (a window made alone) a control of its own does.
-    RichText own;
-    RichText* mainText = mServices.mainText();
-    RichText& hidden = mainText ? *mainText : own;
-    RichText::LoadResult loaded;
-    {
-        RichTextBracket quiet(hidden);
-        loaded = hidden.Load(fileName, 0, format);
-    }
-    if (!loaded) {
-        Questionnaire_TellCannotOpen(mPrompts, fileName, loaded.detail);
-        return false;
-    }
-    RichTextBracket quiet(mTXNormal);
-    mTXNormal.setText(hidden.Text());
-    return true;
 }
 
 void InvitationManager::discard()
@@ -394,12 +324,12 @@ void InvitationManager::SetURL()
 {
     try {
         const QString answer = InputBoxEx::Af_Open(
-            mPrompts, QStringLiteral("Hyperlink of Survey location"), kInvitations, Invitation.URL);
+            *mServices.prompter, QStringLiteral("Hyperlink of Survey location"), kInvitations, Invitation.URL);
         if (answer.isEmpty())
             return;
         Invitation.URL = answer;
         Invitation.IsDirty = true;
-        pane().ShowURL(answer);
+        mServices.pane->ShowURL(answer);
     } catch (const AppError& e) {
         Debug_Log(e.number(), e.text(), procedure("SetURL"));
     }
@@ -408,7 +338,7 @@ void InvitationManager::SetURL()
 void InvitationManager::SetAOLMsg()
 {
     try {
-        TextPrompter prompter(mPrompts);
+        TextPrompter prompter(*mServices.prompter);
         prompter.Af_Open(Invitation.AOLMessage, QStringLiteral("AOL Message"), 3000);
         Invitation.AOLMessage = prompter.TextString;
         Invitation.IsDirty = true;
@@ -423,7 +353,7 @@ bool InvitationManager::INV_FileOpen(const QString& FilePath)
         App_ShowWaitCursor();
         bool read = false;
         try {
-            read = Invitation.XmlLoad(mPrompts, FilePath);
+            read = Invitation.XmlLoad(*mServices.prompter, FilePath);
         } catch (...) {
             App_RestoreCursor();
             throw;
@@ -452,18 +382,13 @@ bool InvitationManager::INV_FileOpen(const QString& FilePath)
             mList->fillFromInvitation();
         }
         mList->SetStatusList();
-        mTxtSubject->setText(Invitation.Subject);
-        {
-            RichTextBracket quiet(mTXNormal);
-            mTXNormal.setText(Invitation.Message);
-        }
+        mMessage->showInvitation(Invitation);
         Invitation.IsDirty = converted || hadPending;
-        MessageChanged = false;
         return true;
     } catch (const AppError& e) {
         // The user learns why the invitation did not open (a value that cannot be read, two
         // columns of one name); the report keeps the details.
-        Questionnaire_TellCannotOpen(mPrompts, FilePath, e.text());
+        Questionnaire_TellCannotOpen(*mServices.prompter, FilePath, e.text());
         Debug_Log(e.number(), e.text(), procedure("INV_FileOpen"));
         return false;
     }
@@ -479,18 +404,15 @@ bool InvitationManager::INV_FileSave(const QString& FilePath)
             if (path.isEmpty())
                 return false;
         }
-        Invitation.Subject = mTxtSubject->text();
-        // The editor's plain text with its paragraphs ending in CR LF (a line break inside a
-        // paragraph stays the character 11).
-        Invitation.Message = mTXNormal.Text().replace(u'\n', kCrLf);
+        mMessage->storeInInvitation(Invitation);
         Invitation.INVFilePath = path;
         Invitation.DataSource = mList->ListSource;
         mList->storeInInvitation();
-        if (Invitation.XmlSave(mPrompts, path)) {
-            setCaption(path);
+        if (Invitation.XmlSave(*mServices.prompter, path)) {
+            Win_SetCaption(this, kKind, path);
             RecentFiles_Add(path);
             Invitation.IsDirty = false;
-            MessageChanged = false;
+            mMessage->MessageChanged = false;
             saved = true;
         }
     } catch (const AppError& e) {
@@ -504,7 +426,7 @@ bool InvitationManager::INV_FileSave(const QString& FilePath)
 void InvitationManager::SetFromField()
 {
     try {
-        const VlmObject object = MailComponent_Create(mPrompts, VlmMailIds::kVlmMailSettingsClass);
+        const VlmObject object = MailComponent_Create(*mServices.prompter, VlmMailIds::kVlmMailSettingsClass);
         auto* settings = VlmMail_cast<_VlmMailSettings>(object);
         if (!settings)
             throw AppError(429, QStringLiteral("The mail settings cannot be read."));
@@ -512,7 +434,7 @@ void InvitationManager::SetFromField()
         const QString from = settings->Provider() == PROVIDER_SMTP
             ? settings->SMTPDisplayName() + QLatin1String(" <") + settings->SMTPEmailAddress() + QLatin1String(">")
             : QStringLiteral("MAPI SENDER");
-        mTxtFrom->setText(from);
+        mMessage->TxtFrom()->setText(from);
         mPreview->setFrom(from);
     } catch (const AppError& e) {
         Debug_Log(e.number(), e.text(), procedure("SetFromField"));
@@ -554,27 +476,27 @@ void InvitationManager::TabView_BeforeSwitch(int OldTab, int NewTab, bool& Cance
     try {
         switch (NewTab) {
         case MessageTab:
-            pane().SetView(InvitationPane::MessageView);
+            mServices.pane->SetView(InvitationPane::MessageView);
             break;
         case PreviewTab:
-            pane().SetView(InvitationPane::ListView);
+            mServices.pane->SetView(InvitationPane::ListView);
             mPreview->SetPreviewTab();
             break;
         case ListTab:
-            if (pSending) {
-                mPrompts.message(
+            if (mMailing->pSending) {
+                mServices.prompter->message(
                     { QStringLiteral("Please wait till sending is complete before modifying the mailing list"),
                         kInvitations, PromptIcon::Information });
                 Cancel = true;
                 return;
             }
             if (mList->ListSource != SurveyInvite::NoSource) {
-                pane().SetView(InvitationPane::ListView);
+                mServices.pane->SetView(InvitationPane::ListView);
                 return;
             }
             if (GetDataSource()) {
-                pane().SetView(InvitationPane::ListView);
-                pane().SetListCommands(mList->ListSource);
+                mServices.pane->SetView(InvitationPane::ListView);
+                mServices.pane->SetListCommands(mList->ListSource);
             } else {
                 Cancel = true;
                 bool ignored = false;
@@ -594,7 +516,7 @@ void InvitationManager::TabView_Click()
 {
     try {
         if (mTabView->currentIndex() == MessageTab) {
-            mTXNormalView->setFocus();
+            mMessage->TXNormalView()->setFocus();
         } else if (mTabView->currentIndex() == PreviewTab) {
             mPreview->focusRecordBar();
         }
@@ -616,71 +538,14 @@ bool InvitationManager::switchToTab(int tab)
     return true;
 }
 
-// --- Focus, changes and spelling ----------------------------------------------------------------
+// --- The pages' sizes --------------------------------------------------------------------------
 
 bool InvitationManager::eventFilter(QObject* watched, QEvent* event)
 {
     // The pages are laid out by the tab control after the window: they follow their own size.
-    if (event->type() == QEvent::Resize && (watched == mFrmInvitation || watched == mPreview->page()))
+    if (event->type() == QEvent::Resize && (watched == mMessage->page() || watched == mPreview->page()))
         Form_Resize();
-    if (event->type() == QEvent::FocusIn) {
-        if (watched == mTxtSubject)
-            Focus = 2;
-        else if (watched == mTXNormalView)
-            Focus = 1;
-    }
     return QWidget::eventFilter(watched, event);
-}
-
-void InvitationManager::onMessageChanged()
-{
-    // Text the window puts into the editor itself is not the user's change.
-    if (mTXNormal.Bracket())
-        return;
-    Focus = 1;
-    MessageChanged = true;
-    try {
-        UpdateFileMenu();
-    } catch (const AppError&) {
-        // A tool missing from the layout leaves the menu as it is.
-    }
-}
-
-void InvitationManager::TXNormal_MouseUp(int Button, int, int X, int Y)
-{
-    constexpr int kRightButton = 2;
-    if (Button != kRightButton)
-        return;
-    try {
-        CommandBar* commandBar = bar();
-        CommandBarBand* band = commandBar ? commandBar->findBand(QStringLiteral("mnuEdit")) : nullptr;
-        if (!band)
-            return;
-        const qreal pixelsPerTwip = std::max(mTXNormalView->logicalDpiX(), 1) / 1440.0;
-        const QPoint at(qRound(X * pixelsPerTwip), qRound(Y * pixelsPerTwip));
-        const QPoint global = mTXNormalView->viewport()->mapToGlobal(at);
-        // A word the spelling checker marked: its suggestions first, then the Edit menu's tools.
-        auto* menu = new QMenu(mTXNormalView);
-        menu->setObjectName(QStringLiteral("SpellingMenu"));
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        if (QMenu* edit = band->menu())
-            menu->addActions(edit->actions());
-        if (mSpelling->addSpellingChoices(*menu, mTXNormalView->positionAt(at))) {
-            emit band->aboutToOpen(band);
-            menu->popup(global);
-            return;
-        }
-        delete menu;
-        band->popup(global);
-    } catch (const AppError& e) {
-        Debug_Log(e.number(), e.text(), procedure("TXNormal_MouseUp"));
-    }
-}
-
-void InvitationManager::onTypingError(TypingError& error, bool& handled)
-{
-    if (mSpellCheck)
-        SpellCheckTypingError(mTXNormalView, error, handled);
 }
 
 // --- Activation and layout -------------------------------------------------------------------------
@@ -688,11 +553,7 @@ void InvitationManager::onTypingError(TypingError& error, bool& handled)
 void InvitationManager::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    followActivation();
-}
-
-void InvitationManager::followActivation()
-{
+    // The window follows its frame's activation from its first showing on.
     if (mFollowingActivation)
         return;
     auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
@@ -700,19 +561,19 @@ void InvitationManager::followActivation()
     if (!area)
         return;
     mFollowingActivation = true;
-    if (CommandBar* commandBar = bar()) {
+    if (CommandBar* commandBar = mServices.commandBar()) {
         commandBar->registerMenuBar(this, MenuState::menuBarOf(WindowKind::Invitations));
         if (area->activeSubWindow() == sub)
             commandBar->showMenuBarFor(this);
     }
     connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
         const bool mine = active && active->widget() == this;
-        if (!mine && mSpellCheck)
+        if (!mine && mMessage->mSpellCheck)
             Form_Deactivate();
-        else if (mine && !mSpellCheck && !mUnloading)
+        else if (mine && !mMessage->mSpellCheck && !mUnloading)
             Form_Activate();
     });
-    if (area->activeSubWindow() == sub && !mSpellCheck)
+    if (area->activeSubWindow() == sub && !mMessage->mSpellCheck)
         Form_Activate();
 }
 
@@ -725,7 +586,7 @@ void InvitationManager::Form_Activate()
             Debug_Log(e.number(), e.text(), procedure(name));
         }
     };
-    CommandBar* bar = this->bar();
+    CommandBar* bar = mServices.commandBar();
     if (bar) {
         step("Form_Activate",
             [&] { MenuState(*bar, InstallationFacts::current()).ActivateWindowKind(WindowKind::Invitations); });
@@ -745,17 +606,17 @@ void InvitationManager::Form_Activate()
     }
     step("Form_Activate", [&] { UpdateMenus(); });
     // The program's spelling checker checks the message editor as the user types.
-    mSpellCheck = true;
+    mMessage->mSpellCheck = true;
     step("Form_Activate", [&] { SetDictionaryLanguage(*mServices.spelling, Invitation.Language); });
-    step("Form_Activate", [&] { pane().Af_Connect(*this); });
+    step("Form_Activate", [&] { mServices.pane->Af_Connect(*this); });
     step("Form_Activate", [&] { mList->RefreshFieldList(); });
-    step("Form_Activate", [&] { pane().SetListCommands(mList->ListSource); });
+    step("Form_Activate", [&] { mServices.pane->SetListCommands(mList->ListSource); });
     step("Form_Activate", [&] { Form_Resize(); });
 }
 
 void InvitationManager::Form_Deactivate()
 {
-    mSpellCheck = false;
+    mMessage->mSpellCheck = false;
 }
 
 void InvitationManager::resizeEvent(QResizeEvent* event)
@@ -768,17 +629,30 @@ void InvitationManager::Form_Resize()
 {
     if (mUnloading)
         return;
-    // Each step goes on when one fails.
-    for (QLineEdit* box : { mTxtFrom, mTxtRecipient, mTxtSubject })
-        widenBox(box, this);
-    // The message frame and the preview frame are the pages of the tab control, of one size.
-    const int header = kMargin + kHeaderHeight;
-    const int messageWidth = twips(mFrmInvitation->width());
-    const int messageHeight = twips(mFrmInvitation->height());
-    mFrmInvitationHeader->resize(std::max(px(messageWidth - kFrameGap), 1), px(kHeaderHeight));
-    mTXNormalView->setGeometry(px(kMargin), px(header + kMargin), std::max(px(messageWidth - kFrameGap), 1),
-        std::max(px(messageHeight - (header + kFrameGap)), 1));
+    mMessage->layOut(this);
     mPreview->layOut(this);
+}
+
+// --- Commands and menus --------------------------------------------------------------------------
+
+bool InvitationManager::CommandHandler(CommandBarTool& Tool)
+{
+    return mCommands->CommandHandler(Tool);
+}
+
+void InvitationManager::UpdateMenus()
+{
+    mCommands->UpdateMenus();
+}
+
+bool InvitationManager::BandOpen(CommandBarBand&, bool&)
+{
+    return true;
+}
+
+bool InvitationManager::ComboBoxSelectionChange(CommandBarTool&)
+{
+    return false;
 }
 
 // --- Closing -------------------------------------------------------------------------------------
@@ -789,9 +663,10 @@ void InvitationManager::Form_Unload(bool& Cancel)
         Cancel = false;
         // A mailing under way waits for the mail server inside this window: the window and its
         // list stay until it has ended and the statuses are written (the exit waits too).
-        if (pSending) {
-            mPrompts.message({ QStringLiteral("Please wait till sending is complete before closing the invitation."),
-                kInvitations, PromptIcon::Information });
+        if (mMailing->pSending) {
+            mServices.prompter->message(
+                { QStringLiteral("Please wait till sending is complete before closing the invitation."), kInvitations,
+                    PromptIcon::Information });
             Cancel = true;
             UnloadCancelled = true;
             return;
@@ -803,8 +678,8 @@ void InvitationManager::Form_Unload(bool& Cancel)
             Invitation.IsDirty = true;
             mPanelSide->TellStatusesPending(QStringLiteral("The invitation is being closed."));
         }
-        if (Invitation.IsDirty || MessageChanged) {
-            switch (mPrompts.message(
+        if (Invitation.IsDirty || mMessage->MessageChanged) {
+            switch (mServices.prompter->message(
                 { QLatin1String("Do you want to save the changes you made to ") + caption() + QLatin1String("?"),
                     appBranding().ProductNameBase, PromptIcon::Warning, PromptButtons::YesNoCancel })) {
             case PromptAnswer::Yes:
@@ -822,7 +697,7 @@ void InvitationManager::Form_Unload(bool& Cancel)
             return;
         mPanelSide->closeConnection();
         mUnloading = true;
-        mSpellCheck = false;
+        mMessage->mSpellCheck = false;
     } catch (const AppError& e) {
         Debug_Log(e.number(), e.text(), procedure("Form_Unload"));
     }

@@ -11,8 +11,10 @@
 // not written.
 #pragma once
 
+#include "invitations/InvitationCommands.h"
 #include "invitations/InvitationList.h"
 #include "invitations/InvitationMailingRun.h"
+#include "invitations/InvitationMessage.h"
 #include "invitations/InvitationPanelSide.h"
 #include "invitations/InvitationPreview.h"
 #include "invitations/InvitationServices.h"
@@ -27,21 +29,11 @@
 #include <functional>
 #include <memory>
 
-class CommandBar;
 class CommandBarBand;
 class CommandBarTool;
-class Grid;
-class MailingListImport;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QTabWidget;
 class Questionnaire;
-class RichTextView;
-class SpellAsYouType;
 struct SearchDescription;
-struct TypingError;
 
 class InvitationManager : public QWidget, public IWindow, public IDocumentCalls {
     Q_OBJECT
@@ -58,17 +50,8 @@ public:
     SurveyInvite Invitation;
     std::shared_ptr<Questionnaire> SourceQuestionnaire;
     bool HasQuestionnaire = false;
-    // The message editor's text changed since the last save.
-    bool MessageChanged = false;
-    // The editor that had the focus last: 1 the message editor, 2 the subject box.
-    int Focus = 0;
-    // A mailing is under way: the respondent list may not be opened.
-    bool pSending = false;
     // The user kept the window open at the last request to close it.
     bool UnloadCancelled = false;
-    // The spelling checker checks the message editor as the user types (while the window is the
-    // active one).
-    bool mSpellCheck = false;
 
     // --- Opening, the survey address, the AOL text, the file --------------------------------------
     // Opens the window on the file (by its extension; "" for a new invitation) for the
@@ -107,15 +90,16 @@ public:
     // --- Commands and menus ---------------------------------------------------------------------------
     // IWindow: the command bar's tools by their category; true when the window handled the tool.
     bool CommandHandler(CommandBarTool& Tool) override;
-    // Brings the enabled, ticked and shown tools up to date: Save, Edit, View, Insert and the
-    // respondent list's menu, each step on its own.
+    // Brings the enabled, ticked and shown tools up to date (InvitationCommands::UpdateMenus).
     void UpdateMenus() override;
     bool BandOpen(CommandBarBand& Band, bool& Cancel) override;
     bool ComboBoxSelectionChange(CommandBarTool& Tool) override;
-    // Save enabled while the message or the document has unsaved changes.
-    void UpdateFileMenu();
 
     // --- The parts ----------------------------------------------------------------------------------
+    // The message: the subject, the editor, its changes, focus and spelling.
+    InvitationMessage& message() { return *mMessage; }
+    // The menus: the command bar's tools routed to the parts, and the menu state.
+    InvitationCommands& commands() { return *mCommands; }
     // The respondent list: the grid, its source and columns, the commands on its rows and the
     // checks.
     InvitationList& list() { return *mList; }
@@ -125,6 +109,7 @@ public:
     InvitationPreview& preview() { return *mPreview; }
     // The master panel: the connection to the panel database, the panelists and their statuses.
     InvitationPanelSide& panelSide() { return *mPanelSide; }
+
     // --- Mailing through another mail program (InvitationThirdParty.cpp) ---------------------
     // The wizard asks for the mailing and the format; the respondents due for it are exported
     // (text, workbook or no file) and their statuses raised as the mailing would. Every row is
@@ -154,16 +139,10 @@ public:
     // IDocumentCalls: Cancel is true when the window did not close.
     void Af_Unload(bool& Cancel) override;
 
-    // --- The controls -------------------------------------------------------------------------------
+    // The tab control TabView.
     QTabWidget* TabView() const { return mTabView; }
-    QLineEdit* TxtFrom() const { return mTxtFrom; }
-    QLineEdit* txtSubject() const { return mTxtSubject; }
-    RichTextView* TXNormalView() const { return mTXNormalView; }
-    RichText& TXNormal() { return mTXNormal; }
-    RichText& TXPreview() { return mPreview->TXPreview(); }
     // The caption without the unsaved-changes mark.
     QString caption() const;
-    bool isDiscarded() const { return mDiscarded; }
     const InvitationServices& services() const { return mServices; }
 
 protected:
@@ -173,55 +152,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool MenuCommands_File(CommandBarTool& Tool);
-    bool MenuCommands_Edit(CommandBarTool& Tool);
-    bool MenuCommands_View(CommandBarTool& Tool);
-    bool MenuCommands_Insert(CommandBarTool& Tool);
-    bool MenuCommands_Tools(CommandBarTool& Tool);
-    bool MenuCommands_Records(CommandBarTool& Tool);
-    bool MenuCommands_Invites(CommandBarTool& Tool);
-    void UpdateEditMenu();
-    void UpdateViewMenu();
-    void UpdateInsertMenu();
-    void UpdateRecordsMenu();
-    // The main window's command bar; nullptr without a main window.
-    CommandBar* bar() const;
-    // Runs a change the window makes in the message itself (inserts, replacing): the editor's
-    // handlers stay quiet, and a change made counts as the user's for saving.
-    void changeMessage(const std::function<void()>& change);
-    void buildMessageTab();
     void Form_Unload(bool& Cancel);
     // Closes the window without asking (a failed opening).
     void discard();
-    void setCaption(const QString& path);
-    // Loads a text, RTF, native or Word file through the main window's hidden control; its plain
-    // text becomes the message. False when the file could not be read (told).
-    bool loadMessageFile(const QString& fileName, RichTextFormat format);
-    // The questionnaire becomes the invitation's: the address and the language follow it.
-    void attachQuestionnaire(std::shared_ptr<Questionnaire> questionnaire);
-    void followActivation();
-    void onMessageChanged();
-    void onTypingError(TypingError& error, bool& handled);
-    // The right button opens the Edit menu at the mouse (with a marked word's suggestions).
-    void TXNormal_MouseUp(int Button, int Shift, int X, int Y);
-    InvitationPane& pane();
 
     InvitationServices mServices;
-    Prompter& mPrompts;
-    RichText mTXNormal;
     QTabWidget* mTabView = nullptr;
-    QFrame* mFrmInvitation = nullptr;
-    QFrame* mFrmInvitationHeader = nullptr;
-    QLineEdit* mTxtFrom = nullptr;
-    QLineEdit* mTxtRecipient = nullptr;
-    QLineEdit* mTxtSubject = nullptr;
-    RichTextView* mTXNormalView = nullptr;
-    SpellAsYouType* mSpelling = nullptr;
-    int mShownTab = MessageTab;
     bool mDiscarded = false;
     bool mUnloading = false;
     bool mFollowingActivation = false;
 
+    // --- The message (InvitationMessage.cpp) ---
+    std::unique_ptr<InvitationMessage> mMessage;
     // --- The respondent list (InvitationList.cpp) ---
     std::unique_ptr<InvitationList> mList;
     // --- The mailing (InvitationMailingRun.cpp) ---
@@ -230,4 +172,6 @@ private:
     std::unique_ptr<InvitationPreview> mPreview;
     // --- The master panel (InvitationPanelSide.cpp) ---
     std::unique_ptr<InvitationPanelSide> mPanelSide;
+    // --- The menus (InvitationCommands.cpp) ---
+    std::unique_ptr<InvitationCommands> mCommands;
 };

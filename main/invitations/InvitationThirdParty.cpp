@@ -84,9 +84,9 @@ bool saveShownRowsAsWorkbook(Prompter& prompts, const GridStore& grid, const QSt
 
 void InvitationManager::SendThirdParty()
 {
-    if (pSending) {
+    if (mMailing->pSending) {
         // The rows of the waiting mailing would be hidden and their statuses raised under it.
-        mPrompts.message(
+        mServices.prompter->message(
             { QStringLiteral("Mailing Already in Progress.\r\nPlease wait until previous mailing is complete"),
                 QStringLiteral("Survey Invitations"), PromptIcon::Information });
         return;
@@ -94,12 +94,12 @@ void InvitationManager::SendThirdParty()
     Grid& grid = mList->grid();
     RowsShownAgain shownAgain(grid);
     const auto failed = [this] {
-        mPrompts.message({ QStringLiteral("Error occurred exporting respondents, Please try again."),
+        mServices.prompter->message({ QStringLiteral("Error occurred exporting respondents, Please try again."),
             appBranding().ProductNameShort, PromptIcon::Warning });
     };
     try {
         const QString script = ThirdPartyExport::wizardScript(
-            mTXNormal.Text(), mList->ListSource == SurveyInvite::MasterPanel, Invitation.URL);
+            mMessage->TXNormal().Text(), mList->ListSource == SurveyInvite::MasterPanel, Invitation.URL);
         const QString scriptFile = appData().RandomFile(QStringLiteral("wzu"));
         if (scriptFile.isEmpty() || !File_Output(scriptFile, script, true))
             return;
@@ -114,8 +114,8 @@ void InvitationManager::SendThirdParty()
         QString fileName;
         if (format != ThirdPartyExport::StatusOnly) {
             const QString extension = ThirdPartyExport::extension(format);
-            fileName
-                = Prompt_FileSave(mPrompts, QStringLiteral("Export Respondent List"), extension, extension, QString());
+            fileName = Prompt_FileSave(
+                *mServices.prompter, QStringLiteral("Export Respondent List"), extension, extension, QString());
             if (fileName.isEmpty())
                 return;
             QCoreApplication::processEvents();
@@ -136,10 +136,10 @@ void InvitationManager::SendThirdParty()
         if (format == ThirdPartyExport::CommaSeparated || format == ThirdPartyExport::TabSeparated)
             exported = fg_SaveAs(grid.store(), fileName, ThirdPartyExport::separator(format), 0, 0, true);
         else if (format == ThirdPartyExport::Workbook)
-            exported = saveShownRowsAsWorkbook(mPrompts, grid.store(), fileName);
+            exported = saveShownRowsAsWorkbook(*mServices.prompter, grid.store(), fileName);
 
         if (exported && mMailing->SendEmail(false, kind)) {
-            mPrompts.message({ QString::number(count) + QLatin1String(" Respondents exported and updated."),
+            mServices.prompter->message({ QString::number(count) + QLatin1String(" Respondents exported and updated."),
                 QStringLiteral("Invitation Export"), PromptIcon::Information });
             return;
         }

@@ -38,7 +38,7 @@ void InvitationManager::CreateMessageFromWizard()
     if (previous) {
         step([&] {
             int32_t error = 0;
-            Wizard_OpenAns(mPrompts, answers, error);
+            Wizard_OpenAns(*mServices.prompter, answers, error);
             if (error != 0)
                 throw AppError(error, answers);
             Wizard_SetAns(QStringLiteral("URL"), 1, Invitation.URL);
@@ -58,14 +58,14 @@ void InvitationManager::CreateMessageFromWizard()
     step([&] {
         Invitation.URL = answer("URL");
         if (Invitation.URL.size() > kLongestURL) {
-            const QString shorter = InputBoxEx::Af_Open(mPrompts,
+            const QString shorter = InputBoxEx::Af_Open(*mServices.prompter,
                 QStringLiteral("URL's should be less then 76 characters, Please enter a new URL"),
                 QStringLiteral("URL Too Long"), Invitation.URL);
             if (!shorter.isEmpty())
                 Invitation.URL = shorter;
         }
         Invitation.IsDirty = true;
-        pane().ShowURL(Invitation.URL);
+        mServices.pane->ShowURL(Invitation.URL);
     });
     step([&] {
         int32_t error = 0;
@@ -73,7 +73,7 @@ void InvitationManager::CreateMessageFromWizard()
         if (error != 0)
             throw AppError(error, answers);
     });
-    step([&] { mTxtSubject->setText(answer("EmailSubject")); });
+    step([&] { mMessage->txtSubject()->setText(answer("EmailSubject")); });
 
     QStringList body;
     step([&] { body << answer("Introduction"); });
@@ -110,10 +110,10 @@ void InvitationManager::CreateMessageFromWizard()
     step([&] { body << answer("SignOffInstructions"); });
     // The message is the user's own text now: it counts as changed.
     step([&] {
-        mTXNormal.setText(body.join(QLatin1String("\r\n")));
-        MessageChanged = true;
-        Focus = 1;
-        UpdateFileMenu();
+        mMessage->TXNormal().setText(body.join(QLatin1String("\r\n")));
+        mMessage->MessageChanged = true;
+        mMessage->Focus = 1;
+        mCommands->UpdateFileMenu();
     });
     Invitation.IsDirty = true;
 }

@@ -209,7 +209,7 @@ void InvitePane::buildMessageView()
         [this] { runOnWindow("CreateMessageFromWizard", [](InvitationManager& w) { w.CreateMessageFromWizard(); }); });
     addLink(f, "LblImportMessage", QStringLiteral("Insert from File"), 600, [this] {
         runOnWindow("InsertMessageFromFile", [](InvitationManager& w) {
-            TX9_InsertFileText(*w.services().prompter, w.TXNormal(), w.services().mainText());
+            TX9_InsertFileText(*w.services().prompter, w.message().TXNormal(), w.services().mainText());
         });
     });
     addHeading(f, "Label16", QStringLiteral("Insert Field"), 1200);
@@ -311,7 +311,7 @@ void InvitePane::SetView(int view)
 
 void InvitePane::SetView(int view, bool switchTab)
 {
-    if (mWindow && mWindow->pSending && view == 1) {
+    if (mWindow && mWindow->mailing().pSending && view == 1) {
         mWindow->services().prompter->message(
             { QStringLiteral("Please wait till sending is complete before modifying the mailing list"),
                 QStringLiteral("Survey Invitations"), PromptIcon::Information });
@@ -403,12 +403,12 @@ void InvitePane::ListFields_Click(int row)
     if (!mWindow || row < 0 || row >= mListFields->count())
         return;
     const QString field = QLatin1Char('%') + mListFields->item(row)->text() + QLatin1Char('%');
-    if (mWindow->Focus == 1) {
-        mWindow->TXNormalView()->setFocus();
-        mWindow->TXNormal().setSelText(field);
-    } else if (mWindow->Focus == 2) {
-        mWindow->txtSubject()->setFocus();
-        mWindow->txtSubject()->insert(field);
+    if (mWindow->message().Focus == 1) {
+        mWindow->message().TXNormalView()->setFocus();
+        mWindow->message().TXNormal().setSelText(field);
+    } else if (mWindow->message().Focus == 2) {
+        mWindow->message().txtSubject()->setFocus();
+        mWindow->message().txtSubject()->insert(field);
     }
 }
 

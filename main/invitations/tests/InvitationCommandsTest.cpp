@@ -120,11 +120,11 @@ TEST_F(InvitationCommandsTest, EachToolGoesToItsMenuAndDoesItsOperation)
     };
     const Check none;
     const auto messageIs = [](const char* text) {
-        return [text](InvitationManager& win) { EXPECT_EQ(win.TXNormal().Text(), QLatin1String(text)); };
+        return [text](InvitationManager& win) { EXPECT_EQ(win.message().TXNormal().Text(), QLatin1String(text)); };
     };
     const auto unchanged = [](InvitationManager& win) {
-        EXPECT_EQ(win.TXNormal().Text(), QStringLiteral("Hello world"));
-        EXPECT_EQ(win.txtSubject()->text(), QStringLiteral("Subject"));
+        EXPECT_EQ(win.message().TXNormal().Text(), QStringLiteral("Hello world"));
+        EXPECT_EQ(win.message().txtSubject()->text(), QStringLiteral("Subject"));
     };
     // A tool that opens a dialog: the dialog comes up and is cancelled, which changes nothing.
     QString dialogShown;
@@ -163,7 +163,7 @@ TEST_F(InvitationCommandsTest, EachToolGoesToItsMenuAndDoesItsOperation)
         // Edit in the message.
         { "Edit", "miECut", 1, 0, 0, true, {}, none,
             [](InvitationManager& win) {
-                EXPECT_EQ(win.TXNormal().Text(), QStringLiteral("world"));
+                EXPECT_EQ(win.message().TXNormal().Text(), QStringLiteral("world"));
                 EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Hello "));
             } },
         { "Edit", "miECopy", 1, 0, 0, true, {}, none,
@@ -175,36 +175,37 @@ TEST_F(InvitationCommandsTest, EachToolGoesToItsMenuAndDoesItsOperation)
             [](InvitationManager&) { QApplication::clipboard()->setText(QStringLiteral("Bye ")); },
             messageIs("Bye world") },
         { "Edit", "miEUndo", 1, 0, 0, true, {},
-            [](InvitationManager& win) { win.TXNormal().setSelText(QStringLiteral("Hi ")); },
+            [](InvitationManager& win) { win.message().TXNormal().setSelText(QStringLiteral("Hi ")); },
             messageIs("Hello world") },
         { "Edit", "miERedo", 1, 0, 0, true, {},
             [](InvitationManager& win) {
-                win.TXNormal().setSelText(QStringLiteral("Hi "));
-                win.TXNormal().Undo();
+                win.message().TXNormal().setSelText(QStringLiteral("Hi "));
+                win.message().TXNormal().Undo();
             },
             messageIs("Hi world") },
         { "Edit", "miEPasteSpecial", 1, 0, 0, true, {},
             [](InvitationManager&) { QApplication::clipboard()->setText(QStringLiteral("Bye ")); },
             messageIs("Bye world") },
         { "Edit", "miESelectAll", 1, 0, 0, true, {}, none,
-            [](InvitationManager& win) { EXPECT_EQ(win.TXNormal().SelLength(), 11); } },
+            [](InvitationManager& win) { EXPECT_EQ(win.message().TXNormal().SelLength(), 11); } },
         { "Edit", "miEClear", 1, 0, 0, true, {}, none, messageIs("world") },
         // Edit with the subject box last in use: only Clear does anything, there.
         { "Edit", "miEUndo", 2, 0, 0, true, {},
-            [](InvitationManager& win) { win.TXNormal().setSelText(QStringLiteral("Hi ")); }, messageIs("Hi world") },
+            [](InvitationManager& win) { win.message().TXNormal().setSelText(QStringLiteral("Hi ")); },
+            messageIs("Hi world") },
         { "Edit", "miECut", 2, 0, 0, true, {}, none, unchanged },
         { "Edit", "miEPaste", 2, 0, 0, true, {},
             [](InvitationManager&) { QApplication::clipboard()->setText(QStringLiteral("Bye ")); }, unchanged },
         { "Edit", "miESelectAll", 2, 0, 0, true, {}, none,
             [&](InvitationManager& win) {
                 unchanged(win);
-                EXPECT_EQ(win.TXNormal().SelLength(), 6);
-                EXPECT_FALSE(win.txtSubject()->hasSelectedText());
+                EXPECT_EQ(win.message().TXNormal().SelLength(), 6);
+                EXPECT_FALSE(win.message().txtSubject()->hasSelectedText());
             } },
         { "Edit", "miEClear", 2, 0, 0, true, {}, none,
             [](InvitationManager& win) {
-                EXPECT_EQ(win.txtSubject()->text(), QStringLiteral("ubject"));
-                EXPECT_EQ(win.TXNormal().Text(), QStringLiteral("Hello world"));
+                EXPECT_EQ(win.message().txtSubject()->text(), QStringLiteral("ubject"));
+                EXPECT_EQ(win.message().TXNormal().Text(), QStringLiteral("Hello world"));
             } },
         { "Edit", "miEFind", 1, 0, 0, true, {}, none,
             [&](InvitationManager&) { EXPECT_EQ(findDialogs, QStringList { QStringLiteral("Hello ") }); } },
@@ -223,9 +224,9 @@ TEST_F(InvitationCommandsTest, EachToolGoesToItsMenuAndDoesItsOperation)
         // View.
         { "View", "miVShowAll", 1, 0, 0, true, {}, none,
             [&](InvitationManager& win) {
-                EXPECT_TRUE(win.TXNormal().FormattingMarks());
+                EXPECT_TRUE(win.message().TXNormal().FormattingMarks());
                 EXPECT_TRUE(bar.tool(QStringLiteral("miVShowAll")).checked());
-                win.TXNormal().setFormattingMarks(false);
+                win.message().TXNormal().setFormattingMarks(false);
                 bar.tool(QStringLiteral("miVShowAll")).setChecked(false);
             } },
         { "View", "miVTaskPane", 1, 0, 0, true, {},
@@ -242,22 +243,23 @@ TEST_F(InvitationCommandsTest, EachToolGoesToItsMenuAndDoesItsOperation)
         // Insert: the message's own tools change the message as the user's change.
         { "Insert", "miIBullet", 1, 0, 0, true, {},
             [](InvitationManager& win) {
-                win.TXNormal().setSelStart(0);
-                win.MessageChanged = false;
+                win.message().TXNormal().setSelStart(0);
+                win.message().MessageChanged = false;
             },
             [](InvitationManager& win) {
-                EXPECT_EQ(win.TXNormal().Text(), QStringLiteral("\u2022 Hello world"));
-                EXPECT_TRUE(win.MessageChanged);
+                EXPECT_EQ(win.message().TXNormal().Text(), QStringLiteral("\u2022 Hello world"));
+                EXPECT_TRUE(win.message().MessageChanged);
             } },
         { "Insert", "miISymbol", 1, 0, 0, true, {}, cancelDialog, dialogCancelled },
-        { "Insert", "miIDateAndTime", 1, 0, 0, true, {}, [](InvitationManager& win) { win.MessageChanged = false; },
+        { "Insert", "miIDateAndTime", 1, 0, 0, true, {},
+            [](InvitationManager& win) { win.message().MessageChanged = false; },
             [](InvitationManager& win) {
                 // The date chosen, in place of the selection.
-                const QString text = win.TXNormal().Text();
+                const QString text = win.message().TXNormal().Text();
                 EXPECT_TRUE(text.endsWith(QLatin1String("world")) && !text.startsWith(QLatin1String("Hello")))
                     << text.toStdString();
                 EXPECT_TRUE(text.contains(QString::number(QDate::currentDate().year()))) << text.toStdString();
-                EXPECT_TRUE(win.MessageChanged);
+                EXPECT_TRUE(win.message().MessageChanged);
             } },
         { "Insert", "miICalculation", 1, 0, 0, true, {}, cancelDialog, dialogCancelled },
         { "Insert", "miINewBlankRecord", 1, 2, 1, true, {}, none,
@@ -333,19 +335,19 @@ TEST_F(InvitationCommandsTest, EachToolGoesToItsMenuAndDoesItsOperation)
         w->list().ListSource = c.source;
         w->Invitation.INVFilePath.clear();
         {
-            const RichTextBracket quiet(w->TXNormal());
-            w->TXNormal().setText(QStringLiteral("Hello world"));
+            const RichTextBracket quiet(w->message().TXNormal());
+            w->message().TXNormal().setText(QStringLiteral("Hello world"));
         }
-        w->TXNormal().select(0, 6);
-        w->txtSubject()->setText(QStringLiteral("Subject"));
-        w->txtSubject()->setCursorPosition(0);
+        w->message().TXNormal().select(0, 6);
+        w->message().txtSubject()->setText(QStringLiteral("Subject"));
+        w->message().txtSubject()->setCursorPosition(0);
         QApplication::clipboard()->clear();
         saveDialogs.clear();
         findDialogs.clear();
         if (c.prepare)
             c.prepare(*w);
         // After the preparation: a change in the editor puts the focus there.
-        w->Focus = c.focus;
+        w->message().Focus = c.focus;
         program.prompts.clear();
 
         EXPECT_EQ(w->CommandHandler(tool), c.handled);
@@ -364,7 +366,7 @@ TEST_F(InvitationCommandsTest, EachToolGoesToItsMenuAndDoesItsOperation)
     EXPECT_TRUE(w->BandOpen(bar.band(QStringLiteral("mnuEdit")), cancel));
     EXPECT_FALSE(cancel);
     w->Invitation.IsDirty = false;
-    w->MessageChanged = false;
+    w->message().MessageChanged = false;
 }
 
 TEST_F(InvitationCommandsTest, AFailureInsideAMenuIsReportedAndTheToolCountsAsHandled)
@@ -420,7 +422,7 @@ TEST_F(InvitationCommandsTest, TheToolsFollowTheTabTheListSourceAndTheEditor)
                          .toStdString());
         ASSERT_TRUE(w->switchToTab(0));
         // The editor's undo and redo indicators, selection, the clipboard and the marks.
-        RichText& tx = w->TXNormal();
+        RichText& tx = w->message().TXNormal();
         tx.setText(QStringLiteral("Hello world"));
         // Two changes and one undone leave both indicators up.
         tx.setSelStart(11);
@@ -465,15 +467,15 @@ TEST_F(InvitationCommandsTest, TheToolsFollowTheTabTheListSourceAndTheEditor)
 
     // A move of the selection in the message brings the Edit tools up to date at once.
     ASSERT_TRUE(w->switchToTab(0));
-    w->TXNormal().select(0, 0);
+    w->message().TXNormal().select(0, 0);
     w->UpdateMenus();
     ASSERT_FALSE(enabled("miECopy"));
-    w->TXNormal().select(0, 5);
+    w->message().TXNormal().select(0, 5);
     QCoreApplication::processEvents();
     EXPECT_TRUE(enabled("miECopy"));
     EXPECT_TRUE(enabled("miECut"));
     w->Invitation.IsDirty = false;
-    w->MessageChanged = false;
+    w->message().MessageChanged = false;
 }
 
 TEST_F(InvitationCommandsTest, SaveFollowsTheMessageAtOnceAndTheSubjectAtTheNextRefresh)
@@ -487,9 +489,9 @@ TEST_F(InvitationCommandsTest, SaveFollowsTheMessageAtOnceAndTheSubjectAtTheNext
     EXPECT_FALSE(save.enabled());
 
     // Typing in the message: Save at once, though the document's own flag is clear.
-    w->TXNormalView()->setFocus();
-    QTest::keyClicks(w->TXNormalView(), QStringLiteral("Dear"));
-    EXPECT_TRUE(w->MessageChanged);
+    w->message().TXNormalView()->setFocus();
+    QTest::keyClicks(w->message().TXNormalView(), QStringLiteral("Dear"));
+    EXPECT_TRUE(w->message().MessageChanged);
     EXPECT_FALSE(w->Invitation.IsDirty);
     EXPECT_TRUE(save.enabled());
     w->UpdateMenus();
@@ -499,7 +501,7 @@ TEST_F(InvitationCommandsTest, SaveFollowsTheMessageAtOnceAndTheSubjectAtTheNext
     saveName = QDir(folder).filePath(QStringLiteral("saved.inv"));
     ASSERT_TRUE(w->CommandHandler(bar.tool(QStringLiteral("miFSaveAs"))));
     EXPECT_FALSE(save.enabled());
-    QTest::keyClicks(w->txtSubject(), QStringLiteral("Our survey"));
+    QTest::keyClicks(w->message().txtSubject(), QStringLiteral("Our survey"));
     EXPECT_TRUE(w->Invitation.IsDirty);
     EXPECT_FALSE(save.enabled());
     ASSERT_TRUE(w->switchToTab(InvitationManager::PreviewTab));
@@ -528,7 +530,7 @@ TEST_F(InvitationCommandsTest, TheMessageIsPrintedAndPreviewed)
     QStringList paragraphs;
     for (int i = 1; i <= 150; ++i)
         paragraphs << QStringLiteral("Line %1 of the invitation.").arg(i);
-    w->TXNormal().setText(paragraphs.join(QLatin1String("\r\n")));
+    w->message().TXNormal().setText(paragraphs.join(QLatin1String("\r\n")));
 
     // The preview shows the message on the printer's paper: more than one sheet of it.
     int pages = 0;
@@ -592,7 +594,7 @@ TEST_F(InvitationCommandsTest, MailSetupConfirmedShowsTheNewSenderOnTheFromLine)
     });
     EXPECT_TRUE(w->CommandHandler(mailSetup));
     EXPECT_TRUE(shown);
-    EXPECT_EQ(w->TxtFrom()->text(), QStringLiteral("Survey Desk <desk@example.org>"));
+    EXPECT_EQ(w->message().TxtFrom()->text(), QStringLiteral("Survey Desk <desk@example.org>"));
 }
 
 // --- Spelling as the user types ----------------------------------------------------------------------
@@ -619,20 +621,20 @@ TEST_F(InvitationCommandsTest, AMisspeltWordTypedInTheMessageTakesTheFirstSugges
     spellChecker().setCheckAsYouType(true);
     InvitationManager* w = openInMain();
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(w->mSpellCheck);
+    ASSERT_TRUE(w->message().mSpellCheck);
     ASSERT_FALSE(spellChecker().suggestions(QStringLiteral("qestion")).isEmpty());
     EXPECT_EQ(spellChecker().suggestions(QStringLiteral("qestion")).first(), QStringLiteral("question"));
-    w->TXNormalView()->setFocus();
-    QTest::keyClicks(w->TXNormalView(), QStringLiteral("One qestion "));
+    w->message().TXNormalView()->setFocus();
+    QTest::keyClicks(w->message().TXNormalView(), QStringLiteral("One qestion "));
     QCoreApplication::processEvents();
-    EXPECT_EQ(w->TXNormal().Text(), QStringLiteral("One question "));
+    EXPECT_EQ(w->message().TXNormal().Text(), QStringLiteral("One question "));
 
     // Not while the window is not the active one.
     w->Form_Deactivate();
-    QTest::keyClicks(w->TXNormalView(), QStringLiteral("qestion "));
+    QTest::keyClicks(w->message().TXNormalView(), QStringLiteral("qestion "));
     QCoreApplication::processEvents();
-    EXPECT_EQ(w->TXNormal().Text(), QStringLiteral("One question qestion "));
-    w->MessageChanged = false;
+    EXPECT_EQ(w->message().TXNormal().Text(), QStringLiteral("One question qestion "));
+    w->message().MessageChanged = false;
 }
 
 } // namespace

@@ -18,9 +18,9 @@ protected:
         InvitationManager* w = open(QString(), makeQuestionnaire({}));
         if (!w)
             return nullptr;
-        w->TXNormal().setText(text);
-        w->TXNormal().select(selStart, selLength);
-        w->MessageChanged = false;
+        w->message().TXNormal().setText(text);
+        w->message().TXNormal().select(selStart, selLength);
+        w->message().MessageChanged = false;
         return w;
     }
 
@@ -68,16 +68,16 @@ TEST_F(InvitationFindTest, FindNextStopsAtEitherEndOfTheMessage)
             const int found = w->Af_Find(s);
             EXPECT_EQ(found, expected);
             if (found != -1) {
-                EXPECT_EQ(w->TXNormal().SelStart(), found);
-                EXPECT_EQ(w->TXNormal().SelLength(), 3);
+                EXPECT_EQ(w->message().TXNormal().SelStart(), found);
+                EXPECT_EQ(w->message().TXNormal().SelLength(), 3);
                 lastFound = found;
             } else if (lastFound != -1) {
-                EXPECT_EQ(w->TXNormal().SelStart(), lastFound) << "the last match stays selected";
+                EXPECT_EQ(w->message().TXNormal().SelStart(), lastFound) << "the last match stays selected";
             }
         }
         EXPECT_TRUE(prompts.messages().isEmpty());
         EXPECT_TRUE(s.StatusMessage.isEmpty());
-        EXPECT_EQ(w->TXNormal().Text(), text);
+        EXPECT_EQ(w->message().TXNormal().Text(), text);
     }
 }
 
@@ -101,16 +101,16 @@ TEST_F(InvitationFindTest, ReplaceTakesTheSelectionWhenItIsTheFindText)
         ASSERT_NE(w, nullptr);
         SearchDescription s = search("cat", "dog", false, c.matchCase);
         EXPECT_TRUE(w->Af_Replace(s));
-        EXPECT_EQ(w->TXNormal().Text(), c.replaced ? QStringLiteral("A dog sat") : text);
+        EXPECT_EQ(w->message().TXNormal().Text(), c.replaced ? QStringLiteral("A dog sat") : text);
         EXPECT_EQ(s.ReplaceCount, c.replaced ? 1 : 0);
-        EXPECT_EQ(w->MessageChanged, c.replaced);
+        EXPECT_EQ(w->message().MessageChanged, c.replaced);
     }
     // An empty find text puts nothing at the caret.
     InvitationManager* w = withMessage(QStringLiteral("A cat"), 2, 0);
     ASSERT_NE(w, nullptr);
     SearchDescription s = search("", "dog", false, false);
     EXPECT_TRUE(w->Af_Replace(s));
-    EXPECT_EQ(w->TXNormal().Text(), QStringLiteral("A cat"));
+    EXPECT_EQ(w->message().TXNormal().Text(), QStringLiteral("A cat"));
     EXPECT_EQ(s.ReplaceCount, 0);
 }
 
@@ -155,16 +155,16 @@ TEST_F(InvitationFindTest, ReplaceAllReplacesTheExactOccurrencesInTheDirectionAn
         InvitationManager* w = withMessage(QString::fromUtf8(c.text), c.selStart, c.selLength);
         ASSERT_NE(w, nullptr);
         QList<int> changedAt;
-        const QMetaObject::Connection watch = QObject::connect(w->TXNormal().document(), &QTextDocument::contentsChange,
-            [&](int position, int, int) { changedAt << position; });
+        const QMetaObject::Connection watch = QObject::connect(w->message().TXNormal().document(),
+            &QTextDocument::contentsChange, [&](int position, int, int) { changedAt << position; });
         SearchDescription s = search(c.find, c.replace, c.up, c.matchCase);
         w->Af_ReplaceAll(s);
         QObject::disconnect(watch);
-        EXPECT_EQ(w->TXNormal().Text(), QString::fromUtf8(c.result));
+        EXPECT_EQ(w->message().TXNormal().Text(), QString::fromUtf8(c.result));
         EXPECT_EQ(s.StatusMessage, QLatin1String(c.status));
         EXPECT_EQ(changedAt, c.changedAt);
-        EXPECT_EQ(w->MessageChanged, !c.changedAt.isEmpty()) << "a replaced message is saved";
-        EXPECT_FALSE(w->TXNormal().Bracket());
+        EXPECT_EQ(w->message().MessageChanged, !c.changedAt.isEmpty()) << "a replaced message is saved";
+        EXPECT_FALSE(w->message().TXNormal().Bracket());
     }
 }
 

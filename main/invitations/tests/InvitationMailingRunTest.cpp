@@ -14,19 +14,17 @@ namespace {
 struct MailingRunFixture {
     ScriptedPrompter prompts;
     SurveyInvite invitation;
-    bool sending = false;
     bool sendingDuringRun = false;
     InvitationList respondents { { prompts, {} },
-        { invitation, [this] { return sending; }, [] { return nullptr; }, [](const QStringList&) {}, [] {}, [] {},
+        { invitation, [this] { return run.pSending; }, [] { return nullptr; }, [](const QStringList&) {}, [] {}, [] {},
             [](const QString&, int16_t) {}, [](const QStringList&) {} } };
     Grid& list = respondents.grid();
     QStringList told; // what the run told the window
     InvitationMailingRun run { prompts, [] { return QSharedPointer<QObject>(); },
-        { invitation, respondents, sending,
-            []() -> InvitationPanelSide& { throw std::logic_error("no master panel here"); },
+        { invitation, respondents, []() -> InvitationPanelSide& { throw std::logic_error("no master panel here"); },
             [] { return QStringLiteral("Subject"); }, [] { return QStringLiteral("Message"); },
             [this] {
-                sendingDuringRun = sending;
+                sendingDuringRun = run.pSending;
                 told << QStringLiteral("message tab");
             },
             [this](const QString& address) { told << QLatin1String("address ") + address; },
@@ -67,19 +65,19 @@ TEST(InvitationMailingRun, RefusesWhileAMailingRunsWithoutRecipientsAndWithoutAn
     f.list.setRows(2);
     f.list.setRowTexts(1, { "", "7", "a@x.org" });
     f.prompts.clear();
-    f.sending = true;
+    f.run.pSending = true;
     EXPECT_FALSE(f.run.SendEmail(true, 0));
     EXPECT_EQ(
         f.shown(), QStringList { "Mailing Already in Progress.\r\nPlease wait until previous mailing is complete" });
-    EXPECT_TRUE(f.sending);
+    EXPECT_TRUE(f.run.pSending);
 
     // Cancel at the question for the survey's address.
-    f.sending = false;
+    f.run.pSending = false;
     f.prompts.clear();
     f.prompts.queueInput(std::nullopt);
     EXPECT_FALSE(f.run.SendEmail(true, 0));
     EXPECT_EQ(f.shown(), QStringList { "No URL Specified\r\nPlease go back and correct." });
-    EXPECT_FALSE(f.sending);
+    EXPECT_FALSE(f.run.pSending);
     EXPECT_TRUE(f.told.isEmpty()) << f.told.join(u',').toStdString();
     EXPECT_EQ(f.statuses(), QStringList { "" });
     EXPECT_FALSE(f.invitation.IsDirty);
@@ -99,7 +97,7 @@ TEST(InvitationMailingRun, AListMailedByAnotherProgramRisesInItsShownRows)
     EXPECT_EQ(f.statuses(), (QStringList { "1", "3", "", "51", "4" }));
     EXPECT_TRUE(f.invitation.IsDirty);
     EXPECT_TRUE(f.sendingDuringRun);
-    EXPECT_FALSE(f.sending);
+    EXPECT_FALSE(f.run.pSending);
     EXPECT_EQ(f.told, (QStringList { "message tab", "changed" }));
     EXPECT_TRUE(f.shown().isEmpty()) << f.shown().join(u'|').toStdString();
 }

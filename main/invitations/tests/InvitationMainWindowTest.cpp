@@ -49,7 +49,7 @@ TEST_F(InvitationMainWindowTest, InvitationsOpenFromTheMainWindowsCommands)
     ASSERT_EQ(windows.size(), 1);
     EXPECT_TRUE(windows.at(0)->caption().startsWith(QStringLiteral("Untitled Invitation ")));
     EXPECT_EQ(DocumentWindows::kindOf(windows.at(0)), 2);
-    EXPECT_EQ(windows.at(0)->Focus, 1) << "a shown window puts the focus in the message";
+    EXPECT_EQ(windows.at(0)->message().Focus, 1) << "a shown window puts the focus in the message";
 
     // An invitation document through the main window's Open, and then its recent files.
     windows.at(0)->switchToTab(InvitationManager::ListTab);
@@ -70,7 +70,7 @@ TEST_F(InvitationMainWindowTest, TheExitAsksOnceForAChangedInvitationAndCancelSt
     StartedProgram program(MainWindowTest::kNoHomePage, {}, {}, &prompts);
     InvitationManager* w = Invitations_OpenFile(services, QString(), makeQuestionnaire({}));
     ASSERT_NE(w, nullptr);
-    w->txtSubject()->setText(QStringLiteral("Changed"));
+    w->message().txtSubject()->setText(QStringLiteral("Changed"));
     w->Invitation.IsDirty = true;
     program.prompts.clear();
     program.prompts.queueAnswer(PromptAnswer::Cancel);
@@ -82,7 +82,7 @@ TEST_F(InvitationMainWindowTest, TheExitAsksOnceForAChangedInvitationAndCancelSt
     EXPECT_EQ(invitationWindows(program).size(), 1);
 
     // While a mailing is under way the window stays, and so does the program.
-    w->pSending = true;
+    w->mailing().pSending = true;
     program.prompts.clear();
     cancel = false;
     program.window->ActiveBar_QueryUnload(cancel);
@@ -91,7 +91,7 @@ TEST_F(InvitationMainWindowTest, TheExitAsksOnceForAChangedInvitationAndCancelSt
     EXPECT_EQ(program.prompts.messages().at(0).text,
         QStringLiteral("Please wait till sending is complete before closing the invitation."));
     EXPECT_EQ(invitationWindows(program).size(), 1);
-    w->pSending = false;
+    w->mailing().pSending = false;
 
     // No closes it, and the exit goes on.
     program.prompts.clear();
@@ -115,7 +115,7 @@ TEST_F(InvitationMainWindowTest, AnActiveInvitationSetsTheCommandBarAndTheSpelli
         InvitationManager* w = Invitations_OpenFile(services, QString(), makeQuestionnaire({}));
         ASSERT_NE(w, nullptr);
         QCoreApplication::processEvents();
-        EXPECT_TRUE(w->mSpellCheck);
+        EXPECT_TRUE(w->message().mSpellCheck);
         EXPECT_TRUE(bar.band(QStringLiteral("tbInvites")).visible());
         EXPECT_EQ(bar.band(QStringLiteral("tbInvites")).flags(), 115);
         EXPECT_EQ(bar.band(QStringLiteral("tbInvitePane")).flags(), 28);
@@ -132,8 +132,8 @@ TEST_F(InvitationMainWindowTest, AnActiveInvitationSetsTheCommandBarAndTheSpelli
     // The window that is not active lets the spelling checker go.
     const QList<InvitationManager*> windows = invitationWindows(program);
     ASSERT_EQ(windows.size(), 2);
-    EXPECT_FALSE(windows.at(0)->mSpellCheck);
-    EXPECT_TRUE(windows.at(1)->mSpellCheck);
+    EXPECT_FALSE(windows.at(0)->message().mSpellCheck);
+    EXPECT_TRUE(windows.at(1)->message().mSpellCheck);
 }
 
 // Showing an invitation's message tab switches the docked task pane to its message view; the
@@ -188,10 +188,10 @@ TEST_F(InvitationMainWindowTest, TheRightButtonInTheMessageOpensTheEditMenu)
     StartedProgram program(MainWindowTest::kNoHomePage, {}, {}, &prompts);
     InvitationManager* w = Invitations_OpenFile(services, QString(), makeQuestionnaire({}));
     ASSERT_NE(w, nullptr);
-    w->TXNormal().setText(QStringLiteral("Some text"));
+    w->message().TXNormal().setText(QStringLiteral("Some text"));
     QMenu* menu = program.window->commandBar().band(QStringLiteral("mnuEdit")).menu();
     ASSERT_NE(menu, nullptr);
-    QWidget* viewport = w->TXNormalView()->viewport();
+    QWidget* viewport = w->message().TXNormalView()->viewport();
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(40, 20));
     QCoreApplication::processEvents();
     EXPECT_FALSE(menu->isVisible()) << "the left button opens nothing";

@@ -69,13 +69,13 @@ TEST_F(InvitationManagerTest, AFileOpensByItsTypeAndANewInvitationAsksForItsQues
         }
         ASSERT_NE(w, nullptr);
         EXPECT_TRUE(w->caption().startsWith(QStringLiteral("Untitled Invitation "))) << w->caption().toStdString();
-        EXPECT_EQ(w->TXNormal().Text().left(c.message.size()), c.message);
+        EXPECT_EQ(w->message().TXNormal().Text().left(c.message.size()), c.message);
         EXPECT_TRUE(w->HasQuestionnaire);
         EXPECT_EQ(w->Invitation.URL, QStringLiteral("www.example.org/surveys/spring_survey.htm"));
         EXPECT_EQ(w->Invitation.Language, QStringLiteral("English (U.K.)"));
         EXPECT_EQ(w->Invitation.INVFilePath, QString()) << "a message file gives no invitation file";
-        EXPECT_FALSE(w->Invitation.IsDirty || w->MessageChanged) << "an opened invitation is unchanged";
-        EXPECT_EQ(w->Focus, 0) << "an invisible window takes no focus";
+        EXPECT_FALSE(w->Invitation.IsDirty || w->message().MessageChanged) << "an opened invitation is unchanged";
+        EXPECT_EQ(w->message().Focus, 0) << "an invisible window takes no focus";
     }
 }
 
@@ -168,8 +168,8 @@ TEST_F(InvitationManagerTest, TheFromLineShowsTheSenderOfTheMailSettings)
         }
         InvitationManager* w = open(QString(), makeQuestionnaire({}));
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(w->TxtFrom()->text(), QLatin1String(c.from));
-        EXPECT_FALSE(w->TxtFrom()->isEnabled());
+        EXPECT_EQ(w->message().TxtFrom()->text(), QLatin1String(c.from));
+        EXPECT_FALSE(w->message().TxtFrom()->isEnabled());
         EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("txtRecipient"))->text(), QStringLiteral("%E-mail Address%"));
     }
 }
@@ -250,7 +250,7 @@ TEST_F(InvitationManagerTest, TheRespondentListIsRefusedWhileMailingAndForAMaste
     InvitationManager* w = open(QString(), makeQuestionnaire({}));
     ASSERT_NE(w, nullptr);
     w->show();
-    w->pSending = true;
+    w->mailing().pSending = true;
     QTabBar* tabs = w->TabView()->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(InvitationManager::ListTab).center());
     EXPECT_EQ(w->TabView()->currentIndex(), InvitationManager::MessageTab);
@@ -284,8 +284,8 @@ TEST_F(InvitationManagerTest, SavedAndOpenedAgainTheInvitationIsTheSame)
     InvitationManager* w = ownList();
     ASSERT_NE(w, nullptr);
     w->list().grid().addItem(QStringLiteral("1\t7\tann@example.org\tAnn\t\t"));
-    w->txtSubject()->setText(QStringLiteral("Caf\u00e9 survey"));
-    w->TXNormal().setText(QStringLiteral("Dear %First Name%,\vthank you.\r\n%URL%"));
+    w->message().txtSubject()->setText(QStringLiteral("Caf\u00e9 survey"));
+    w->message().TXNormal().setText(QStringLiteral("Dear %First Name%,\vthank you.\r\n%URL%"));
     saveName = QDir(folder).filePath(QStringLiteral("spring.inv"));
     ASSERT_TRUE(w->INV_FileSave(QString()));
     ASSERT_EQ(saveDialogs.size(), 1);
@@ -293,21 +293,21 @@ TEST_F(InvitationManagerTest, SavedAndOpenedAgainTheInvitationIsTheSame)
         << saveDialogs.at(0).toStdString();
     EXPECT_EQ(w->caption(), QStringLiteral("spring.inv"));
     EXPECT_EQ(RecentFiles::entries().value(0), saveName);
-    EXPECT_FALSE(w->Invitation.IsDirty || w->MessageChanged);
+    EXPECT_FALSE(w->Invitation.IsDirty || w->message().MessageChanged);
     EXPECT_TRUE(TestEnv::readBytes(saveName).contains("subject=\"Caf\xe9 survey\""));
 
     InvitationManager* again = open(saveName);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->caption(), QStringLiteral("spring.inv"));
     EXPECT_FALSE(again->HasQuestionnaire) << "an invitation document needs no questionnaire";
-    EXPECT_EQ(again->txtSubject()->text(), QStringLiteral("Caf\u00e9 survey"));
+    EXPECT_EQ(again->message().txtSubject()->text(), QStringLiteral("Caf\u00e9 survey"));
     EXPECT_EQ(again->Invitation.Message, QStringLiteral("Dear %First Name%,\vthank you.\r\n%URL%"));
-    EXPECT_EQ(again->TXNormal().Text(), QStringLiteral("Dear %First Name%,\vthank you.\n%URL%"));
+    EXPECT_EQ(again->message().TXNormal().Text(), QStringLiteral("Dear %First Name%,\vthank you.\n%URL%"));
     EXPECT_EQ(again->list().ListSource, SurveyInvite::OwnList);
     EXPECT_EQ(again->list().grid().Rows(), 2);
     EXPECT_EQ(again->list().grid().TextMatrix(1, 2), QStringLiteral("ann@example.org"));
     EXPECT_EQ(again->list().grid().colComboList(0), Invite_StatusChoices(true));
-    EXPECT_FALSE(again->Invitation.IsDirty || again->MessageChanged);
+    EXPECT_FALSE(again->Invitation.IsDirty || again->message().MessageChanged);
 }
 
 TEST_F(InvitationManagerTest, ADocumentThatCannotBeOpenedLeavesNoWindow)
@@ -419,7 +419,7 @@ TEST_F(InvitationManagerTest, ClosingAChangedInvitationAsksToSaveIt)
             QFile::remove(path);
         }
         if (c.changed)
-            w->TXNormal().setText(QStringLiteral("changed")); // as the user types
+            w->message().TXNormal().setText(QStringLiteral("changed")); // as the user types
         prompts.clear();
         saveDialogs.clear();
         saveName = c.saveAs.isEmpty() ? QString() : QDir(folder).filePath(c.saveAs);
@@ -453,9 +453,10 @@ TEST_F(InvitationManagerTest, TheTabsAreLaidOutInTheWindow)
     ASSERT_NE(w, nullptr);
     w->list().grid().addItem(QStringLiteral("1\t7\tann@example.org\tAnn\tLee\t555-0101"));
     w->list().grid().addItem(QStringLiteral("0\t8\tbob@example.org\tBob\tRay\t"));
-    w->txtSubject()->setText(QStringLiteral("Your opinion on the spring programme"));
-    w->TXNormal().setText(QStringLiteral("Dear %First Name%,\n\nplease answer our survey at %URL%.\n\n%AOL%"));
-    w->TxtFrom()->setText(QStringLiteral("Survey Team <team@example.org>"));
+    w->message().txtSubject()->setText(QStringLiteral("Your opinion on the spring programme"));
+    w->message().TXNormal().setText(
+        QStringLiteral("Dear %First Name%,\n\nplease answer our survey at %URL%.\n\n%AOL%"));
+    w->message().TxtFrom()->setText(QStringLiteral("Survey Team <team@example.org>"));
     w->resize(900, 640);
     w->show();
     const QString out = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR");
@@ -475,7 +476,7 @@ TEST_F(InvitationManagerTest, TheTabsAreLaidOutInTheWindow)
             w->grab().save(QDir(out).filePath(QLatin1String(names[tab])));
     }
     // The header boxes end 320 twips before the window's right edge.
-    const int right = w->TxtFrom()->mapTo(w, QPoint(w->TxtFrom()->width(), 0)).x();
+    const int right = w->message().TxtFrom()->mapTo(w, QPoint(w->message().TxtFrom()->width(), 0)).x();
     EXPECT_NEAR(right, w->width() - 320 / 15, 2);
     EXPECT_EQ(w->TabView()->tabText(InvitationManager::ListTab), QStringLiteral("Respondent List"));
 }
@@ -490,27 +491,27 @@ TEST_F(InvitationManagerTest, TheFocusAndTheChangesOfSubjectAndMessageAreTracked
     ASSERT_NE(w, nullptr);
     w->show();
     QApplication::setActiveWindow(w);
-    w->txtSubject()->setFocus();
+    w->message().txtSubject()->setFocus();
     QCoreApplication::processEvents();
-    EXPECT_EQ(w->Focus, 2);
-    QTest::keyClicks(w->txtSubject(), QStringLiteral("Hi"));
+    EXPECT_EQ(w->message().Focus, 2);
+    QTest::keyClicks(w->message().txtSubject(), QStringLiteral("Hi"));
     EXPECT_TRUE(w->Invitation.IsDirty) << "typing in the subject changes the invitation";
-    EXPECT_FALSE(w->MessageChanged);
+    EXPECT_FALSE(w->message().MessageChanged);
 
-    w->TXNormalView()->setFocus();
+    w->message().TXNormalView()->setFocus();
     QCoreApplication::processEvents();
-    EXPECT_EQ(w->Focus, 1);
-    w->txtSubject()->setFocus();
+    EXPECT_EQ(w->message().Focus, 1);
+    w->message().txtSubject()->setFocus();
     QCoreApplication::processEvents();
-    ASSERT_EQ(w->Focus, 2);
-    w->TXNormal().setText(QStringLiteral("typed"));
-    EXPECT_TRUE(w->MessageChanged);
-    EXPECT_EQ(w->Focus, 1) << "a change of the message counts as its focus";
+    ASSERT_EQ(w->message().Focus, 2);
+    w->message().TXNormal().setText(QStringLiteral("typed"));
+    EXPECT_TRUE(w->message().MessageChanged);
+    EXPECT_EQ(w->message().Focus, 1) << "a change of the message counts as its focus";
 
     // Saving clears both.
     saveName = QDir(folder).filePath(QStringLiteral("tracked.inv"));
     ASSERT_TRUE(w->INV_FileSave(QString()));
-    EXPECT_FALSE(w->Invitation.IsDirty || w->MessageChanged);
+    EXPECT_FALSE(w->Invitation.IsDirty || w->message().MessageChanged);
 }
 
 TEST_F(InvitationManagerTest, AListThatIsNotTheInvitationsOwnTakesOnlyChangesOfAStatusItHas)

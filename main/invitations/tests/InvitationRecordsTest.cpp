@@ -77,10 +77,10 @@ protected:
         for (int r = 0; r < rows.size(); ++r)
             w->list().grid().setRowTexts(r + 1, rows.at(r));
         w->Invitation.URL = QStringLiteral("http://x/s.htm?id=%User Id%");
-        w->txtSubject()->setText(QStringLiteral("For %First Name%"));
-        w->TXNormal().setText(QStringLiteral("No. %Index% at %URL%"));
+        w->message().txtSubject()->setText(QStringLiteral("For %First Name%"));
+        w->message().TXNormal().setText(QStringLiteral("No. %Index% at %URL%"));
         w->Invitation.IsDirty = false;
-        w->MessageChanged = false;
+        w->message().MessageChanged = false;
         prompts.clear();
         return w;
     }
@@ -137,7 +137,7 @@ TEST_F(InvitationRecords, TheMailingsGuardsSendNothing)
     EXPECT_TRUE(shown().isEmpty());
     EXPECT_TRUE(session->counts.isEmpty());
     EXPECT_EQ(column(w, 0), QStringList { QString() });
-    EXPECT_FALSE(w->pSending);
+    EXPECT_FALSE(w->mailing().pSending);
 
     // A mailing that selects no row calls the library with none.
     prompts.clear();
@@ -157,7 +157,7 @@ TEST_F(InvitationRecords, NoResultFromTheMailLibraryChangesNoRowAndIsTold)
     EXPECT_EQ(session->counts, QList<int> { 2 });
     EXPECT_EQ(column(w, 0), (QStringList { "", "0" }));
     EXPECT_FALSE(w->Invitation.IsDirty);
-    EXPECT_FALSE(w->pSending);
+    EXPECT_FALSE(w->mailing().pSending);
     ASSERT_EQ(shown().size(), 1);
     EXPECT_TRUE(shown().at(0).startsWith(QLatin1String("The invitations were not sent")));
     EXPECT_TRUE(shown().at(0).contains(QLatin1String("journalctl -t VlmMail")));
@@ -186,7 +186,7 @@ TEST_F(InvitationRecords, ThePreviewShowsEachRespondentsMessageWithTheRecordBar)
     EXPECT_EQ(states(w), QStringLiteral("1001 1/1"));
     EXPECT_EQ(box(w, "txtPreviewRecipient"), QStringLiteral("a@x.org"));
     EXPECT_EQ(box(w, "txtPreviewSubject"), QStringLiteral("For Ann"));
-    EXPECT_EQ(w->TXPreview().Text(), QStringLiteral("No. 1 at http://x/s.htm?id=7"));
+    EXPECT_EQ(w->preview().TXPreview().Text(), QStringLiteral("No. 1 at http://x/s.htm?id=7"));
 
     w = windowWith({ { "", "7", "a@x.org", "Ann" }, { "", "8", "b@x.org", "Bob" }, { "", "9", "c@x.org", "Cy" } });
     ASSERT_TRUE(w->switchToTab(InvitationManager::PreviewTab));
@@ -194,14 +194,14 @@ TEST_F(InvitationRecords, ThePreviewShowsEachRespondentsMessageWithTheRecordBar)
     button(w, "CmdNextRec")->click();
     EXPECT_EQ(states(w), QStringLiteral("1111 2/3"));
     EXPECT_EQ(box(w, "txtPreviewSubject"), QStringLiteral("For Bob"));
-    EXPECT_EQ(w->TXPreview().Text(), QStringLiteral("No. 2 at http://x/s.htm?id=8"));
+    EXPECT_EQ(w->preview().TXPreview().Text(), QStringLiteral("No. 2 at http://x/s.htm?id=8"));
     button(w, "CmdLastRec")->click();
     EXPECT_EQ(states(w), QStringLiteral("1101 3/3"));
     EXPECT_EQ(box(w, "txtPreviewRecipient"), QStringLiteral("c@x.org"));
     button(w, "CmdPrevRec")->click();
     button(w, "CmdFirstRec")->click();
     EXPECT_EQ(states(w), QStringLiteral("1011 1/3"));
-    EXPECT_EQ(box(w, "TxtPreviewFrom"), w->TxtFrom()->text());
+    EXPECT_EQ(box(w, "TxtPreviewFrom"), w->message().TxtFrom()->text());
 }
 
 TEST_F(InvitationRecords, RowsAreInsertedAndTheSelectedOnesDeleted)
@@ -223,11 +223,11 @@ TEST_F(InvitationRecords, RowsAreInsertedAndTheSelectedOnesDeleted)
 
     // While a mailing waits, the list keeps its rows.
     grid->setRowSelected(2, true);
-    w->pSending = true;
+    w->mailing().pSending = true;
     w->list().CmdDeleteRecords();
     w->list().CmdInsertRecord();
     w->list().CmdSortDescending();
-    w->pSending = false;
+    w->mailing().pSending = false;
     grid->setRowSelected(2, false);
     EXPECT_EQ(column(w, 1), (QStringList { "", "1", "2", "3", "4", "5", "" }));
     EXPECT_EQ(shown(),

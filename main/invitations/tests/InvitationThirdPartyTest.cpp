@@ -233,9 +233,9 @@ TEST_F(InvitationThirdParty, TheWizardOffersTheMessageOnlyWhenThereIsOne)
     InvitationManager* w = windowWith(kSix);
     ASSERT_NE(w, nullptr);
     answers.reset();
-    w->TXNormal().setText(QString());
+    w->message().TXNormal().setText(QString());
     w->SendThirdParty();
-    w->TXNormal().setText(QStringLiteral("Dear %First Name%"));
+    w->message().TXNormal().setText(QStringLiteral("Dear %First Name%"));
     w->SendThirdParty();
     ASSERT_EQ(scripts.size(), 2);
     EXPECT_FALSE(scripts.at(0).contains("Q:MessageBody"));

@@ -92,7 +92,7 @@ protected:
         };
     }
 
-    static QStringList lines(InvitationManager& w) { return w.TXNormal().Text().split(u'\n'); }
+    static QStringList lines(InvitationManager& w) { return w.message().TXNormal().Text().split(u'\n'); }
 
     QStringList runs;
     std::map<std::string, QString> offered;
@@ -142,10 +142,10 @@ TEST_F(InvitationWizardTest, TheAnswersWriteTheSubjectAndTheMessage)
         InvitationManager* w = open(QString(), makeQuestionnaire({}));
         ASSERT_NE(w, nullptr);
         w->CreateMessageFromWizard();
-        EXPECT_EQ(w->txtSubject()->text(), QStringLiteral("Your opinion"));
+        EXPECT_EQ(w->message().txtSubject()->text(), QStringLiteral("Your opinion"));
         EXPECT_EQ(lines(*w), c.body);
         EXPECT_EQ(w->Invitation.URL, QStringLiteral("http://surveys.example.org/s.htm"));
-        EXPECT_TRUE(w->MessageChanged);
+        EXPECT_TRUE(w->message().MessageChanged);
         EXPECT_TRUE(prompts.inputs().isEmpty());
     }
     EXPECT_FALSE(TestEnv::diagnostics().contains(QLatin1String("Invites."))) << TestEnv::diagnostics().toStdString();
@@ -155,17 +155,17 @@ TEST_F(InvitationWizardTest, CancelChangesNothingAndALongAddressIsAskedForOnce)
 {
     InvitationManager* w = open(QString(), makeQuestionnaire({}));
     ASSERT_NE(w, nullptr);
-    w->txtSubject()->setText(QStringLiteral("Old subject"));
-    w->TXNormal().setText(QStringLiteral("Old message"));
-    w->MessageChanged = false;
+    w->message().txtSubject()->setText(QStringLiteral("Old subject"));
+    w->message().TXNormal().setText(QStringLiteral("Old message"));
+    w->message().MessageChanged = false;
     w->Invitation.IsDirty = false;
     const QString url = w->Invitation.URL;
     scriptWizard(std::nullopt);
     w->CreateMessageFromWizard();
-    EXPECT_EQ(w->txtSubject()->text(), QStringLiteral("Old subject"));
-    EXPECT_EQ(w->TXNormal().Text(), QStringLiteral("Old message"));
+    EXPECT_EQ(w->message().txtSubject()->text(), QStringLiteral("Old subject"));
+    EXPECT_EQ(w->message().TXNormal().Text(), QStringLiteral("Old message"));
     EXPECT_EQ(w->Invitation.URL, url);
-    EXPECT_FALSE(w->MessageChanged || w->Invitation.IsDirty);
+    EXPECT_FALSE(w->message().MessageChanged || w->Invitation.IsDirty);
     EXPECT_FALSE(QFile::exists(answerFile()));
 
     const QString base = QStringLiteral("http://surveys.example.org/");
@@ -200,7 +200,7 @@ TEST_F(InvitationWizardTest, CancelChangesNothingAndALongAddressIsAskedForOnce)
         }
     }
     w->Invitation.IsDirty = false;
-    w->MessageChanged = false;
+    w->message().MessageChanged = false;
 }
 
 TEST_F(InvitationWizardTest, TheAnswersAreKeptForTheNextRunWithTheCurrentAddress)
@@ -221,7 +221,7 @@ TEST_F(InvitationWizardTest, TheAnswersAreKeptForTheNextRunWithTheCurrentAddress
     EXPECT_EQ(offered["URL"], QStringLiteral("http://surveys.example.org/moved.htm"));
     EXPECT_EQ(offered["Signature"], QStringLiteral("Jane Doe"));
     w->Invitation.IsDirty = false;
-    w->MessageChanged = false;
+    w->message().MessageChanged = false;
 }
 
 TEST_F(InvitationWizardTest, TheShippedScriptOffersTheChoicesTheMessageIsBuiltFrom)
@@ -289,7 +289,7 @@ TEST_F(InvitationWizardTest, TheShippedScriptRunsInTheWizardWindow)
     });
     w->CreateMessageFromWizard();
     EXPECT_TRUE(sawWindow);
-    EXPECT_EQ(w->txtSubject()->text(), QStringLiteral("Please take part in our survey"));
+    EXPECT_EQ(w->message().txtSubject()->text(), QStringLiteral("Please take part in our survey"));
     const QStringList body = lines(*w);
     ASSERT_GE(body.size(), 3);
     EXPECT_EQ(body.at(0),
@@ -301,7 +301,7 @@ TEST_F(InvitationWizardTest, TheShippedScriptRunsInTheWizardWindow)
     EXPECT_TRUE(QFile::exists(answerFile()));
     EXPECT_FALSE(TestEnv::diagnostics().contains(QLatin1String("Invites."))) << TestEnv::diagnostics().toStdString();
     w->Invitation.IsDirty = false;
-    w->MessageChanged = false;
+    w->message().MessageChanged = false;
 }
 
 } // namespace

@@ -102,9 +102,9 @@ TEST_F(InvitePaneTest, TheViewsFollowTheToolsAndTheWindowsTabOnlyWhenAsked)
 
     // While a mailing waits the respondent view is refused and nothing changes.
     prompts.clear();
-    w->pSending = true;
+    w->mailing().pSending = true;
     pane->tool(QStringLiteral("miVMailingList"))->trigger();
-    w->pSending = false;
+    w->mailing().pSending = false;
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(prompts.messages().at(0).text,
         QStringLiteral("Please wait till sending is complete before modifying the mailing list"));
@@ -120,21 +120,21 @@ TEST_F(InvitePaneTest, MergeFieldsGoWhereTheFocusWasAndTheAddressBoxEditsTheAddr
     ASSERT_NE(w, nullptr);
     InvitePane* pane = besideWindow(w);
     pane->SetFieldList({ "First Name", "{A+(b)}" });
-    w->txtSubject()->setText(QStringLiteral("Hello "));
-    w->txtSubject()->setCursorPosition(6);
-    w->Focus = 2;
+    w->message().txtSubject()->setText(QStringLiteral("Hello "));
+    w->message().txtSubject()->setCursorPosition(6);
+    w->message().Focus = 2;
     pane->ListFields_Click(1);
-    EXPECT_EQ(w->txtSubject()->text(), QStringLiteral("Hello %{A+(b)}%"));
-    w->TXNormal().setText(QStringLiteral("Dear "));
-    w->TXNormal().setSelStart(5);
-    w->Focus = 1;
+    EXPECT_EQ(w->message().txtSubject()->text(), QStringLiteral("Hello %{A+(b)}%"));
+    w->message().TXNormal().setText(QStringLiteral("Dear "));
+    w->message().TXNormal().setSelStart(5);
+    w->message().Focus = 1;
     pane->ListFields_Click(0);
-    EXPECT_EQ(w->TXNormal().Text(), QStringLiteral("Dear %First Name%"));
-    EXPECT_EQ(w->txtSubject()->text(), QStringLiteral("Hello %{A+(b)}%"));
+    EXPECT_EQ(w->message().TXNormal().Text(), QStringLiteral("Dear %First Name%"));
+    EXPECT_EQ(w->message().txtSubject()->text(), QStringLiteral("Hello %{A+(b)}%"));
 
     // Typing in the box changes the address; the invitation does not count as changed.
     w->Invitation.IsDirty = false;
-    w->MessageChanged = false;
+    w->message().MessageChanged = false;
     pane->TxtURL()->clear();
     QTest::keyClicks(pane->TxtURL(), QStringLiteral("http://x.org/s.htm?id=%Panel Id%&k=%panel id%"));
     EXPECT_EQ(w->Invitation.URL, QStringLiteral("http://x.org/s.htm?id=%Panel Id%&k=%panel id%"));

@@ -197,8 +197,8 @@ protected:
         prompter().queueChoice(1); // using ODBC
         EXPECT_TRUE(w->switchToTab(InvitationManager::ListTab));
         w->Invitation.URL = QStringLiteral("http://www.example.com/psurvey.htm?id=%Panel Id%");
-        w->txtSubject()->setText(QStringLiteral("Survey for %First Name%"));
-        w->TXNormal().setText(QStringLiteral("Dear %First Name%, please answer: %URL%"));
+        w->message().txtSubject()->setText(QStringLiteral("Survey for %First Name%"));
+        w->message().TXNormal().setText(QStringLiteral("Dear %First Name%, please answer: %URL%"));
         return w;
     }
 
@@ -410,9 +410,9 @@ TEST_F(InvitationPanel, TheSurveysPanelistsAreAddedGivenPasswordsMailedOnceAndSa
     EXPECT_EQ(receivedBy(11), 0);
     EXPECT_EQ(databaseStatuses().value(3), QStringLiteral("2/2"));
     w->Invitation.IsDirty = false;
-    w->MessageChanged = false;
+    w->message().MessageChanged = false;
     again->Invitation.IsDirty = false;
-    again->MessageChanged = false;
+    again->message().MessageChanged = false;
 }
 
 TEST_F(InvitationPanel, AfterAStopTheNextMailingReachesOnlyThoseNotMailed)
@@ -453,7 +453,7 @@ TEST_F(InvitationPanel, AfterAStopTheNextMailingReachesOnlyThoseNotMailed)
         EXPECT_EQ(s, QStringLiteral("1/1"));
     for (InvitationManager* win : { w, second }) {
         win->Invitation.IsDirty = false;
-        win->MessageChanged = false;
+        win->message().MessageChanged = false;
     }
 }
 
@@ -516,7 +516,7 @@ TEST_F(InvitationPanel, StatusesTheDatabaseRefusesWaitAndAreWrittenLaterNobodyTw
         EXPECT_EQ(receivedBy(id), 1) << id;
     for (InvitationManager* win : { w, reopened }) {
         win->Invitation.IsDirty = false;
-        win->MessageChanged = false;
+        win->message().MessageChanged = false;
     }
 }
 
@@ -549,7 +549,7 @@ TEST_F(InvitationPanel, WhenTheFirstStatusesCannotBeWrittenNobodyIsMailed)
     for (int id : { 1, 3, 5, 7, 9, 11 })
         EXPECT_EQ(receivedBy(id), 1) << id;
     w->Invitation.IsDirty = false;
-    w->MessageChanged = false;
+    w->message().MessageChanged = false;
 }
 
 TEST_F(InvitationPanel, EditsBouncesAndTheStatusOnlyPassWriteToBothTables)

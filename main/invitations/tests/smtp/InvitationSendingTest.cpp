@@ -115,10 +115,10 @@ protected:
             grid->setRowTexts(r + 1, rows.at(r));
         w->Invitation.URL = QStringLiteral("http://www.example.com/my survey.htm?id=%User Id%");
         w->Invitation.AOLMessage = QStringLiteral("AOL users: %URL%");
-        w->txtSubject()->setText(QStringLiteral("Survey for %First Name%, %first name%"));
-        w->TXNormal().setText(QStringLiteral("Dear %First Name%, no. %Index%: %URL% %Unknown% [%AOL%]"));
+        w->message().txtSubject()->setText(QStringLiteral("Survey for %First Name%, %first name%"));
+        w->message().TXNormal().setText(QStringLiteral("Dear %First Name%, no. %Index%: %URL% %Unknown% [%AOL%]"));
         w->Invitation.IsDirty = false;
-        w->MessageChanged = false;
+        w->message().MessageChanged = false;
         return w;
     }
 
@@ -167,7 +167,7 @@ TEST_F(InvitationSending, TheInitialInvitationAndTheFirstReminderReachTheDueRows
     EXPECT_EQ(statuses(w), (QStringList { "1", "1", "1", "50", "90", "4", "50", "51", "51" }));
     EXPECT_EQ(shown(), QStringList { QStringLiteral("2 messages sent. ") });
     EXPECT_TRUE(w->Invitation.IsDirty);
-    EXPECT_FALSE(w->pSending);
+    EXPECT_FALSE(w->mailing().pSending);
     ASSERT_EQ(server.received(a).size(), 1);
     ASSERT_EQ(server.received(b).size(), 1);
     EXPECT_TRUE(server.received(refused).isEmpty());
@@ -229,7 +229,7 @@ TEST_F(InvitationSending, WhileAMailingWaitsSendNowAndClosingAreRefusedAndItEnds
     bool secondResult = true;
     bool closed = true;
     whileSending([&] {
-        if (!w->pSending)
+        if (!w->mailing().pSending)
             return false;
         tried = true;
         secondResult = w->mailing().SendEmail(true, 0);
@@ -267,7 +267,7 @@ TEST_F(InvitationSending, TheProgramsExitWaitsForAMailingThatWaitsForTheServer)
     bool tried = false;
     bool cancelled = false;
     whileSending([&] {
-        if (!w->pSending)
+        if (!w->mailing().pSending)
             return false;
         tried = true;
         program.window->ActiveBar_QueryUnload(cancelled);
@@ -287,7 +287,7 @@ TEST_F(InvitationSending, TheProgramsExitWaitsForAMailingThatWaitsForTheServer)
         EXPECT_EQ(server.received(to(QStringLiteral("x%1").arg(i))).size(), 1);
     // The mailing left the invitation changed: the window is closed without saving.
     w->Invitation.IsDirty = false;
-    w->MessageChanged = false;
+    w->message().MessageChanged = false;
 }
 
 TEST_F(InvitationSending, StopInTheStatusWindowLeavesTheUnsentRowsDueForTheNextMailing)
@@ -413,7 +413,7 @@ TEST_F(InvitationSending, SendNowLeavesOutTheAddressesValidateMarksAndSaysHowMan
     EXPECT_EQ(statuses(w), (QStringList { "1", "1", "1", "1", "0" }));
     // The mailing left the invitation changed: the window is closed without saving.
     w->Invitation.IsDirty = false;
-    w->MessageChanged = false;
+    w->message().MessageChanged = false;
 }
 
 // A mailing in which the server refuses one recipient: the mail library's status window opens in
@@ -487,7 +487,7 @@ TEST_F(InvitationSending, TheStatusWindowComesToTheFrontAndListsTheRefusedAddres
         shot.save(out + QLatin1String("/invitation-mailing-status.png"));
     // The mailing left the invitation changed: the window is closed without saving.
     w->Invitation.IsDirty = false;
-    w->MessageChanged = false;
+    w->message().MessageChanged = false;
 }
 
 // A server that takes three messages and then closes the connection.
