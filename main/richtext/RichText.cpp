@@ -54,7 +54,7 @@ RichText::RichText(QObject* parent)
     : QObject(parent)
     , mDoc(new RichTextDocument(this))
     , mSelection(mDoc)
-    , mLines(*mDoc)
+    , mLayout(*mDoc)
     , mUndo(*mDoc)
     , mFields(*mDoc)
     , mFormats(*mDoc)
@@ -66,11 +66,11 @@ RichText::RichText(QObject* parent)
     resetRoot();
     applyLayout();
     connect(mDoc, &QTextDocument::contentsChanged, this, [this] {
-        mLines.invalidate();
+        mLayout.textChanged();
         emit textChanged();
     });
     connect(mDoc->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-        [this] { mLines.invalidate(); });
+        [this] { mLayout.textChanged(); });
 }
 
 RichText::~RichText() = default;
@@ -215,8 +215,7 @@ void RichText::loadWhole(const std::function<void()>& load)
 {
     // Without a page the document's layout leaves the text alone; setting the page again lays
     // the whole document out anew, which Qt does lazily.
-    mDoc->setPageSize(QSizeF(0, 0));
-    mLayoutHeld = true;
+    mLayout.hold();
     load();
     if (mSwitches.laysOutLoads())
         applyLayout();
@@ -224,7 +223,7 @@ void RichText::loadWhole(const std::function<void()>& load)
 
 void RichText::ensureLaidOut() const
 {
-    if (mLayoutHeld)
+    if (mLayout.held())
         const_cast<RichText*>(this)->applyLayout();
 }
 
@@ -255,13 +254,13 @@ int RichText::Find(const QString& text, int start, int flags)
 int RichText::LineCount() const
 {
     ensureLaidOut();
-    return mLines.count();
+    return mLayout.lines().count();
 }
 
 int RichText::LineFirstPosition(int line) const
 {
     ensureLaidOut();
-    return mLines.firstPosition(line);
+    return mLayout.lines().firstPosition(line);
 }
 
 int RichText::LineFromPosition(int position) const
@@ -269,7 +268,7 @@ int RichText::LineFromPosition(int position) const
     if (position < 0 || position > TextLength())
         return -1;
     ensureLaidOut();
-    return mLines.lineOf(position);
+    return mLayout.lines().lineOf(position);
 }
 
 // --- Page -------------------------------------------------------------------------------------
@@ -286,41 +285,34 @@ void RichText::resetRoot()
 
 void RichText::applyLayout()
 {
-    mLayoutHeld = false;
-    const QSize area = mPage.textArea();
-    if (mPage.hasPage())
-        mDoc->setPageSize(QSizeF(fromTwips(area.width()), area.height() > 0 ? fromTwips(area.height()) : -1));
-    else
-        mDoc->setTextWidth(area.width() > 0 ? fromTwips(area.width()) : -1);
-    mLines.invalidate();
+    mLayout.apply();
     emit pageLayoutChanged();
 }
 
 void RichText::setPageSize(int width, int height)
 {
-    mPage.setSize(width, height);
+    mLayout.page().setSize(width, height);
     applyLayout();
 }
 
 void RichText::setPageMargins(int left, int top, int right, int bottom)
 {
-    mPage.setMargins(left, top, right, bottom);
+    mLayout.page().setMargins(left, top, right, bottom);
     applyLayout();
 }
 
 void RichText::setViewWidth(int twips)
 {
-    mPage.setViewWidth(twips);
-    if (!mPage.hasPage())
+    mLayout.page().setViewWidth(twips);
+    if (!mLayout.page().hasPage())
         applyLayout();
 }
 
 int RichText::PageCount() const
 {
-    if (!mPage.paged())
-        return 1;
-    ensureLaidOut();
-    return std::max(mDoc->pageCount(), 1);
+    if (mLayout.page().paged())
+        ensureLaidOut();
+    return mLayout.pageCount();
 }
 
 void RichText::drawPage(QPainter& painter, int page) const
@@ -328,31 +320,13 @@ void RichText::drawPage(QPainter& painter, int page) const
     if (page < 1 || page > PageCount())
         return;
     ensureLaidOut();
-    const QSizeF size = mDoc->documentLayout()->documentSize();
-    const bool paged = mPage.paged();
-    const QMargins margins = mPage.effectiveMargins();
-    const qreal width = mPage.hasPage() ? mDoc->pageSize().width() : size.width();
-    const qreal height = paged ? mDoc->pageSize().height() : size.height();
-    const QPaintDevice* device = painter.device();
-    const qreal dpiX = device ? device->logicalDpiX() : RichTextUnits::kUnitsPerInch;
-    const qreal dpiY = device ? device->logicalDpiY() : RichTextUnits::kUnitsPerInch;
-    painter.save();
-    painter.scale(dpiX / RichTextUnits::kUnitsPerInch, dpiY / RichTextUnits::kUnitsPerInch);
-    painter.translate(fromTwips(margins.left()), fromTwips(margins.top()));
-    const QRectF area(0, (page - 1) * height, width, height);
-    painter.translate(0, -area.top());
-    painter.setClipRect(area, Qt::IntersectClip);
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = area;
-    context.palette.setColor(QPalette::Text, Qt::black);
-    mDoc->documentLayout()->draw(&painter, context);
-    painter.restore();
+    mLayout.drawPage(painter, page);
 }
 
 void RichText::setZoomFactor(int percent)
 {
-    if (mPage.setZoom(percent))
-        emit zoomChanged(mPage.zoom());
+    if (mLayout.page().setZoom(percent))
+        emit zoomChanged(mLayout.page().zoom());
 }
 
 // --- Switches ---------------------------------------------------------------------------------

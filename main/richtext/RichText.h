@@ -29,8 +29,7 @@
 #include <utility>
 
 #include "richtext/RichTextFieldSet.h"
-#include "richtext/RichTextLineIndex.h"
-#include "richtext/RichTextPageSetup.h"
+#include "richtext/RichTextPageLayout.h"
 #include "richtext/RichTextSelection.h"
 #include "richtext/RichTextSelectionFormats.h"
 #include "richtext/RichTextUndoLevels.h"
@@ -159,23 +158,23 @@ public:
     // --- Page -------------------------------------------------------------------------------
     // Page size and margins in twips. A page width of 0 means no page layout: lines wrap at the
     // view width (0: not at all) and the document is one page.
-    int PageWidth() const { return mPage.width(); }
-    int PageHeight() const { return mPage.height(); }
-    int PageMarginL() const { return mPage.marginL(); }
-    int PageMarginT() const { return mPage.marginT(); }
-    int PageMarginR() const { return mPage.marginR(); }
-    int PageMarginB() const { return mPage.marginB(); }
+    int PageWidth() const { return mLayout.page().width(); }
+    int PageHeight() const { return mLayout.page().height(); }
+    int PageMarginL() const { return mLayout.page().marginL(); }
+    int PageMarginT() const { return mLayout.page().marginT(); }
+    int PageMarginR() const { return mLayout.page().marginR(); }
+    int PageMarginB() const { return mLayout.page().marginB(); }
     void setPageSize(int width, int height);
     void setPageMargins(int left, int top, int right, int bottom);
     // The width the view shows the text in, in twips, for a page width of 0.
-    int ViewWidth() const { return mPage.viewWidth(); }
+    int ViewWidth() const { return mLayout.page().viewWidth(); }
     void setViewWidth(int twips);
     int PageCount() const;
     // Draws the page (1-based) with its top left corner at the painter's origin, at the size it
     // has on the painter's device.
     void drawPage(QPainter& painter, int page) const;
     // Percent; the view shows the document at this zoom (10 to 400).
-    int ZoomFactor() const { return mPage.zoom(); }
+    int ZoomFactor() const { return mLayout.page().zoom(); }
     void setZoomFactor(int percent);
 
     // --- Switches ---------------------------------------------------------------------------
@@ -423,10 +422,8 @@ private:
 
     RichTextDocument* mDoc;
     RichTextSelection mSelection;
-    RichTextPageSetup mPage;
     RichTextViewSwitches mSwitches;
-    bool mLayoutHeld = false; // a load left the document without a layout
-    RichTextLineIndex mLines;
+    RichTextPageLayout mLayout;
     RichTextUndoLevels mUndo;
     RichTextFieldSet mFields;
     RichTextSelectionFormats mFormats;

@@ -30,6 +30,14 @@
 
 namespace {
 
+// The page as the file formats keep it; none without a page layout.
+std::optional<RtPage> pageModel(const RichTextPageSetup& page)
+{
+    if (!page.hasPage())
+        return std::nullopt;
+    return RtPage { page.width(), page.height(), page.marginL(), page.marginT(), page.marginR(), page.marginB() };
+}
+
 // The header of the documents of the suite's earlier editor.
 constexpr QLatin1String kEarlierHeader("VELMORA TX5 FILE FORMAT");
 
@@ -250,10 +258,10 @@ void RichText::loadModel(RtDocument model, bool atSelection)
         return;
     }
     clearDocument();
-    if (model.page && model.page->width > 0 && mPage.hasPage()) {
+    if (model.page && model.page->width > 0 && mLayout.page().hasPage()) {
         const RtPage& page = *model.page;
-        mPage.setSize(page.width, page.height);
-        mPage.setMargins(page.left, page.top, page.right, page.bottom);
+        mLayout.page().setSize(page.width, page.height);
+        mLayout.page().setMargins(page.left, page.top, page.right, page.bottom);
         applyLayout();
     }
     // One edit: the layout runs once when the document is whole, not after every insertion
@@ -289,9 +297,7 @@ void RichText::ImportText(const QString& path)
 QByteArray RichText::toRtf() const
 {
     RtDocument model = RichTextModel_FromDocument(*mDoc);
-    if (mPage.hasPage())
-        model.page = RtPage { mPage.width(), mPage.height(), mPage.marginL(), mPage.marginT(), mPage.marginR(),
-            mPage.marginB() };
+    model.page = pageModel(mLayout.page());
     return RichTextRtf::write(model, mDoc->defaultFont().family(),
         [this](const RtRun& run, bool* png) { return pictureBytes(*mDoc, run, png); });
 }
@@ -299,9 +305,7 @@ QByteArray RichText::toRtf() const
 void RichText::SaveWordDocument(const QString& path) const
 {
     RtDocument model = RichTextModel_FromDocument(*mDoc);
-    if (mPage.hasPage())
-        model.page = RtPage { mPage.width(), mPage.height(), mPage.marginL(), mPage.marginT(), mPage.marginR(),
-            mPage.marginB() };
+    model.page = pageModel(mLayout.page());
     RichTextDocx::write(
         model, mDoc->defaultFont().family(),
         [this](const RtRun& run, bool* png) { return pictureBytes(*mDoc, run, png); }, path);
@@ -310,9 +314,7 @@ void RichText::SaveWordDocument(const QString& path) const
 QByteArray RichText::toNative() const
 {
     RtDocument model = RichTextModel_FromDocument(*mDoc);
-    if (mPage.hasPage())
-        model.page = RtPage { mPage.width(), mPage.height(), mPage.marginL(), mPage.marginT(), mPage.marginR(),
-            mPage.marginB() };
+    model.page = pageModel(mLayout.page());
     return RichTextNative::write(model, [this](const RtRun& run) {
         return lastingFile(run.source) ? QByteArray() : pictureBytes(*mDoc, run, nullptr);
     });

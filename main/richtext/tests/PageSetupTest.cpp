@@ -1,6 +1,12 @@
 // The page a document is laid out on, made on its own: the room margins leave for the text, the
-// view width without a page, and the zoom's range.
+// view width without a page, and the zoom's range; and a bare document laid out on it, held back
+// and counted in pages.
+#include "richtext/RichTextPageLayout.h"
 #include "richtext/RichTextPageSetup.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <QMargins>
 #include <QSize>
@@ -75,6 +81,41 @@ TEST(PageSetup, ZoomStaysBetween10And400AndReportsAChangeOnce)
     EXPECT_EQ(page.zoom(), 10);
     EXPECT_TRUE(page.setZoom(75));
     EXPECT_EQ(page.zoom(), 75);
+}
+
+TEST(PageLayout, LaysTheDocumentOutInTheTextAreaAndCountsItsPages)
+{
+    QTextDocument document;
+    document.setPlainText(QStringLiteral("first\nsecond\nthird"));
+    // The first paragraph ends with a page break.
+    QTextCursor cursor(document.begin());
+    QTextBlockFormat breakAfter = cursor.blockFormat();
+    breakAfter.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysAfter);
+    cursor.setBlockFormat(breakAfter);
+
+    RichTextPageLayout layout(document);
+    layout.page().setViewWidth(1500);
+    layout.apply();
+    EXPECT_EQ(document.textWidth(), 100); // 1500 twips at 15 twips a unit
+    EXPECT_EQ(layout.pageCount(), 1) << "no page: one page";
+    EXPECT_EQ(layout.lines().count(), 3);
+
+    layout.page().setSize(12240, 15840);
+    layout.page().setMargins(1440, 1440, 1440, 1440);
+    layout.apply();
+    EXPECT_EQ(document.pageSize(), QSizeF(624, 864)); // 6.5 x 9 inches of 96 units
+    EXPECT_EQ(layout.pageCount(), 2);
+
+    layout.hold();
+    EXPECT_TRUE(layout.held());
+    EXPECT_EQ(document.pageSize(), QSizeF(0, 0));
+    layout.apply();
+    EXPECT_FALSE(layout.held());
+    EXPECT_EQ(document.pageSize(), QSizeF(624, 864));
+
+    layout.page().setSize(12240, 0); // a page without a height is one page, however long
+    layout.apply();
+    EXPECT_EQ(layout.pageCount(), 1);
 }
 
 } // namespace
