@@ -93,22 +93,22 @@ int32_t fg_LastCol(const Grid& grid)
 GridLook fg_Look(const Grid& grid)
 {
     GridLook look;
-    const QFont font = grid.gridFont();
+    const QFont font = grid.appearance().font();
     look.fontName = font.family();
     look.fontBold = font.bold();
     look.fontItalic = font.italic();
     look.fontUnderline = font.underline();
     look.backColor = grid.BackColor();
-    look.backColorFixed = grid.backColorFixed();
-    look.foreColorFixed = grid.foreColorFixed();
-    look.gridColor = grid.gridColor();
-    look.gridColorFixed = grid.gridColorFixed();
+    look.backColorFixed = grid.appearance().backColorFixed();
+    look.foreColorFixed = grid.appearance().foreColorFixed();
+    look.gridColor = grid.appearance().gridColor();
+    look.gridColorFixed = grid.appearance().gridColorFixed();
     look.defaultColWidth = grid.defaultColWidth();
     look.defaultRowHeight = grid.defaultRowHeight();
     look.width = grid.Width();
     look.twipsPerPixel = grid.twipsPerPixel();
-    look.outlineCol = grid.outlineCol();
-    look.outlineBar = grid.outlineBar();
+    look.outlineCol = grid.outline().outlineCol();
+    look.outlineBar = grid.outline().outlineBar();
     return look;
 }
 

@@ -1,24 +1,23 @@
 #include "host/gui/Grid.h"
 
 #include "host/AppError.h"
-#include "host/gui/GridColor.h"
+#include "host/gui/GridAppearance.h"
+#include "host/gui/GridBounds.h"
+#include "host/gui/GridCells.h"
 #include "host/gui/GridDelegate.h"
+#include "host/gui/GridEditing.h"
+#include "host/gui/GridFrozenColumns.h"
 #include "host/gui/GridModel.h"
+#include "host/gui/GridOutline.h"
+#include "host/gui/GridSort.h"
 
-#include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
-#include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
-#include <QProxyStyle>
 #include <QScopedValueRollback>
-#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <numeric>
 
 namespace {
 
@@ -29,41 +28,19 @@ constexpr int kCellPaddingPixels = 8;
 constexpr qint64 kMeasureEveryCell = 200000;
 constexpr int kLongestTextsMeasured = 64;
 
-[[noreturn]] void invalidIndex()
+int toPixels(int twips, double twipsPerPixel)
 {
-    throw AppError(381);
+    return std::max(0, qRound(twips / twipsPerPixel));
 }
 
-// The lines of a block text: rows end at CR LF, CR or LF. The empty piece after a final line
-// break is no row.
-QStringList blockRows(const QString& text)
+int toTwips(int pixels, double twipsPerPixel)
 {
-    QStringList rows;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar ch = text.at(i);
-        if (ch != u'\r' && ch != u'\n')
-            continue;
-        rows.append(text.mid(start, i - start));
-        if (ch == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size() || rows.isEmpty())
-        rows.append(text.mid(start));
-    return rows;
+    return qRound(pixels * twipsPerPixel);
 }
-
-QStringList textLines(const QString& text)
-{
-    return blockRows(text);
-}
-
-} // namespace
 
 // Painting stays off while the grid changes many sections or cells of its view at once; the
 // view is painted once afterwards. Does nothing while the caller has painting off.
-class Grid::UpdatesOff {
+class UpdatesOff {
 public:
     explicit UpdatesOff(QTableView* view)
         : mView(view)
@@ -85,31 +62,39 @@ private:
     bool mWasOn;
 };
 
-// The view's style with the grid's own line colour.
-class Grid::GridStyle final : public QProxyStyle {
-public:
-    QColor lineColor;
+// Runs a structural change of the model with the view's painting off and the grid's own
+// reactions to the view's changes silenced.
+template <class Change> void restructure(QTableView* view, bool& syncing, Change&& change)
+{
+    QScopedValueRollback guard(syncing, true);
+    UpdatesOff off(view);
+    change();
+}
 
-    int styleHint(
-        StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* returnData) const override
-    {
-        if (hint == SH_Table_GridLineColor && lineColor.isValid())
-            return int(lineColor.rgba());
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
+// Fits the heights of all rows to the line count of the texts of the columns col1..col2.
+void autoSizeRows(Grid& grid, int col1, int col2, int extraSpace)
+{
+    const QFontMetrics metrics(grid.appearance().font());
+    const GridStore& store = grid.store();
+    UpdatesOff off(grid.view());
+    for (int r = 0; r < grid.Rows(); ++r) {
+        int lines = 1;
+        for (int c = col1; c <= col2; ++c) {
+            const QString text = store.displayText(r, c);
+            if (!text.isEmpty())
+                lines = std::max(lines, int(GridCells::blockRows(text).size()));
+        }
+        grid.setRowHeight(r, toTwips(lines * metrics.lineSpacing() + 6, grid.twipsPerPixel()) + extraSpace);
     }
-};
+}
+
+} // namespace
 
 Grid::Grid(QWidget* parent)
     : QWidget(parent)
     , mModel(new GridModel(this))
     , mView(new QTableView(this))
-    , mStyle(new GridStyle)
-    , mBackColor(GridColor::kWindowBackground)
-    , mForeColor(GridColor::kWindowText)
-    , mBackColorFixed(GridColor::kButtonFace)
-    , mForeColorFixed(GridColor::kButtonText)
 {
-    mStyle->setParent(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(mView);
@@ -117,7 +102,6 @@ Grid::Grid(QWidget* parent)
     mView->setObjectName(QStringLiteral("gridView"));
     mView->setModel(mModel);
     mView->setItemDelegate(new GridDelegate(mModel, mView));
-    mView->setStyle(mStyle);
     mView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     mView->setSelectionMode(QAbstractItemView::ContiguousSelection);
     mView->setWordWrap(false);
@@ -126,10 +110,19 @@ Grid::Grid(QWidget* parent)
     mView->verticalHeader()->setHighlightSections(false);
     mView->verticalHeader()->setDefaultSectionSize(QFontMetrics(mView->font()).height() + 6);
     mView->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    mAppearance = std::make_unique<GridAppearance>(mView, mModel);
+    mCells = std::make_unique<GridCells>(*mModel);
+    mOutline = std::make_unique<GridOutline>(mModel->store());
+    mFrozen = std::make_unique<GridFrozenColumns>(mView, mModel, mAppearance->style());
+    mEditing = std::make_unique<GridEditing>(mView, mModel, mCursor);
 
     connect(mModel, &GridModel::cellEdited, this, &Grid::afterEdit);
     connect(mModel, &GridModel::cellButtonClicked, this, &Grid::cellButtonClick);
-    mModel->setEditStarting([this](int row, int col) { return startEdit(row, col); });
+    mModel->setEditStarting([this](int row, int col) {
+        bool cancel = false;
+        emit beforeEdit(row, col, &cancel);
+        return !cancel;
+    });
     mModel->setEditAccepting([this](int row, int col, const QString& text) {
         bool cancel = false;
         emit validateEdit(row, col, text, &cancel);
@@ -146,11 +139,11 @@ Grid::Grid(QWidget* parent)
     // Widths and heights the user drags are the grid's own from then on.
     connect(mView->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
         if (!mSyncing && size > 0)
-            mutableStore().column(section + fixedCols()).width = toTwips(size);
+            data().column(section + fixedCols()).width = toTwips(size, twipsPerPixel());
     });
     connect(mView->verticalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
         if (!mSyncing && size > 0)
-            mutableStore().rowProps(section + fixedRows()).height = toTwips(size);
+            data().rowProps(section + fixedRows()).height = toTwips(size, twipsPerPixel());
     });
 
     {
@@ -158,15 +151,13 @@ Grid::Grid(QWidget* parent)
         mModel->resizeGrid(2, 2);
         mModel->setFixed(1, 1);
     }
-    applyLook();
-    mRow = mRowSel = 1;
-    mCol = mColSel = 1;
+    mCursor.set(1, 1, 1, 1);
     syncView();
 }
 
 Grid::~Grid()
 {
-    // The view goes before the style it paints with.
+    // The views go before the style they paint with.
     delete mView;
 }
 
@@ -175,38 +166,12 @@ const GridStore& Grid::store() const
     return mModel->store();
 }
 
-GridStore& Grid::mutableStore()
+GridStore& Grid::data()
 {
     return mModel->store();
 }
 
-void Grid::checkRow(int row) const
-{
-    if (row < 0 || row >= Rows())
-        invalidIndex();
-}
-
-void Grid::checkCol(int col) const
-{
-    if (col < 0 || col >= Cols())
-        invalidIndex();
-}
-
-void Grid::checkBlock(int row1, int col1, int row2, int col2) const
-{
-    checkRow(row1);
-    checkRow(row2);
-    checkCol(col1);
-    checkCol(col2);
-}
-
-GridRect Grid::checkedBlock(int row1, int col1, int row2, int col2) const
-{
-    checkBlock(row1, col1, row2, col2);
-    return { std::min(row1, row2), std::min(col1, col2), std::max(row1, row2), std::max(col1, col2) };
-}
-
-void Grid::changed(const GridRect& block)
+void Grid::cellsChanged(const GridRect& block)
 {
     mModel->noteChanged(block);
 }
@@ -215,16 +180,6 @@ double Grid::twipsPerPixel() const
 {
     const int dpi = logicalDpiX();
     return dpi > 0 ? 1440.0 / dpi : 15.0;
-}
-
-int Grid::toPixels(int twips) const
-{
-    return std::max(0, qRound(twips / twipsPerPixel()));
-}
-
-int Grid::toTwips(int pixels) const
-{
-    return qRound(pixels * twipsPerPixel());
 }
 
 // ---- Size -----------------------------------------------------------------------------------
@@ -254,11 +209,7 @@ void Grid::setRows(int rows)
     if (rows < 0)
         throw AppError(380);
     const int fixedBefore = fixedRows();
-    {
-        QScopedValueRollback guard(mSyncing, true);
-        UpdatesOff off(mView);
-        mModel->resizeGrid(rows, Cols());
-    }
+    restructure(mView, mSyncing, [&] { mModel->resizeGrid(rows, Cols()); });
     if (fixedRows() != fixedBefore)
         syncView();
     clampCursor();
@@ -269,29 +220,13 @@ void Grid::setCols(int cols)
     if (cols < 0)
         throw AppError(380);
     const int fixedBefore = fixedCols();
-    {
-        QScopedValueRollback guard(mSyncing, true);
-        UpdatesOff off(mView);
-        mModel->resizeGrid(Rows(), cols);
-    }
+    restructure(mView, mSyncing, [&] { mModel->resizeGrid(Rows(), cols); });
     if (fixedCols() != fixedBefore)
         syncView();
     else
         applySpans();
     clampCursor();
-    if (mFrozenView) {
-        if (mFrozenCols >= Cols()) {
-            setFrozenCols(0);
-        } else {
-            QHeaderView* main = mView->verticalHeader();
-            QHeaderView* frozen = mFrozenView->verticalHeader();
-            for (int section = 0; section < main->count(); ++section) {
-                frozen->setSectionHidden(section, main->isSectionHidden(section));
-                frozen->resizeSection(section, main->sectionSize(section));
-            }
-            syncFrozen();
-        }
-    }
+    mFrozen->refit();
 }
 
 void Grid::setFixedRows(int rows)
@@ -320,186 +255,45 @@ void Grid::setFixedCols(int cols)
 
 QString Grid::TextMatrix(int row, int col) const
 {
-    checkRow(row);
-    checkCol(col);
+    GridBounds::checkCell(store(), row, col);
     return store().text(row, col);
 }
 
 void Grid::setTextMatrix(int row, int col, const QString& text)
 {
-    checkRow(row);
-    checkCol(col);
-    mutableStore().setText(row, col, text);
-    changed({ row, col, row, col });
+    GridBounds::checkCell(store(), row, col);
+    data().setText(row, col, text);
+    cellsChanged({ row, col, row, col });
 }
 
 void Grid::setRowTexts(int row, const QStringList& texts, int firstCol)
 {
-    checkRow(row);
-    checkCol(firstCol);
+    GridBounds::checkCell(store(), row, firstCol);
     if (texts.isEmpty())
         return;
-    mutableStore().setRowTexts(row, firstCol, texts);
-    changed({ row, firstCol, row, std::min(Cols() - 1, firstCol + int(texts.size()) - 1) });
-}
-
-QString Grid::blockText(const GridRect& block, bool displayed) const
-{
-    QString out;
-    for (int r = block.row1; r <= block.row2; ++r) {
-        if (r > block.row1)
-            out += u'\r';
-        for (int c = block.col1; c <= block.col2; ++c) {
-            if (c > block.col1)
-                out += u'\t';
-            out += displayed ? store().displayText(r, c) : store().text(r, c);
-        }
-    }
-    return out;
-}
-
-void Grid::spread(const GridRect& block, const QString& text)
-{
-    const QStringList rows = blockRows(text);
-    for (int i = 0; i < rows.size() && block.row1 + i <= block.row2; ++i) {
-        const QStringList cells = rows.at(i).split(u'\t');
-        for (int j = 0; j < cells.size() && block.col1 + j <= block.col2; ++j)
-            mutableStore().setText(block.row1 + i, block.col1 + j, cells.at(j));
-    }
+    data().setRowTexts(row, firstCol, texts);
+    cellsChanged({ row, firstCol, row, std::min(Cols() - 1, firstCol + int(texts.size()) - 1) });
 }
 
 QVariant Grid::Cell(int setting, int row1, int col1, int row2, int col2) const
 {
     // A missing far corner makes the block the one cell.
-    const GridRect block = checkedBlock(row1, col1, row2 < 0 ? row1 : row2, col2 < 0 ? col1 : col2);
-    const bool single = block.row1 == block.row2 && block.col1 == block.col2;
-    const GridCellFormat* f = store().format(row1, col1);
-    switch (setting) {
-    case CellText:
-        return single ? store().text(row1, col1) : blockText(block, false);
-    case CellTextDisplay:
-        return single ? store().displayText(row1, col1) : blockText(block, true);
-    case CellData:
-        return store().data(row1, col1);
-    case CellBackColor:
-        return f && f->isSet(GridCellFormat::BackColor) ? f->backColor : 0;
-    case CellForeColor:
-        return f && f->isSet(GridCellFormat::ForeColor) ? f->foreColor : 0;
-    case CellFont:
-        return GridModel::fontFor(gridFont(), f);
-    case CellFontName:
-        return GridModel::fontFor(gridFont(), f).family();
-    case CellFontSize:
-        return GridModel::fontFor(gridFont(), f).pointSizeF();
-    case CellFontBold:
-        return GridModel::fontFor(gridFont(), f).bold();
-    case CellFontItalic:
-        return GridModel::fontFor(gridFont(), f).italic();
-    case CellFontUnderline:
-        return GridModel::fontFor(gridFont(), f).underline();
-    case CellFontStrikethru:
-        return GridModel::fontFor(gridFont(), f).strikeOut();
-    default:
-        throw AppError(380);
-    }
-}
-
-void Grid::setCellOne(int setting, int row, int col, const QVariant& value)
-{
-    GridCellFormat& f = mutableStore().editFormat(row, col);
-    switch (setting) {
-    case CellBackColor:
-        f.backColor = value.toInt();
-        f.has |= GridCellFormat::BackColor;
-        break;
-    case CellForeColor:
-        f.foreColor = value.toInt();
-        f.has |= GridCellFormat::ForeColor;
-        break;
-    case CellFont: {
-        const QFont font = value.value<QFont>();
-        f.fontName = font.family();
-        f.fontSize = float(font.pointSizeF());
-        f.bold = font.bold();
-        f.italic = font.italic();
-        f.underline = font.underline();
-        f.strikeout = font.strikeOut();
-        f.has |= GridCellFormat::FontName | GridCellFormat::FontSize | GridCellFormat::Bold | GridCellFormat::Italic
-            | GridCellFormat::Underline | GridCellFormat::Strikeout;
-        break;
-    }
-    case CellFontName:
-        f.fontName = value.toString();
-        f.has |= GridCellFormat::FontName;
-        break;
-    case CellFontSize:
-        f.fontSize = float(value.toDouble());
-        f.has |= GridCellFormat::FontSize;
-        break;
-    case CellFontBold:
-        f.bold = value.toBool();
-        f.has |= GridCellFormat::Bold;
-        break;
-    case CellFontItalic:
-        f.italic = value.toBool();
-        f.has |= GridCellFormat::Italic;
-        break;
-    case CellFontUnderline:
-        f.underline = value.toBool();
-        f.has |= GridCellFormat::Underline;
-        break;
-    case CellFontStrikethru:
-        f.strikeout = value.toBool();
-        f.has |= GridCellFormat::Strikeout;
-        break;
-    default:
-        break;
-    }
+    const GridRect block
+        = GridBounds::checkedBlock(store(), row1, col1, row2 < 0 ? row1 : row2, col2 < 0 ? col1 : col2);
+    return mCells->read(setting, row1, col1, block, mAppearance->font());
 }
 
 void Grid::setCell(int setting, int row1, int col1, int row2, int col2, const QVariant& value)
 {
     // A missing far corner makes the block the one cell.
-    const GridRect block = checkedBlock(row1, col1, row2 < 0 ? row1 : row2, col2 < 0 ? col1 : col2);
-    switch (setting) {
-    case CellText:
-        if (block.row1 == block.row2 && block.col1 == block.col2)
-            mutableStore().setText(block.row1, block.col1, value.toString());
-        else
-            spread(block, value.toString());
-        break;
-    case CellTextDisplay:
-        throw AppError(383, QStringLiteral("Property is read-only"));
-    case CellData:
-        for (int r = block.row1; r <= block.row2; ++r) {
-            for (int c = block.col1; c <= block.col2; ++c)
-                mutableStore().setData(r, c, value);
-        }
-        return; // nothing shown changes
-    case CellBackColor:
-    case CellForeColor:
-    case CellFont:
-    case CellFontName:
-    case CellFontSize:
-    case CellFontBold:
-    case CellFontItalic:
-    case CellFontUnderline:
-    case CellFontStrikethru:
-        for (int r = block.row1; r <= block.row2; ++r) {
-            for (int c = block.col1; c <= block.col2; ++c)
-                setCellOne(setting, r, c, value);
-        }
-        break;
-    default:
-        throw AppError(380);
-    }
-    changed(block);
+    mCells->write(
+        setting, GridBounds::checkedBlock(store(), row1, col1, row2 < 0 ? row1 : row2, col2 < 0 ? col1 : col2), value);
 }
 
 QString Grid::Clip() const
 {
     const GridRect block = selection();
-    return block.isEmpty() ? QString() : blockText(block, false);
+    return block.isEmpty() ? QString() : mCells->blockText(block, false);
 }
 
 void Grid::setClip(const QString& text)
@@ -507,45 +301,13 @@ void Grid::setClip(const QString& text)
     const GridRect block = selection();
     if (block.isEmpty())
         return;
-    spread(block, text);
-    changed(block);
+    mCells->spread(block, text);
+    cellsChanged(block);
 }
 
 void Grid::setCellBorder(int row1, int col1, int row2, int col2, int32_t color, int width)
 {
-    const GridRect block = checkedBlock(row1, col1, row2, col2);
-    for (int r = block.row1; r <= block.row2; ++r) {
-        for (int c = block.col1; c <= block.col2; ++c) {
-            if (width <= 0 && !store().format(r, c))
-                continue;
-            GridCellFormat& f = mutableStore().editFormat(r, c);
-            if (width <= 0) {
-                f.has &= uint16_t(~GridCellFormat::Border);
-                f.borderWidth = 0;
-                continue;
-            }
-            f.has |= GridCellFormat::Border;
-            f.borderColor = color;
-            f.borderWidth = int16_t(std::min(width, 100));
-        }
-    }
-    changed(block);
-}
-
-int Grid::cellBorderWidth(int row, int col) const
-{
-    checkRow(row);
-    checkCol(col);
-    const GridCellFormat* f = store().format(row, col);
-    return f && f->isSet(GridCellFormat::Border) ? f->borderWidth : 0;
-}
-
-int32_t Grid::cellBorderColor(int row, int col) const
-{
-    checkRow(row);
-    checkCol(col);
-    const GridCellFormat* f = store().format(row, col);
-    return f && f->isSet(GridCellFormat::Border) ? f->borderColor : 0;
+    mCells->setBorder(row1, col1, row2, col2, color, width);
 }
 
 void Grid::Clear(ClearWhere where, ClearWhat what)
@@ -558,12 +320,12 @@ void Grid::Clear(ClearWhere where, ClearWhat what)
     if (block.isEmpty())
         return;
     if (what != ClearFormatting) {
-        mutableStore().clearTexts(block);
-        mutableStore().clearData(block);
+        data().clearTexts(block);
+        data().clearData(block);
     }
     if (what != ClearData)
-        mutableStore().clearFormats(block);
-    changed(block);
+        data().clearFormats(block);
+    cellsChanged(block);
 }
 
 void Grid::addItem(const QString& tabbedTexts, int row)
@@ -571,12 +333,8 @@ void Grid::addItem(const QString& tabbedTexts, int row)
     if (row < 0)
         row = Rows();
     if (row > Rows())
-        invalidIndex();
-    {
-        QScopedValueRollback guard(mSyncing, true);
-        UpdatesOff off(mView);
-        mModel->insertGridRow(row);
-    }
+        throw AppError(381);
+    restructure(mView, mSyncing, [&] { mModel->insertGridRow(row); });
     if (Cols() > 0)
         setRowTexts(row, tabbedTexts.split(u'\t'), 0);
     if (row < fixedRows())
@@ -586,13 +344,9 @@ void Grid::addItem(const QString& tabbedTexts, int row)
 
 void Grid::removeItem(int row)
 {
-    checkRow(row);
+    GridBounds::checkRow(store(), row);
     const bool fixed = row < fixedRows();
-    {
-        QScopedValueRollback guard(mSyncing, true);
-        UpdatesOff off(mView);
-        mModel->removeGridRow(row);
-    }
+    restructure(mView, mSyncing, [&] { mModel->removeGridRow(row); });
     if (fixed)
         syncView();
     clampCursor();
@@ -602,29 +356,16 @@ void Grid::removeItem(int row)
 
 void Grid::clampCursor()
 {
-    const int oldRow = mRow;
-    const int oldCol = mCol;
-    auto clamp = [](int v, int first, int count) {
-        if (count == 0)
-            return -1;
-        if (v < 0)
-            v = first < count ? first : 0;
-        return std::min(v, count - 1);
-    };
-    mRow = clamp(mRow, fixedRows(), Rows());
-    mCol = clamp(mCol, fixedCols(), Cols());
-    mRowSel = clamp(mRowSel, mRow, Rows());
-    mColSel = clamp(mColSel, mCol, Cols());
+    const bool moved = mCursor.clampTo(Rows(), Cols(), fixedRows(), fixedCols());
     pushSelection();
-    if (mRow != oldRow || mCol != oldCol)
+    if (moved)
         emit rowColChange();
 }
 
 void Grid::setRow(int row)
 {
-    checkRow(row);
-    mRow = mRowSel = row;
-    mColSel = mCol;
+    GridBounds::checkRow(store(), row);
+    mCursor.set(row, mCursor.col(), row, mCursor.col());
     pushSelection();
     emit rowColChange();
     emit selChange();
@@ -632,9 +373,8 @@ void Grid::setRow(int row)
 
 void Grid::setCol(int col)
 {
-    checkCol(col);
-    mCol = mColSel = col;
-    mRowSel = mRow;
+    GridBounds::checkCol(store(), col);
+    mCursor.set(mCursor.row(), col, mCursor.row(), col);
     pushSelection();
     emit rowColChange();
     emit selChange();
@@ -642,19 +382,14 @@ void Grid::setCol(int col)
 
 GridRect Grid::selection() const
 {
-    if (mRow < 0 || mCol < 0)
-        return GridRect { 0, 0, -1, -1 };
-    return { std::min(mRow, mRowSel), std::min(mCol, mColSel), std::max(mRow, mRowSel), std::max(mCol, mColSel) };
+    return mCursor.block();
 }
 
 void Grid::select(int row1, int col1, int row2, int col2)
 {
-    checkBlock(row1, col1, row2, col2);
-    const bool moved = row1 != mRow || col1 != mCol;
-    mRow = row1;
-    mCol = col1;
-    mRowSel = row2;
-    mColSel = col2;
+    GridBounds::checkedBlock(store(), row1, col1, row2, col2);
+    const bool moved = row1 != Row() || col1 != Col();
+    mCursor.set(row1, col1, row2, col2);
     pushSelection();
     if (moved)
         emit rowColChange();
@@ -694,22 +429,22 @@ int Grid::SelectedRows() const
 int Grid::SelectedRow(int position) const
 {
     if (position < 0 || position >= SelectedRows())
-        invalidIndex();
+        throw AppError(381);
     return store().selectedRows()[size_t(position)];
 }
 
 bool Grid::isRowSelected(int row) const
 {
-    checkRow(row);
+    GridBounds::checkRow(store(), row);
     return store().rowProps(row).selected;
 }
 
 void Grid::setRowSelected(int row, bool selected)
 {
-    checkRow(row);
+    GridBounds::checkRow(store(), row);
     if (store().rowProps(row).selected == selected)
         return;
-    mutableStore().setRowSelected(row, selected);
+    data().setRowSelected(row, selected);
     // Only a list-box grid shows its marks; the others show their block.
     if (mSelectionMode == SelectionListBox && row >= fixedRows() && mModel->columnCount() > 0) {
         QScopedValueRollback guard(mSyncing, true);
@@ -722,8 +457,8 @@ void Grid::setRowSelected(int row, bool selected)
 
 void Grid::showCell(int row, int col)
 {
-    checkRow(row);
-    checkCol(col);
+    GridBounds::checkRow(store(), row);
+    GridBounds::checkCol(store(), col);
     const QModelIndex index = mModel->indexOf(std::max(row, fixedRows()), std::max(col, fixedCols()));
     if (index.isValid())
         mView->scrollTo(index);
@@ -757,8 +492,10 @@ void Grid::pushSelection()
             sm->select(QItemSelection(mModel->indexOf(block.row1, block.col1), mModel->indexOf(block.row2, block.col2)),
                 QItemSelectionModel::ClearAndSelect);
     }
-    const bool dataCell = mRow >= fr && mCol >= fc && mRow < Rows() && mCol < Cols();
-    sm->setCurrentIndex(dataCell ? mModel->indexOf(mRow, mCol) : QModelIndex(), QItemSelectionModel::NoUpdate);
+    const int row = Row();
+    const int col = Col();
+    const bool dataCell = row >= fr && col >= fc && row < Rows() && col < Cols();
+    sm->setCurrentIndex(dataCell ? mModel->indexOf(row, col) : QModelIndex(), QItemSelectionModel::NoUpdate);
 }
 
 void Grid::takeSelectionFromView()
@@ -769,12 +506,12 @@ void Grid::takeSelectionFromView()
     const QModelIndex current = sm->currentIndex();
     if (!current.isValid())
         return;
-    const int oldRow = mRow;
-    const int oldCol = mCol;
-    mRow = mModel->gridRow(current);
-    mCol = mModel->gridCol(current);
-    mRowSel = mRow;
-    mColSel = mCol;
+    const int oldRow = Row();
+    const int oldCol = Col();
+    const int row = mModel->gridRow(current);
+    const int col = mModel->gridCol(current);
+    int rowSel = row;
+    int colSel = col;
     if (mSelectionMode != SelectionListBox && !sm->selection().isEmpty()) {
         // The block is the range holding the current cell (the last range when none does).
         const QItemSelection selection = sm->selection();
@@ -789,17 +526,18 @@ void Grid::takeSelectionFromView()
         const int bottom = range.bottom() + fixedRows();
         const int left = range.left() + fixedCols();
         const int right = range.right() + fixedCols();
-        mRowSel = mRow == top ? bottom : top;
-        mColSel = mCol == left ? right : left;
+        rowSel = row == top ? bottom : top;
+        colSel = col == left ? right : left;
     }
-    const bool moved = mRow != oldRow || mCol != oldCol;
+    mCursor.set(row, col, rowSel, colSel);
+    const bool moved = row != oldRow || col != oldCol;
     if (moved)
         emit rowColChange();
     emit selChange();
     // Only the user's moves open the editor of such a column; the program's moves go through
     // pushSelection, which this does not see.
-    if (moved && mEditable && mCol >= fixedCols() && mCol < Cols() && store().column(mCol).editOnEntry)
-        editCell();
+    if (moved && editable() && col >= fixedCols() && col < Cols() && store().column(col).editOnEntry)
+        mEditing->editCell();
 }
 
 void Grid::takeListSelection(const QItemSelection& selected, const QItemSelection& deselected)
@@ -810,12 +548,12 @@ void Grid::takeListSelection(const QItemSelection& selected, const QItemSelectio
     for (const QItemSelectionRange& range : deselected) {
         for (int v = range.top(); v <= range.bottom(); ++v) {
             if (!mView->selectionModel()->isRowSelected(v, QModelIndex()))
-                mutableStore().setRowSelected(v + fr, false);
+                data().setRowSelected(v + fr, false);
         }
     }
     for (const QItemSelectionRange& range : selected) {
         for (int v = range.top(); v <= range.bottom(); ++v)
-            mutableStore().setRowSelected(v + fr, true);
+            data().setRowSelected(v + fr, true);
     }
     takeSelectionFromView();
 }
@@ -824,24 +562,24 @@ void Grid::takeListSelection(const QItemSelection& selected, const QItemSelectio
 
 int Grid::Width() const
 {
-    return toTwips(width());
+    return toTwips(width(), twipsPerPixel());
 }
 
 int Grid::ColWidth(int col) const
 {
-    checkCol(col);
+    GridBounds::checkCol(store(), col);
     const int w = store().column(col).width;
     return w >= 0 ? w : defaultColWidth();
 }
 
 int Grid::defaultColWidth() const
 {
-    return toTwips(mView->horizontalHeader()->defaultSectionSize());
+    return toTwips(mView->horizontalHeader()->defaultSectionSize(), twipsPerPixel());
 }
 
 int Grid::defaultRowHeight() const
 {
-    return toTwips(mView->verticalHeader()->defaultSectionSize());
+    return toTwips(mView->verticalHeader()->defaultSectionSize(), twipsPerPixel());
 }
 
 void Grid::setColWidth(int col, int twips)
@@ -852,14 +590,14 @@ void Grid::setColWidth(int col, int twips)
             setColWidth(c, twips);
         return;
     }
-    checkCol(col);
-    mutableStore().column(col).width = twips < 0 ? -1 : twips;
+    GridBounds::checkCol(store(), col);
+    data().column(col).width = twips < 0 ? -1 : twips;
     applyColumn(col);
 }
 
 int Grid::RowHeight(int row) const
 {
-    checkRow(row);
+    GridBounds::checkRow(store(), row);
     const int h = store().rowProps(row).height;
     return h >= 0 ? h : defaultRowHeight();
 }
@@ -870,32 +608,32 @@ void Grid::setRowHeight(int row, int twips)
         QScopedValueRollback guard(mSyncing, true);
         UpdatesOff off(mView);
         if (twips >= 0)
-            mView->verticalHeader()->setDefaultSectionSize(toPixels(twips));
+            mView->verticalHeader()->setDefaultSectionSize(toPixels(twips, twipsPerPixel()));
         for (int r = 0; r < Rows(); ++r) {
             if (store().rowProps(r).height != -1) {
-                mutableStore().rowProps(r).height = -1;
+                data().rowProps(r).height = -1;
                 applyRow(r, true);
             }
         }
         syncView();
         return;
     }
-    checkRow(row);
-    mutableStore().rowProps(row).height = twips < 0 ? -1 : twips;
+    GridBounds::checkRow(store(), row);
+    data().rowProps(row).height = twips < 0 ? -1 : twips;
     applyRow(row, true);
 }
 
 void Grid::autoSize(int col1, int col2, bool equal, int extraSpace)
 {
-    checkCol(col1);
-    checkCol(col2);
+    GridBounds::checkCol(store(), col1);
+    GridBounds::checkCol(store(), col2);
     if (col1 > col2)
         std::swap(col1, col2);
     if (mAutoSizeMode == AutoSizeRowHeight) {
-        autoSizeRows(col1, col2, extraSpace);
+        autoSizeRows(*this, col1, col2, extraSpace);
         return;
     }
-    const QFont base = gridFont();
+    const QFont base = mAppearance->font();
     const QFontMetrics baseMetrics(base);
     const bool measureAll = qint64(Rows()) * (col2 - col1 + 1) <= kMeasureEveryCell;
     // Past that size only each column's longest texts are measured: their rows are found in one
@@ -939,12 +677,12 @@ void Grid::autoSize(int col1, int col2, bool equal, int extraSpace)
                 continue;
             const GridCellFormat* f = store().format(r, c);
             const QFontMetrics metrics = f ? QFontMetrics(GridModel::fontFor(base, f)) : baseMetrics;
-            for (const QString& line : textLines(text))
+            for (const QString& line : GridCells::blockRows(text))
                 best = std::max(best, metrics.horizontalAdvance(line));
         }
         if (store().column(c).dataType == DataTypeBoolean)
             best = std::max(best, mView->style()->pixelMetric(QStyle::PM_IndicatorWidth));
-        widths.push_back(toTwips(best + kCellPaddingPixels) + extraSpace);
+        widths.push_back(toTwips(best + kCellPaddingPixels, twipsPerPixel()) + extraSpace);
     }
     if (equal) {
         const int widest = *std::max_element(widths.begin(), widths.end());
@@ -955,26 +693,11 @@ void Grid::autoSize(int col1, int col2, bool equal, int extraSpace)
         setColWidth(c, widths[size_t(c - col1)]);
 }
 
-void Grid::autoSizeRows(int col1, int col2, int extraSpace)
-{
-    const QFontMetrics metrics(gridFont());
-    UpdatesOff off(mView);
-    for (int r = 0; r < Rows(); ++r) {
-        int lines = 1;
-        for (int c = col1; c <= col2; ++c) {
-            const QString text = store().displayText(r, c);
-            if (!text.isEmpty())
-                lines = std::max(lines, int(textLines(text).size()));
-        }
-        setRowHeight(r, toTwips(lines * metrics.lineSpacing() + 6) + extraSpace);
-    }
-}
-
 // ---- Hidden rows and columns --------------------------------------------------------------------
 
 bool Grid::rowHidden(int row) const
 {
-    checkRow(row);
+    GridBounds::checkRow(store(), row);
     return store().rowProps(row).hidden;
 }
 
@@ -984,22 +707,22 @@ void Grid::setRowHidden(int row, bool hidden)
         UpdatesOff off(mView);
         for (int r = 0; r < Rows(); ++r) {
             if (store().rowProps(r).hidden != hidden) {
-                mutableStore().rowProps(r).hidden = hidden;
+                data().rowProps(r).hidden = hidden;
                 applyRow(r, false);
             }
         }
         return;
     }
-    checkRow(row);
+    GridBounds::checkRow(store(), row);
     if (store().rowProps(row).hidden == hidden)
         return;
-    mutableStore().rowProps(row).hidden = hidden;
+    data().rowProps(row).hidden = hidden;
     applyRow(row, false);
 }
 
 bool Grid::colHidden(int col) const
 {
-    checkCol(col);
+    GridBounds::checkCol(store(), col);
     return store().column(col).hidden;
 }
 
@@ -1011,13 +734,13 @@ void Grid::setColHidden(int col, bool hidden)
             setColHidden(c, hidden);
         return;
     }
-    checkCol(col);
+    GridBounds::checkCol(store(), col);
     if (store().column(col).hidden == hidden)
         return;
-    mutableStore().column(col).hidden = hidden;
+    data().column(col).hidden = hidden;
     applyColumn(col);
     if (col < fixedCols())
-        changed({ fixedRows(), 0, Rows() - 1, 0 }); // the row headers show the fixed columns
+        cellsChanged({ fixedRows(), 0, Rows() - 1, 0 }); // the row headers show the fixed columns
 }
 
 // ---- Painting and look --------------------------------------------------------------------------
@@ -1037,130 +760,75 @@ void Grid::setRedraw(bool on)
 
 QString Grid::FontName() const
 {
-    return mView->font().family();
+    return mAppearance->fontName();
 }
 
 void Grid::setFontName(const QString& name)
 {
-    QFont font = mView->font();
-    font.setFamily(name);
-    setGridFont(font);
+    mAppearance->setFontName(name);
 }
 
-QFont Grid::gridFont() const
+int32_t Grid::BackColor() const
 {
-    return mView->font();
-}
-
-void Grid::setGridFont(const QFont& font)
-{
-    mView->setFont(font);
-    applyLook();
+    return mAppearance->backColor();
 }
 
 void Grid::setBackColor(int32_t color)
 {
-    mBackColor = color;
-    applyLook();
-}
-
-void Grid::setForeColor(int32_t color)
-{
-    mForeColor = color;
-    applyLook();
-}
-
-void Grid::setBackColorFixed(int32_t color)
-{
-    mBackColorFixed = color;
-    applyLook();
-}
-
-void Grid::setForeColorFixed(int32_t color)
-{
-    mForeColorFixed = color;
-    applyLook();
-}
-
-void Grid::setGridColor(int32_t color)
-{
-    mGridColor = color;
-    applyLook();
-}
-
-void Grid::setGridColorFixed(int32_t color)
-{
-    mGridColorFixed = color;
-    applyLook();
-}
-
-void Grid::applyLook()
-{
-    QPalette palette = mView->palette();
-    palette.setColor(QPalette::Base, GridColor::toQColor(mBackColor));
-    palette.setColor(QPalette::Text, GridColor::toQColor(mForeColor));
-    mView->setPalette(palette);
-    mStyle->lineColor = GridColor::toQColor(mGridColor);
-    GridModel::Look look;
-    look.font = mView->font();
-    look.backColorFixed = mBackColorFixed;
-    look.foreColorFixed = mForeColorFixed;
-    look.editable = mEditable;
-    mModel->setLook(look);
-    mView->viewport()->update();
+    mAppearance->setBackColor(color);
 }
 
 // ---- Columns --------------------------------------------------------------------------------------
 
 int Grid::colAlignment(int col) const
 {
-    checkCol(col);
+    GridBounds::checkCol(store(), col);
     return store().column(col).alignment;
 }
 
 void Grid::setColAlignment(int col, int alignment)
 {
-    checkCol(col);
-    mutableStore().column(col).alignment = alignment;
-    changed({ 0, col, Rows() - 1, col });
+    GridBounds::checkCol(store(), col);
+    data().column(col).alignment = alignment;
+    cellsChanged({ 0, col, Rows() - 1, col });
 }
 
 int Grid::colDataType(int col) const
 {
-    checkCol(col);
+    GridBounds::checkCol(store(), col);
     return store().column(col).dataType;
 }
 
 void Grid::setColDataType(int col, int dataType)
 {
-    checkCol(col);
-    mutableStore().column(col).dataType = dataType;
-    changed({ 0, col, Rows() - 1, col });
+    GridBounds::checkCol(store(), col);
+    data().column(col).dataType = dataType;
+    cellsChanged({ 0, col, Rows() - 1, col });
 }
 
 QString Grid::colComboList(int col) const
 {
-    checkCol(col);
+    GridBounds::checkCol(store(), col);
     return store().column(col).comboList.text();
 }
 
 void Grid::setColComboList(int col, const QString& list)
 {
-    checkCol(col);
-    mutableStore().column(col).comboList = GridComboList(list);
-    changed({ 0, col, Rows() - 1, col });
+    GridBounds::checkCol(store(), col);
+    data().column(col).comboList = GridComboList(list);
+    cellsChanged({ 0, col, Rows() - 1, col });
 }
 
 QString Grid::colKey(int col) const
 {
-    checkCol(col);
+    GridBounds::checkCol(store(), col);
     return store().column(col).key;
 }
 
 void Grid::setColKey(int col, const QString& key)
 {
-    checkCol(col);
-    mutableStore().column(col).key = key;
+    GridBounds::checkCol(store(), col);
+    data().column(col).key = key;
 }
 
 int Grid::colIndex(const QString& key) const
@@ -1176,86 +844,33 @@ int Grid::colIndex(const QString& key) const
 
 void Grid::mergeCells(int row1, int col1, int row2, int col2)
 {
-    mutableStore().merge(checkedBlock(row1, col1, row2, col2));
+    data().merge(GridBounds::checkedBlock(store(), row1, col1, row2, col2));
     applySpans();
 }
 
 void Grid::clearMerges()
 {
-    mutableStore().clearMerges();
+    data().clearMerges();
     applySpans();
 }
 
 GridRect Grid::mergedRange(int row, int col) const
 {
-    checkRow(row);
-    checkCol(col);
+    GridBounds::checkRow(store(), row);
+    GridBounds::checkCol(store(), col);
     return store().mergedRange(row, col);
-}
-
-bool Grid::isSubtotal(int row) const
-{
-    checkRow(row);
-    return store().rowProps(row).subtotal;
-}
-
-void Grid::setIsSubtotal(int row, bool node)
-{
-    checkRow(row);
-    mutableStore().rowProps(row).subtotal = node;
-}
-
-int Grid::rowOutlineLevel(int row) const
-{
-    checkRow(row);
-    return store().rowProps(row).outlineLevel;
-}
-
-void Grid::setRowOutlineLevel(int row, int level)
-{
-    checkRow(row);
-    mutableStore().rowProps(row).outlineLevel = int16_t(std::clamp(level, 0, 32767));
 }
 
 // ---- Editing ----------------------------------------------------------------------------------------
 
+bool Grid::editable() const
+{
+    return mEditing->editable();
+}
+
 void Grid::setEditable(bool editable)
 {
-    mEditable = editable;
-    mView->setEditTriggers(editable
-            ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
-            : QAbstractItemView::NoEditTriggers);
-    applyLook();
-}
-
-void Grid::editCell()
-{
-    const QModelIndex index = mModel->indexOf(mRow, mCol);
-    if (!mEditable || mRow < fixedRows() || mCol < fixedCols() || !index.isValid())
-        return;
-    mView->edit(index);
-}
-
-bool Grid::startEdit(int row, int col)
-{
-    bool cancel = false;
-    emit beforeEdit(row, col, &cancel);
-    return !cancel;
-}
-
-QString Grid::editList() const
-{
-    return mModel->editList().text();
-}
-
-void Grid::setEditList(const QString& list)
-{
-    mModel->setEditList(list);
-}
-
-void Grid::setEditMaxLength(int length)
-{
-    mModel->setEditMaxLength(std::max(length, 0));
+    mEditing->setEditable(editable);
 }
 
 void Grid::fillStore(const std::function<void(GridStore&)>& fill)
@@ -1266,102 +881,6 @@ void Grid::fillStore(const std::function<void(GridStore&)>& fill)
         mModel->fillStore(fill);
     }
     syncView();
-}
-
-void Grid::printTo(QPrinter& printer, const QString& documentName)
-{
-    printer.setDocName(documentName);
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw AppError(482, QStringLiteral("The printer could not start printing."));
-    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const double perTwip = printer.resolution() / 1440.0;
-    QFont font = gridFont();
-    painter.setFont(font);
-    const QFontMetricsF metrics(painter.font(), &printer);
-    const double lineHeight = metrics.height() * 1.4;
-    const double pad = metrics.averageCharWidth() / 2;
-    std::vector<std::pair<int, double>> columns;
-    double x = 0;
-    for (int c = 0; c < Cols(); ++c) {
-        if (colHidden(c) || ColWidth(c) <= 0)
-            continue;
-        const double width = ColWidth(c) * perTwip;
-        if (x + width > page.width() && !columns.empty())
-            break;
-        columns.emplace_back(c, width);
-        x += width;
-    }
-    const auto printRow = [&](int r, double y) {
-        double left = 0;
-        for (const auto& [c, width] : columns) {
-            const QRectF cell(left, y, width, lineHeight);
-            if (r < fixedRows())
-                painter.fillRect(cell, QColor(0xE8, 0xE8, 0xE8));
-            painter.drawRect(cell);
-            const QString text = metrics.elidedText(
-                store().displayText(r, c).simplified(), Qt::ElideRight, std::max(width - 2 * pad, 0.0));
-            painter.drawText(cell.adjusted(pad, 0, -pad, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
-            left += width;
-        }
-    };
-    double y = 0;
-    const auto printHeadings = [&] {
-        for (int r = 0; r < fixedRows(); ++r) {
-            printRow(r, y);
-            y += lineHeight;
-        }
-    };
-    printHeadings();
-    for (int r = fixedRows(); r < Rows(); ++r) {
-        if (rowHidden(r))
-            continue;
-        if (y + lineHeight > page.height()) {
-            printer.newPage();
-            y = 0;
-            printHeadings();
-        }
-        printRow(r, y);
-        y += lineHeight;
-    }
-    painter.end();
-}
-
-void Grid::printGrid(const QString& documentName)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("Print"));
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    printTo(printer, documentName);
-}
-
-bool Grid::gridLines() const
-{
-    return mView->showGrid();
-}
-
-void Grid::setGridLines(bool on)
-{
-    mView->setShowGrid(on);
-}
-
-QString Grid::editListValue() const
-{
-    return mModel->editValue();
-}
-
-bool Grid::colEditOnEntry(int col) const
-{
-    checkCol(col);
-    return store().column(col).editOnEntry;
-}
-
-void Grid::setColEditOnEntry(int col, bool on)
-{
-    checkCol(col);
-    mutableStore().column(col).editOnEntry = on;
 }
 
 // ---- Keeping the view in step -------------------------------------------------------------------------
@@ -1377,13 +896,12 @@ void Grid::applyColumn(int col)
     QHeaderView* header = mView->horizontalHeader();
     const int section = col - fixedCols();
     const GridColumn& column = store().column(col);
-    const int pixels = column.width >= 0 ? toPixels(column.width) : header->defaultSectionSize();
+    const int pixels = column.width >= 0 ? toPixels(column.width, twipsPerPixel()) : header->defaultSectionSize();
     if (header->isSectionHidden(section) != column.hidden)
         header->setSectionHidden(section, column.hidden);
     if (!column.hidden && header->sectionSize(section) != pixels)
         header->resizeSection(section, pixels);
-    if (mFrozenView && col <= mFrozenCols)
-        syncFrozen();
+    mFrozen->followColumn(col);
 }
 
 void Grid::applyRow(int row, bool size)
@@ -1391,7 +909,7 @@ void Grid::applyRow(int row, bool size)
     QScopedValueRollback guard(mSyncing, true);
     if (row < fixedRows()) {
         applyFixedSizes();
-        changed({ row, 0, row, Cols() - 1 }); // a hidden fixed row leaves the column headers
+        cellsChanged({ row, 0, row, Cols() - 1 }); // a hidden fixed row leaves the column headers
         return;
     }
     UpdatesOff off(mView);
@@ -1401,17 +919,11 @@ void Grid::applyRow(int row, bool size)
     if (header->isSectionHidden(section) != props.hidden)
         header->setSectionHidden(section, props.hidden);
     if (size && !props.hidden) {
-        const int pixels = props.height >= 0 ? toPixels(props.height) : header->defaultSectionSize();
+        const int pixels = props.height >= 0 ? toPixels(props.height, twipsPerPixel()) : header->defaultSectionSize();
         if (header->sectionSize(section) != pixels)
             header->resizeSection(section, pixels);
     }
-    if (mFrozenView) {
-        QHeaderView* frozen = mFrozenView->verticalHeader();
-        if (frozen->isSectionHidden(section) != props.hidden)
-            frozen->setSectionHidden(section, props.hidden);
-        if (!props.hidden && frozen->sectionSize(section) != header->sectionSize(section))
-            frozen->resizeSection(section, header->sectionSize(section));
-    }
+    mFrozen->followRow(section);
 }
 
 void Grid::applyFixedSizes()
@@ -1419,7 +931,7 @@ void Grid::applyFixedSizes()
     int height = 0;
     for (int r = 0; r < fixedRows(); ++r) {
         if (!store().rowProps(r).hidden)
-            height += toPixels(RowHeight(r));
+            height += toPixels(RowHeight(r), twipsPerPixel());
     }
     QHeaderView* top = mView->horizontalHeader();
     top->setVisible(height > 0);
@@ -1428,7 +940,7 @@ void Grid::applyFixedSizes()
     int width = 0;
     for (int c = 0; c < fixedCols(); ++c) {
         if (!store().column(c).hidden)
-            width += toPixels(ColWidth(c));
+            width += toPixels(ColWidth(c), twipsPerPixel());
     }
     QHeaderView* left = mView->verticalHeader();
     left->setVisible(width > 0);
@@ -1460,127 +972,7 @@ void Grid::syncView()
         applyRow(r, true);
     applySpans();
     clampCursor();
-    if (mFrozenView) {
-        if (mFrozenCols >= Cols()) {
-            setFrozenCols(0);
-        } else {
-            QHeaderView* main = mView->verticalHeader();
-            QHeaderView* frozen = mFrozenView->verticalHeader();
-            for (int section = 0; section < main->count(); ++section) {
-                frozen->setSectionHidden(section, main->isSectionHidden(section));
-                frozen->resizeSection(section, main->sectionSize(section));
-            }
-            syncFrozen();
-        }
-    }
-}
-
-// ---- Frozen columns ------------------------------------------------------------------------------
-
-void Grid::setFrozenCols(int col)
-{
-    if (col != 0)
-        checkCol(col);
-    mFrozenCols = col < fixedCols() ? 0 : col;
-    if (mFrozenCols == 0) {
-        delete mFrozenView;
-        mFrozenView = nullptr;
-        return;
-    }
-    if (!mFrozenView) {
-        mFrozenView = new QTableView(mView);
-        mFrozenView->setObjectName(QStringLiteral("frozenView"));
-        mFrozenView->setModel(mModel);
-        mFrozenView->setSelectionModel(mView->selectionModel());
-        mFrozenView->setItemDelegate(new GridDelegate(mModel, mFrozenView));
-        mFrozenView->setStyle(mStyle);
-        mFrozenView->setFocusPolicy(Qt::NoFocus);
-        mFrozenView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        mFrozenView->setSelectionBehavior(mView->selectionBehavior());
-        mFrozenView->setSelectionMode(mView->selectionMode());
-        mFrozenView->setWordWrap(false);
-        mFrozenView->setShowGrid(mView->showGrid());
-        mFrozenView->setFrameShape(QFrame::NoFrame);
-        mFrozenView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        mFrozenView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        mFrozenView->setVerticalScrollMode(mView->verticalScrollMode());
-        mFrozenView->verticalHeader()->hide();
-        mFrozenView->horizontalHeader()->setHighlightSections(false);
-        mFrozenView->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        mFrozenView->verticalHeader()->setMinimumSectionSize(0);
-        mFrozenView->horizontalHeader()->setMinimumSectionSize(0);
-        // Both views show the same rows: scrolling either scrolls the other.
-        connect(mView->verticalScrollBar(), &QAbstractSlider::valueChanged, mFrozenView->verticalScrollBar(),
-            &QAbstractSlider::setValue);
-        connect(mFrozenView->verticalScrollBar(), &QAbstractSlider::valueChanged, mView->verticalScrollBar(),
-            &QAbstractSlider::setValue);
-        // The frozen view never scrolls sideways, whichever cell becomes current.
-        connect(mFrozenView->horizontalScrollBar(), &QAbstractSlider::valueChanged, mFrozenView, [this](int value) {
-            if (mFrozenView && value != 0)
-                mFrozenView->horizontalScrollBar()->setValue(0);
-        });
-        connect(mView->verticalHeader(), &QHeaderView::sectionResized, mFrozenView, [this](int section, int, int size) {
-            if (mFrozenView)
-                mFrozenView->verticalHeader()->resizeSection(section, size);
-        });
-        connect(mView->horizontalHeader(), &QHeaderView::sectionResized, mFrozenView, [this] { syncFrozen(); });
-        connect(mView->horizontalHeader(), &QHeaderView::geometriesChanged, mFrozenView, [this] { placeFrozen(); });
-        mView->viewport()->installEventFilter(this);
-        QHeaderView* main = mView->verticalHeader();
-        QHeaderView* frozen = mFrozenView->verticalHeader();
-        for (int section = 0; section < main->count(); ++section) {
-            frozen->setSectionHidden(section, main->isSectionHidden(section));
-            frozen->resizeSection(section, main->sectionSize(section));
-        }
-        mFrozenView->verticalScrollBar()->setValue(mView->verticalScrollBar()->value());
-    }
-    syncFrozen();
-}
-
-void Grid::syncFrozen()
-{
-    if (!mFrozenView)
-        return;
-    QHeaderView* main = mView->horizontalHeader();
-    QHeaderView* frozen = mFrozenView->horizontalHeader();
-    const int last = mFrozenCols - fixedCols();
-    for (int section = 0; section < main->count(); ++section) {
-        const bool shown = section <= last && !main->isSectionHidden(section);
-        if (frozen->isSectionHidden(section) == shown)
-            frozen->setSectionHidden(section, !shown);
-        if (shown && frozen->sectionSize(section) != main->sectionSize(section))
-            frozen->resizeSection(section, main->sectionSize(section));
-    }
-    mFrozenView->setShowGrid(mView->showGrid());
-    placeFrozen();
-}
-
-void Grid::placeFrozen()
-{
-    if (!mFrozenView)
-        return;
-    QHeaderView* main = mView->horizontalHeader();
-    const int last = mFrozenCols - fixedCols();
-    int width = 0;
-    for (int section = 0; section <= last && section < main->count(); ++section)
-        if (!main->isSectionHidden(section))
-            width += main->sectionSize(section);
-    const QRect port = mView->viewport()->geometry();
-    const int headerHeight = main->isVisible() ? main->height() : 0;
-    mFrozenView->horizontalHeader()->setVisible(main->isVisible());
-    if (main->isVisible())
-        mFrozenView->horizontalHeader()->setFixedHeight(headerHeight);
-    mFrozenView->setGeometry(
-        port.x(), port.y() - headerHeight, std::min(width, port.width()), port.height() + headerHeight);
-    mFrozenView->setVisible(width > 0);
-    mFrozenView->raise();
-}
-
-bool Grid::eventFilter(QObject* watched, QEvent* event)
-{
-    if (mFrozenView && watched == mView->viewport() && event->type() == QEvent::Resize)
-        placeFrozen();
-    return QWidget::eventFilter(watched, event);
+    mFrozen->refit();
 }
 
 // ---- Sorting -------------------------------------------------------------------------------------
@@ -1595,34 +987,7 @@ void Grid::setSort(int setting)
 
 void Grid::sortRows(int col1, int col2, bool ascending)
 {
-    const GridRect block = checkedBlock(fixedRows(), col1, fixedRows(), col2);
-    const GridStore& data = store();
-    const int first = fixedRows();
-    std::vector<int> order(static_cast<size_t>(Rows()));
-    std::iota(order.begin(), order.end(), 0);
-    // The generic order: numbers (by value) before texts (without regard to case); empty texts last.
-    auto less = [&](int a, int b) {
-        for (int c = block.col1; c <= block.col2; ++c) {
-            const QString ta = data.text(a, c);
-            const QString tb = data.text(b, c);
-            if (ta.isEmpty() != tb.isEmpty())
-                return !ta.isEmpty() == ascending;
-            bool na = false;
-            bool nb = false;
-            const double va = ta.toDouble(&na);
-            const double vb = tb.toDouble(&nb);
-            int cmp = 0;
-            if (na && nb)
-                cmp = va < vb ? -1 : va > vb ? 1 : 0;
-            else if (na != nb)
-                cmp = na ? -1 : 1;
-            else
-                cmp = ta.compare(tb, Qt::CaseInsensitive);
-            if (cmp != 0)
-                return ascending ? cmp < 0 : cmp > 0;
-        }
-        return false;
-    };
-    std::stable_sort(order.begin() + first, order.end(), less);
+    const GridRect block = GridBounds::checkedBlock(store(), fixedRows(), col1, fixedRows(), col2);
+    const std::vector<int> order = gridSortedRows(store(), block.col1, block.col2, ascending);
     fillStore([&](GridStore& s) { s.reorderRows(order); });
 }

@@ -7,6 +7,12 @@
 #pragma once
 
 #include "host/GridStore.h"
+#include "host/gui/GridAppearance.h"
+#include "host/gui/GridCells.h"
+#include "host/gui/GridCursor.h"
+#include "host/gui/GridEditing.h"
+#include "host/gui/GridFrozenColumns.h"
+#include "host/gui/GridOutline.h"
 
 #include <QFont>
 #include <QString>
@@ -15,11 +21,11 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class GridModel;
 class QItemSelection;
 class QModelIndex;
-class QPrinter;
 class QTableView;
 
 // Coordinates are 0-based with the fixed rows and columns counted in: row 0 is the first fixed
@@ -100,10 +106,10 @@ public:
     QString Clip() const;
     void setClip(const QString& text);
     // A frame of the colour, `width` pixels wide, drawn inside every cell of the block; width 0
-    // removes it. Clearing formats removes it too.
+    // removes it. Clearing formats removes it too. The frames read back through cells().
     void setCellBorder(int row1, int col1, int row2, int col2, int32_t color, int width);
-    int cellBorderWidth(int row, int col) const;
-    int32_t cellBorderColor(int row, int col) const;
+    // The cell settings over the store, the block text form and the cell frames.
+    GridCells& cells() const { return *mCells; }
     // Empties texts (with the values kept in the cells), formats or both, of every cell, of the
     // data cells, or of the selection.
     void Clear(ClearWhere where = ClearEverywhere, ClearWhat what = ClearEverything);
@@ -113,12 +119,12 @@ public:
     void removeItem(int row);
 
     // ---- Current cell and selection. Setting Row or Col makes the block the current cell.
-    int Row() const { return mRow; }
+    int Row() const { return mCursor.row(); }
     void setRow(int row);
-    int Col() const { return mCol; }
+    int Col() const { return mCursor.col(); }
     void setCol(int col);
-    int rowSel() const { return mRowSel; }
-    int colSel() const { return mColSel; }
+    // The current cell and the selection's other corner (rowSel, colSel).
+    const GridCursor& cursor() const { return mCursor; }
     // The block between the current cell and the selection's other corner, ordered (row1 <=
     // row2, col1 <= col2).
     GridRect selection() const;
@@ -163,13 +169,8 @@ public:
     bool colHidden(int col) const;
     void setColHidden(int col, bool hidden);
 
-    // ---- Frozen columns: the data columns from the first after the fixed ones up to and
-    // including column frozenCols() stay in place while the view scrolls sideways; 0 freezes none.
-    // They are drawn by a second view over the left edge of the scrolling one (frozenView, null
-    // while none are frozen), which shares the data and the selection.
-    int frozenCols() const { return mFrozenCols; }
-    void setFrozenCols(int col);
-    QTableView* frozenView() const { return mFrozenView; }
+    // ---- Frozen columns: those that stay in place while the view scrolls sideways.
+    GridFrozenColumns& frozen() const { return *mFrozen; }
 
     // ---- Sorting: orders the data rows by the texts of the columns col1..col2 (the first
     // column first), numbers by their value before texts, texts without regard to case; rows of
@@ -183,23 +184,12 @@ public:
     bool Redraw() const { return mRedraw; }
     void setRedraw(bool on);
 
-    // ---- Look.
+    // ---- Look: the font and the colours (the fixed cells', the lines') through appearance().
     QString FontName() const;
     void setFontName(const QString& name);
-    QFont gridFont() const;
-    void setGridFont(const QFont& font);
-    int32_t BackColor() const { return mBackColor; }
+    int32_t BackColor() const;
     void setBackColor(int32_t color);
-    int32_t ForeColor() const { return mForeColor; }
-    void setForeColor(int32_t color);
-    int32_t backColorFixed() const { return mBackColorFixed; }
-    void setBackColorFixed(int32_t color);
-    int32_t foreColorFixed() const { return mForeColorFixed; }
-    void setForeColorFixed(int32_t color);
-    int32_t gridColor() const { return mGridColor; }
-    void setGridColor(int32_t color);
-    int32_t gridColorFixed() const { return mGridColorFixed; }
-    void setGridColorFixed(int32_t color);
+    GridAppearance& appearance() const { return *mAppearance; }
 
     // ---- Columns.
     int colAlignment(int col) const;
@@ -221,35 +211,14 @@ public:
     GridRect mergedRange(int row, int col) const;
 
     // ---- Outline: the column showing the tree, its style (0 none), node rows and levels.
-    int outlineCol() const { return mOutlineCol; }
-    void setOutlineCol(int col) { mOutlineCol = col; }
-    int outlineBar() const { return mOutlineBar; }
-    void setOutlineBar(int style) { mOutlineBar = style; }
-    bool isSubtotal(int row) const;
-    void setIsSubtotal(int row, bool node);
-    int rowOutlineLevel(int row) const;
-    void setRowOutlineLevel(int row, int level);
+    GridOutline& outline() const { return *mOutline; }
 
     // ---- Editing by the user.
-    bool editable() const { return mEditable; }
+    bool editable() const;
     void setEditable(bool editable);
-    // Opens the in-place editor on the current cell (a data cell of an editable grid).
-    void editCell();
-    // The list of the one edit that is starting, in the list notation: set by a beforeEdit
-    // handler, it replaces the column's list for that edit and is emptied before the next one.
-    // Choosing an item stores its label as the cell's text; the item's value is editListValue.
-    // "..." gives the editor a cell button (raising cellButtonClick) beside the typed text,
-    // "|..." the button alone. Empty: the column's list, else free text.
-    QString editList() const;
-    void setEditList(const QString& list);
-    // The most characters the user may type in the one edit that is starting (set by a beforeEdit
-    // handler; 0, the default of every edit, sets no limit).
-    void setEditMaxLength(int length);
-    // After an edit: the value of the item it chose, else the text it stored.
-    QString editListValue() const;
-    // The user moving the current cell into the column opens its editor at once.
-    bool colEditOnEntry(int col) const;
-    void setColEditOnEntry(int col, bool on);
+    // Opening the editor, the list and length of the edit that is starting, the edit's value and
+    // the columns edited on entry.
+    GridEditing& editing() const { return *mEditing; }
 
     QTableView* view() const { return mView; }
     const GridStore& store() const;
@@ -258,17 +227,8 @@ public:
     void fillStore(const std::function<void(GridStore&)>& fill);
     // The data for code that writes cells directly (a store's undo record): after the writes it
     // calls cellsChanged with the block it wrote, so the view shows them.
-    GridStore& data() { return mutableStore(); }
-    void cellsChanged(const GridRect& block) { changed(block); }
-    // Prints the visible rows and columns as they are shown (the heading rows again at the top of
-    // every page, columns beyond the page's width left out) on the printer, the document named
-    // documentName. printGrid asks for the printer first (the print dialog); Cancel prints
-    // nothing. A printer that cannot start throws AppError(482).
-    void printTo(QPrinter& printer, const QString& documentName);
-    void printGrid(const QString& documentName);
-    // The lines between the cells.
-    bool gridLines() const;
-    void setGridLines(bool on);
+    GridStore& data();
+    void cellsChanged(const GridRect& block);
 
 signals:
     // The current cell moved (by the user or the program).
@@ -288,60 +248,26 @@ signals:
     void cellButtonClick(int row, int col);
 
 private:
-    class UpdatesOff;
-    class GridStyle;
-
-    GridStore& mutableStore();
-    void checkRow(int row) const;
-    void checkCol(int col) const;
-    void checkBlock(int row1, int col1, int row2, int col2) const;
-    // The block between two corners given in any order, after checking both lie in the grid.
-    GridRect checkedBlock(int row1, int col1, int row2, int col2) const;
-    void changed(const GridRect& block);
-    void spread(const GridRect& block, const QString& text);
-    QString blockText(const GridRect& block, bool displayed) const;
-    void setCellOne(int setting, int row, int col, const QVariant& value);
-    int toPixels(int twips) const;
-    int toTwips(int pixels) const;
-
-    void applyLook();
     void applyColumn(int col);
     void applyRow(int row, bool size);
-    void autoSizeRows(int col1, int col2, int extraSpace);
     void applyFixedSizes();
     void applySpans();
     void syncView();
     void clampCursor();
-    void syncFrozen();
-    void placeFrozen();
     void pushSelection();
     void takeSelectionFromView();
     void takeListSelection(const QItemSelection& selected, const QItemSelection& deselected);
-    bool startEdit(int row, int col);
 
     GridModel* mModel;
     QTableView* mView;
-    GridStyle* mStyle;
-    int mRow = -1;
-    int mCol = -1;
-    int mRowSel = -1;
-    int mColSel = -1;
+    GridCursor mCursor;
+    std::unique_ptr<GridAppearance> mAppearance;
+    std::unique_ptr<GridCells> mCells;
+    std::unique_ptr<GridOutline> mOutline;
+    std::unique_ptr<GridFrozenColumns> mFrozen;
+    std::unique_ptr<GridEditing> mEditing;
     SelectionMode mSelectionMode = SelectionFree;
     AutoSizeMode mAutoSizeMode = AutoSizeColWidth;
     bool mRedraw = true;
     bool mSyncing = false;
-    bool mEditable = false;
-    int32_t mBackColor;
-    int32_t mForeColor;
-    int32_t mBackColorFixed;
-    int32_t mForeColorFixed;
-    int32_t mGridColor = 0x00C0C0C0;
-    int32_t mGridColorFixed = 0x00808080;
-    int mOutlineCol = 0;
-    int mOutlineBar = 0;
-    int mFrozenCols = 0;
-    QTableView* mFrozenView = nullptr;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -15,6 +15,7 @@
 #include "host/gui/CommandBarBand.h"
 #include "host/gui/CommandBarTool.h"
 #include "host/gui/Grid.h"
+#include "host/gui/GridPrint.h"
 #include "mainwindow/DocumentWindows.h"
 #include "mainwindow/InstallationFacts.h"
 #include "mainwindow/MenuState.h"
@@ -80,7 +81,7 @@ DatabaseView::DatabaseView(DatabaseViewServices services, QWidget* parent)
                 return;
             }
             mEditStartText = mGrid->TextMatrix(row, col);
-            mGrid->setEditMaxLength(*length);
+            mGrid->editing().setEditMaxLength(*length);
         });
     });
     connect(mGrid, &Grid::afterEdit, this, [this](int row, int col) {
@@ -615,7 +616,7 @@ bool DatabaseView::ViewMenuCommands(CommandBarTool& Tool)
             Rv_Grid_Refresh();
         } else if (name == QLatin1String("miVTableGridLines")) {
             Tool.setChecked(!Tool.checked());
-            mGrid->setGridLines(Tool.checked());
+            mGrid->appearance().setGridLines(Tool.checked());
         } else {
             return false;
         }
@@ -640,7 +641,7 @@ bool DatabaseView::InsertMenuCommands(CommandBarTool& Tool)
         else if (name == QLatin1String("miINewRecordsForTesting"))
             Rv_InsertTestRecords();
         else if (name == QLatin1String("miIResponseCircle"))
-            mGrid->editCell();
+            mGrid->editing().editCell();
         else
             Debug_IllegalCase(name, QStringLiteral("InsertMenuCommands"));
         return true;
@@ -925,7 +926,7 @@ bool DatabaseView::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (key->key() == Qt::Key_F2 && mods == Qt::NoModifier) {
-            mGrid->editCell();
+            mGrid->editing().editCell();
             return true;
         }
         if (key->key() == Qt::Key_F12 && mods == Qt::NoModifier) {
@@ -988,7 +989,7 @@ DatabaseView* DatabaseView_Open(const DatabaseViewServices& services, const QStr
 
 void DatabaseView_PrintGrid(Grid& grid, const QString& documentName)
 {
-    guarded(QStringLiteral("Rv_Print"), [&] { grid.printGrid(documentName); });
+    guarded(QStringLiteral("Rv_Print"), [&] { printGridAskingPrinter(grid, documentName); });
 }
 
 DatabaseView* DatabaseView_PromptOpen(const DatabaseViewServices& services, bool local)

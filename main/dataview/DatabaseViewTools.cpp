@@ -140,12 +140,12 @@ void DatabaseView::Rv_Grid_ShowSpecificCols()
 
 void DatabaseView::Rv_Grid_FreezeColumns()
 {
-    guarded(QStringLiteral("Rv_Grid_FreezeColumns"), [&] { mGrid->setFrozenCols(std::max(mGrid->Col(), 0)); });
+    guarded(QStringLiteral("Rv_Grid_FreezeColumns"), [&] { mGrid->frozen().setFrozenCols(std::max(mGrid->Col(), 0)); });
 }
 
 void DatabaseView::Rv_Grid_UnreezeColumns()
 {
-    guarded(QStringLiteral("Rv_Grid_UnreezeColumns"), [&] { mGrid->setFrozenCols(0); });
+    guarded(QStringLiteral("Rv_Grid_UnreezeColumns"), [&] { mGrid->frozen().setFrozenCols(0); });
 }
 
 void DatabaseView::Rv_Grid_SetColWidth()
@@ -188,7 +188,7 @@ void DatabaseView::Rv_Grid_SetColorDlg()
 {
     guarded(QStringLiteral("Rv_Grid_SetColorDlg"), [&] {
         // The grid's text colour, as the colour it shows.
-        int32_t color = GridColor::resolve(mGrid->ForeColor());
+        int32_t color = GridColor::resolve(mGrid->appearance().foreColor());
         if (!Prompt_ColorDialog(color))
             return;
         fg_SetSelectedColor(*mGrid, color);
@@ -311,8 +311,8 @@ void DatabaseView::Rv_ProfileRecord(const QString& FileName)
                     return true;
             return false;
         };
-        const int first = std::min(mGrid->Row(), mGrid->rowSel());
-        const int last = std::max(mGrid->Row(), mGrid->rowSel());
+        const int first = std::min(mGrid->Row(), mGrid->cursor().rowSel());
+        const int last = std::max(mGrid->Row(), mGrid->cursor().rowSel());
         // No current row: none at all, or no record to stand on (a store without records, every
         // record hidden or filtered out), or a current row among hidden ones only.
         if (mGrid->Row() == -1 || !anyShown(1, mGrid->Rows() - 1) || (mGrid->Row() > 0 && !anyShown(first, last))) {
@@ -360,7 +360,7 @@ void DatabaseView::Rv_ProfileRecord(const QString& FileName)
 
 void DatabaseView::Rv_DataEntry()
 {
-    guarded(QStringLiteral("Rv_DataEntry"), [&] { mGrid->editCell(); });
+    guarded(QStringLiteral("Rv_DataEntry"), [&] { mGrid->editing().editCell(); });
 }
 
 void DatabaseView::notAvailable(const QString& window)

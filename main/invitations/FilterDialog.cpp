@@ -162,7 +162,7 @@ void FilterDialog::buildGrid()
     mGrid->setColComboList(PanelFilterRules::ColExpression, PanelFilterRules::kExpressionList);
     mGrid->setColComboList(PanelFilterRules::ColRule, PanelFilterRules::kRuleList);
     // Moving into the Value column starts its edit at once.
-    mGrid->setColEditOnEntry(PanelFilterRules::ColValue, true);
+    mGrid->editing().setColEditOnEntry(PanelFilterRules::ColValue, true);
     mGrid->setEditable(true);
 
     connect(mGrid, &Grid::rowColChange, this, [this] {
@@ -244,7 +244,7 @@ void FilterDialog::gridBeforeEdit(int row, int col, bool* cancel)
         *cancel = true;
         break;
     case PanelFilterRules::EditStart::Kind::List:
-        mGrid->setEditList(start.list);
+        mGrid->editing().setEditList(start.list);
         break;
     case PanelFilterRules::EditStart::Kind::ColumnList:
     case PanelFilterRules::EditStart::Kind::Text:
@@ -256,7 +256,7 @@ void FilterDialog::gridAfterEdit(int row, int col)
 {
     // The cells of the Expression and Rule columns keep the number of the item chosen.
     const bool numbered = col == PanelFilterRules::ColExpression || col == PanelFilterRules::ColRule;
-    const QString text = numbered ? mGrid->editListValue() : mGrid->TextMatrix(row, col);
+    const QString text = numbered ? mGrid->editing().editListValue() : mGrid->TextMatrix(row, col);
     // The rules run once the grid's editor has gone.
     QMetaObject::invokeMethod(
         this,

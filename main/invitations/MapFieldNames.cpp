@@ -110,7 +110,7 @@ void MapFieldNames::fg_BeforeEdit(int row, int col, bool* cancel)
         *cancel = true;
         return;
     }
-    mGrid->setEditList(FreeFileColumns(mFromFields, chosen(), row - 1).join(u'|'));
+    mGrid->editing().setEditList(FreeFileColumns(mFromFields, chosen(), row - 1).join(u'|'));
 }
 
 void MapFieldNames::cmdOK_Click()

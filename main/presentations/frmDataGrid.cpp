@@ -209,7 +209,7 @@ void frmDataGrid::cmdOK_Click()
             }
         }
         const bool oneColumn = !DataGrid->Clip().contains(u'\t');
-        const int endColumn = DataGrid->colSel();
+        const int endColumn = DataGrid->cursor().colSel();
         DataGrid->select(1, 1, lastRow, columns);
         if (oneColumn)
             mShowStatus(QStringLiteral("Since you didn't specify a multi-column selection, the last selected range of "

@@ -105,7 +105,7 @@ frmPreso::frmPreso(PresentationWindowServices services, QWidget* parent)
     // Load: the list of one column without headers, several rows marked at a time; the kind; the
     // views' start settings; recomputing slides from the responses.
     lstTitles->setSelectionMode(Grid::SelectionListBox);
-    lstTitles->setGridLines(false);
+    lstTitles->appearance().setGridLines(false);
     // A table slide's cells keep to one line until Word Wrap In Cell is chosen.
     ctlDtaGrd->view()->setWordWrap(false);
     picSlider->setCursor(Qt::SplitHCursor);

@@ -385,7 +385,7 @@ bool frmPreso::TableMenuCommands(CommandBarTool& Tool)
     return guarded(QStringLiteral("TableMenuCommands"), true, [&] {
         Grid& grid = *ctlDtaGrd;
         const PresentationCommandRules::ColumnRange columns
-            = PresentationCommandRules::columnRange(grid.Col(), grid.colSel());
+            = PresentationCommandRules::columnRange(grid.Col(), grid.cursor().colSel());
         const auto eachColumn = [&](const std::function<void(int)>& act) {
             if (columns.empty())
                 return;
@@ -396,9 +396,9 @@ bool frmPreso::TableMenuCommands(CommandBarTool& Tool)
                 mViews.table().column(c) = grid.store().column(c);
         };
         if (is(Tool, "miASelectColumn")) {
-            grid.select(0, grid.Col(), grid.Rows() - 1, grid.colSel());
+            grid.select(0, grid.Col(), grid.Rows() - 1, grid.cursor().colSel());
         } else if (is(Tool, "miASelectRow")) {
-            grid.select(grid.Row(), 0, grid.rowSel(), grid.Cols() - 1);
+            grid.select(grid.Row(), 0, grid.cursor().rowSel(), grid.Cols() - 1);
         } else if (is(Tool, "miASelectTable")) {
             fg_SelectAll(grid);
         } else if (is(Tool, "miAAutoSizeColumn")) {

@@ -75,7 +75,7 @@ GlossaryDialog::GlossaryDialog(Prompter& prompts, QWidget* parent)
     mGrid->view()->viewport()->installEventFilter(this);
     connect(mGrid, &Grid::beforeEdit, this, [this](int, int col, bool* cancel) {
         if (col == ColImages)
-            mGrid->setEditList(QStringLiteral("..."));
+            mGrid->editing().setEditList(QStringLiteral("..."));
     });
     connect(mGrid, &Grid::cellButtonClick, this, &GlossaryDialog::GlossaryGrid_CellButtonClick);
 

@@ -229,7 +229,7 @@ void RuleDialog::gridBeforeEdit(int row, int col, bool* cancel)
         *cancel = true;
         break;
     case RuleEditStart::Kind::List:
-        mGrid->setEditList(start.list);
+        mGrid->editing().setEditList(start.list);
         break;
     case RuleEditStart::Kind::Text:
         break;
@@ -243,7 +243,7 @@ void RuleDialog::gridAfterEdit(int row, int col)
     // The grid reports the edit while its editor is closing; the rules may show a message, so
     // they run once the editor is gone.
     const QString text = mGrid->TextMatrix(row, col);
-    const QString value = mGrid->editListValue();
+    const QString value = mGrid->editing().editListValue();
     QMetaObject::invokeMethod(
         this,
         [this, row, col, text, value] {

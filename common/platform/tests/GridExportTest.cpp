@@ -130,12 +130,12 @@ TEST_F(GridExportTest, HtmlCellsFollowAlignmentAndOutline)
     g.setRowTexts(2, { QString(), QStringLiteral("member"), QStringLiteral("y") });
     g.setRowTexts(3, { QString(), QStringLiteral("Sub"), QStringLiteral("z") });
     g.setRowTexts(4, { QString(), QStringLiteral("deep"), QStringLiteral(" ") });
-    g.setOutlineCol(1);
-    g.setOutlineBar(1);
-    g.setIsSubtotal(1, true);
-    g.setRowOutlineLevel(1, 1);
-    g.setIsSubtotal(3, true);
-    g.setRowOutlineLevel(3, 2);
+    g.outline().setOutlineCol(1);
+    g.outline().setOutlineBar(1);
+    g.outline().setIsSubtotal(1, true);
+    g.outline().setRowOutlineLevel(1, 1);
+    g.outline().setIsSubtotal(3, true);
+    g.outline().setRowOutlineLevel(3, 2);
     g.setColAlignment(2, Grid::AlignCenterBottom);
     const QString page = fg_HtmlPage(g.store(), fg_Look(g), QStringLiteral("t"));
     const QString one = QStringLiteral("&nbsp&nbsp&nbsp&nbsp");

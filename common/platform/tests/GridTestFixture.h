@@ -46,10 +46,10 @@ inline std::unique_ptr<Grid> fixtureGrid()
     g->setCell(Grid::CellFontUnderline, 6, 1, true);
 
     g->setBackColor(0x00FFFFFF);
-    g->setBackColorFixed(0x00C0C0C0);
-    g->setForeColorFixed(0x00000000);
-    g->setGridColor(0x00C0C0C0);
-    g->setGridColorFixed(0x00808080);
+    g->appearance().setBackColorFixed(0x00C0C0C0);
+    g->appearance().setForeColorFixed(0x00000000);
+    g->appearance().setGridColor(0x00C0C0C0);
+    g->appearance().setGridColorFixed(0x00808080);
     const int widths[] = { 600, 1800, 1200, 900, 600 };
     for (int c = 0; c < 5; ++c)
         g->setColWidth(c, widths[c]);

@@ -5,6 +5,7 @@
 #include "host/gui/Grid.h"
 #include "host/AppError.h"
 #include "host/gui/GridColor.h"
+#include "host/gui/GridPrint.h"
 #include "testsupport/TestHelpers.h"
 
 #include <QAbstractButton>
@@ -407,7 +408,7 @@ TEST(Grid, UserEditsThroughTheDropDownStoreTheItemValue)
 
     g.setRow(1);
     g.setCol(2);
-    g.editCell();
+    g.editing().editCell();
     auto* combo = g.view()->findChild<QComboBox*>(QStringLiteral("gridComboEditor"));
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->currentText(), QStringLiteral("Yes"));
@@ -434,7 +435,7 @@ TEST(Grid, MultiLineTextsKeepTheirLineBreaksThroughAnEdit)
     g.show();
     g.setRow(1);
     g.setCol(1);
-    g.editCell();
+    g.editing().editCell();
     auto* edit = g.view()->findChild<QPlainTextEdit*>(QStringLiteral("gridTextEditor"));
     ASSERT_NE(edit, nullptr);
     edit->setPlainText(QStringLiteral("first\nsecond\nthird"));
@@ -575,9 +576,9 @@ TEST(Grid, CellFramesAreDrawnInsideTheCellAndClearedWithTheFormats)
     fill(g, 4, 4);
     g.setColWidth(-1, 900);
     g.setCellBorder(2, 2, 2, 2, 0x0000FF, 2);
-    EXPECT_EQ(g.cellBorderWidth(2, 2), 2);
-    EXPECT_EQ(g.cellBorderColor(2, 2), 0x0000FF);
-    EXPECT_EQ(g.cellBorderWidth(2, 1), 0);
+    EXPECT_EQ(g.cells().borderWidth(2, 2), 2);
+    EXPECT_EQ(g.cells().borderColor(2, 2), 0x0000FF);
+    EXPECT_EQ(g.cells().borderWidth(2, 1), 0);
     g.resize(400, 200);
     g.show();
     QApplication::processEvents();
@@ -595,10 +596,10 @@ TEST(Grid, CellFramesAreDrawnInsideTheCellAndClearedWithTheFormats)
     // Width 0 removes a frame; so does clearing the formats.
     g.setCellBorder(1, 1, 2, 2, 0x0000FF, 2);
     g.setCellBorder(1, 1, 1, 1, 0, 0);
-    EXPECT_EQ(g.cellBorderWidth(1, 1), 0);
-    EXPECT_EQ(g.cellBorderWidth(2, 1), 2);
+    EXPECT_EQ(g.cells().borderWidth(1, 1), 0);
+    EXPECT_EQ(g.cells().borderWidth(2, 1), 2);
     g.Clear(Grid::ClearEverywhere, Grid::ClearFormatting);
-    EXPECT_EQ(g.cellBorderWidth(2, 2), 0);
+    EXPECT_EQ(g.cells().borderWidth(2, 2), 0);
 }
 
 TEST(Grid, AnEditCanBeRefusedWhenItStarts)
@@ -617,19 +618,19 @@ TEST(Grid, AnEditCanBeRefusedWhenItStarts)
 
     g.setRow(2);
     g.setCol(2);
-    g.editCell();
+    g.editing().editCell();
     EXPECT_EQ(asked, (QList<std::pair<int, int>> { { 2, 2 } }));
     EXPECT_FALSE(editorOpen(g)) << "a refused edit opens no editor";
 
     g.setCol(1);
-    g.editCell();
+    g.editing().editCell();
     EXPECT_TRUE(editorOpen(g));
     auto* line = g.view()->findChild<QLineEdit*>();
     ASSERT_NE(line, nullptr);
     line->setText(QStringLiteral("typed"));
     g.view()->itemDelegate()->setModelData(line, model(g), model(g)->index(1, 0));
     EXPECT_EQ(g.TextMatrix(2, 1), QStringLiteral("typed"));
-    EXPECT_EQ(g.editListValue(), QStringLiteral("typed")) << "free text is its own value";
+    EXPECT_EQ(g.editing().editListValue(), QStringLiteral("typed")) << "free text is its own value";
     EXPECT_EQ(edited.count(), 1);
 
     // A tick of a Boolean cell asks too, and a refused tick changes nothing.
@@ -659,7 +660,7 @@ TEST(Grid, AnEditCanBeRefusedWhileItIsAccepted)
     g.setTextMatrix(1, 1, QStringLiteral("1"));
     g.setRow(1);
     g.setCol(1);
-    g.editCell();
+    g.editing().editCell();
     auto* combo = g.view()->findChild<QComboBox*>(QStringLiteral("gridComboEditor"));
     ASSERT_NE(combo, nullptr);
     combo->setCurrentIndex(0);
@@ -673,7 +674,7 @@ TEST(Grid, AnEditCanBeRefusedWhileItIsAccepted)
 
     // Typed text, and a tick of a Boolean cell.
     g.setCol(2);
-    g.editCell();
+    g.editing().editCell();
     auto* line = g.view()->findChild<QLineEdit*>();
     ASSERT_NE(line, nullptr);
     line->setText(QStringLiteral("no"));
@@ -694,8 +695,8 @@ TEST(Grid, AnEditsOwnListStoresTheLabelAndKeepsTheValueApart)
     g.setColComboList(3, QStringLiteral("#0;GOTO|#1;AND"));
     QString list;
     QObject::connect(&g, &Grid::beforeEdit, [&](int, int, bool*) {
-        EXPECT_EQ(g.editList(), QString()) << "every edit starts without a list";
-        g.setEditList(list);
+        EXPECT_EQ(g.editing().editList(), QString()) << "every edit starts without a list";
+        g.editing().setEditList(list);
     });
     g.show();
     g.setRow(1);
@@ -703,7 +704,7 @@ TEST(Grid, AnEditsOwnListStoresTheLabelAndKeepsTheValueApart)
     g.setTextMatrix(1, 2, QStringLiteral("Yes"));
 
     list = QStringLiteral("#1;Yes|#2;No|Maybe");
-    g.editCell();
+    g.editing().editCell();
     auto* combo = g.view()->findChild<QComboBox*>(QStringLiteral("gridComboEditor"));
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->count(), 3);
@@ -711,11 +712,11 @@ TEST(Grid, AnEditsOwnListStoresTheLabelAndKeepsTheValueApart)
     combo->setCurrentIndex(1);
     g.view()->itemDelegate()->setModelData(combo, model(g), model(g)->index(0, 1));
     EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral("No"));
-    EXPECT_EQ(g.editListValue(), QStringLiteral("2"));
+    EXPECT_EQ(g.editing().editListValue(), QStringLiteral("2"));
     combo->setCurrentIndex(2);
     g.view()->itemDelegate()->setModelData(combo, model(g), model(g)->index(0, 1));
     EXPECT_EQ(g.TextMatrix(1, 2), QStringLiteral("Maybe"));
-    EXPECT_EQ(g.editListValue(), QStringLiteral("Maybe"));
+    EXPECT_EQ(g.editing().editListValue(), QStringLiteral("Maybe"));
     emit g.view()->itemDelegate()->closeEditor(combo);
     QApplication::processEvents(QEventLoop::AllEvents);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -723,13 +724,13 @@ TEST(Grid, AnEditsOwnListStoresTheLabelAndKeepsTheValueApart)
     // Without an own list the column's list is used, storing the value.
     list.clear();
     g.setCol(3);
-    g.editCell();
+    g.editing().editCell();
     combo = g.view()->findChild<QComboBox*>(QStringLiteral("gridComboEditor"));
     ASSERT_NE(combo, nullptr);
     combo->setCurrentIndex(1);
     g.view()->itemDelegate()->setModelData(combo, model(g), model(g)->index(0, 2));
     EXPECT_EQ(g.TextMatrix(1, 3), QStringLiteral("1"));
-    EXPECT_EQ(g.editListValue(), QStringLiteral("1"));
+    EXPECT_EQ(g.editing().editListValue(), QStringLiteral("1"));
 }
 
 TEST(Grid, TheCellButtonRaisesItsEventAndTheEditorShowsWhatTheHandlerWrote)
@@ -742,7 +743,8 @@ TEST(Grid, TheCellButtonRaisesItsEventAndTheEditorShowsWhatTheHandlerWrote)
         Grid g;
         fill(g, 3, 3);
         g.setEditable(true);
-        QObject::connect(&g, &Grid::beforeEdit, [&](int, int, bool*) { g.setEditList(QString::fromLatin1(c.list)); });
+        QObject::connect(
+            &g, &Grid::beforeEdit, [&](int, int, bool*) { g.editing().setEditList(QString::fromLatin1(c.list)); });
         QList<std::pair<int, int>> clicks;
         QObject::connect(&g, &Grid::cellButtonClick, [&](int row, int col) {
             clicks.append({ row, col });
@@ -752,7 +754,7 @@ TEST(Grid, TheCellButtonRaisesItsEventAndTheEditorShowsWhatTheHandlerWrote)
         g.show();
         g.setRow(2);
         g.setCol(1);
-        g.editCell();
+        g.editing().editCell();
         auto* button = g.view()->findChild<QAbstractButton*>(QStringLiteral("gridCellButton"));
         auto* line = g.view()->findChild<QLineEdit*>(QStringLiteral("gridButtonText"));
         ASSERT_NE(button, nullptr) << c.list;
@@ -774,9 +776,9 @@ TEST(Grid, MovingIntoAnEditOnEntryColumnOpensItsEditor)
     Grid g;
     fill(g, 5, 4);
     g.setEditable(true);
-    g.setColEditOnEntry(2, true);
-    EXPECT_TRUE(g.colEditOnEntry(2));
-    EXPECT_FALSE(g.colEditOnEntry(1));
+    g.editing().setColEditOnEntry(2, true);
+    EXPECT_TRUE(g.editing().colEditOnEntry(2));
+    EXPECT_FALSE(g.editing().colEditOnEntry(1));
     int starts = 0;
     QObject::connect(&g, &Grid::beforeEdit, [&](int, int col, bool*) {
         ++starts;
@@ -829,12 +831,12 @@ TEST(Grid, AnEditsLengthIsSetByItsStartAndForgottenByTheNext)
     bool limit = true;
     QObject::connect(&g, &Grid::beforeEdit, &g, [&](int, int, bool*) {
         if (limit)
-            g.setEditMaxLength(5);
+            g.editing().setEditMaxLength(5);
     });
     g.show();
     g.setRow(1);
     g.setCol(1);
-    g.editCell();
+    g.editing().editCell();
     auto* line = g.view()->viewport()->findChild<QLineEdit*>();
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->maxLength(), 5);
@@ -843,7 +845,7 @@ TEST(Grid, AnEditsLengthIsSetByItsStartAndForgottenByTheNext)
 
     limit = false;
     g.setRow(2);
-    g.editCell();
+    g.editing().editCell();
     QLineEdit* next = nullptr;
     for (QLineEdit* e : g.view()->viewport()->findChildren<QLineEdit*>())
         if (e != line)
@@ -851,8 +853,8 @@ TEST(Grid, AnEditsLengthIsSetByItsStartAndForgottenByTheNext)
     ASSERT_NE(next, nullptr);
     EXPECT_GT(next->maxLength(), 255);
 
-    EXPECT_TRUE(g.gridLines());
-    g.setGridLines(false);
+    EXPECT_TRUE(g.appearance().gridLines());
+    g.appearance().setGridLines(false);
     EXPECT_FALSE(g.view()->showGrid());
 }
 
@@ -865,7 +867,7 @@ TEST(Grid, PrintedOnAPdfPrinterUnderItsDocumentName)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(file);
-    g.printTo(printer, QStringLiteral("responses.mdb"));
+    printGridTo(g, printer, QStringLiteral("responses.mdb"));
     const QByteArray pdf = TestEnv::readBytes(file);
     ASSERT_TRUE(pdf.startsWith("%PDF"));
     // The title in the document's information, as UTF-16 with its byte-order mark.
@@ -925,17 +927,17 @@ TEST(Grid, FrozenColumnsAreDrawnByAViewThatDoesNotScrollSideways)
         g.setColWidth(c, 1200);
     g.setRowHidden(2, true);
     g.show();
-    g.setFrozenCols(3);
-    ASSERT_TRUE(g.frozenView());
+    g.frozen().setFrozenCols(3);
+    ASSERT_TRUE(g.frozen().frozenView());
     for (int c = 1; c < 8; ++c)
-        EXPECT_EQ(g.frozenView()->isColumnHidden(c - 1), c > 3) << c;
-    EXPECT_TRUE(g.frozenView()->isRowHidden(1));
+        EXPECT_EQ(g.frozen().frozenView()->isColumnHidden(c - 1), c > 3) << c;
+    EXPECT_TRUE(g.frozen().frozenView()->isRowHidden(1));
     g.showCell(1, 7);
     QCoreApplication::processEvents();
-    EXPECT_EQ(g.frozenView()->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(g.frozen().frozenView()->horizontalScrollBar()->value(), 0);
     g.setRowHidden(3, true);
-    EXPECT_TRUE(g.frozenView()->isRowHidden(2)) << "hidden rows follow";
+    EXPECT_TRUE(g.frozen().frozenView()->isRowHidden(2)) << "hidden rows follow";
     g.setCols(3);
-    EXPECT_EQ(g.frozenCols(), 0) << "the frozen column went";
-    EXPECT_EQ(g.frozenView(), nullptr);
+    EXPECT_EQ(g.frozen().frozenCols(), 0) << "the frozen column went";
+    EXPECT_EQ(g.frozen().frozenView(), nullptr);
 }

@@ -195,7 +195,7 @@ TEST_F(DataWindowTools, HidingShowingAndSizingFollowTheSelection)
         dlg->accept();
     });
     EXPECT_TRUE(click(*view, "miOFontColor"));
-    EXPECT_EQ(initial, GridColor::toQColor(g.ForeColor()));
+    EXPECT_EQ(initial, GridColor::toQColor(g.appearance().foreColor()));
     for (int r = 1; r <= 5; ++r)
         for (int c = 2; c <= 5; ++c) {
             const GridCellFormat* f = g.store().format(r, c);
@@ -242,8 +242,8 @@ TEST_F(DataWindowTools, FrozenColumnsStayInViewWhenTheGridScrollsSideways)
     g.setRowHidden(3, true);
     g.select(1, 5, 1, 5);
     EXPECT_TRUE(click(*view, "miOFreezeColumns"));
-    EXPECT_EQ(g.frozenCols(), 5);
-    QTableView* frozen = g.frozenView();
+    EXPECT_EQ(g.frozen().frozenCols(), 5);
+    QTableView* frozen = g.frozen().frozenView();
     ASSERT_TRUE(frozen);
     g.showCell(1, g.Cols() - 1);
     QCoreApplication::processEvents();
@@ -258,8 +258,8 @@ TEST_F(DataWindowTools, FrozenColumnsStayInViewWhenTheGridScrollsSideways)
     DialogTest::screenshot(*program->window, QStringLiteral("response-window-frozen.png"));
 
     EXPECT_TRUE(click(*view, "miOUnfreezeAllColumns"));
-    EXPECT_EQ(g.frozenCols(), 0);
-    EXPECT_EQ(g.frozenView(), nullptr);
+    EXPECT_EQ(g.frozen().frozenCols(), 0);
+    EXPECT_EQ(g.frozen().frozenView(), nullptr);
 }
 
 TEST_F(DataWindowTools, BlankRecordsAndDeletionsWithUndoAndRedo)

@@ -78,7 +78,7 @@ protected:
     static bool type(Grid& grid, int row, int col, const QString& text)
     {
         grid.select(row, col, row, col);
-        grid.editCell();
+        grid.editing().editCell();
         QApplication::processEvents();
         auto* line = grid.view()->viewport()->findChild<QLineEdit*>();
         if (!line)

@@ -227,7 +227,7 @@ TEST_F(ListBuilder, TypedValueIsCheckedAsTyped)
         EXPECT_EQ(grid.TextMatrix(1, col), QString::fromLatin1(c.kept));
         if (*c.kept) {
             EXPECT_TRUE(prompts().messages().isEmpty());
-            EXPECT_EQ(grid.cellBorderWidth(1, col), 0);
+            EXPECT_EQ(grid.cells().borderWidth(1, col), 0);
         } else {
             ASSERT_EQ(prompts().messages().size(), 1);
             EXPECT_EQ(prompts().messages().at(0).text, QStringLiteral("Invalid Value"));
@@ -266,9 +266,9 @@ TEST_F(ListBuilder, OkAsksBeforeSaving)
         EXPECT_EQ(prompts().messages().at(0).title, QStringLiteral("Save Changes"));
         EXPECT_EQ(prompts().messages().at(0).buttons, PromptButtons::YesNoCancel);
         EXPECT_EQ(builder.isVisible(), c.open);
-        EXPECT_EQ(builder.grid().cellBorderWidth(2, 1), c.marked ? 2 : 0);
+        EXPECT_EQ(builder.grid().cells().borderWidth(2, 1), c.marked ? 2 : 0);
         if (c.marked) {
-            EXPECT_EQ(builder.grid().cellBorderColor(2, 1), 255);
+            EXPECT_EQ(builder.grid().cells().borderColor(2, 1), 255);
             ASSERT_EQ(prompts().messages().size(), 2);
             EXPECT_EQ(prompts().messages().at(1).text, QStringLiteral("One or more values required"));
             EXPECT_EQ(prompts().messages().at(1).title, QStringLiteral("List Builder"));

@@ -89,7 +89,7 @@ public:
             return viewport->findChild<QLineEdit*>();
         };
         if (!editor()) {
-            grid().editCell();
+            grid().editing().editCell();
             QApplication::processEvents();
         }
         return editor();
@@ -342,15 +342,15 @@ TEST(FilterDialog, AMissingCellIsFramedInRedUntilTheNextOk)
     d.ok();
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(prompter.messages().at(0).text, "Missing information detected\r\nPlease go back and correct");
-    EXPECT_EQ(d.grid().cellBorderWidth(1, PanelFilterRules::ColValue), PanelFilterRules::kFrameWidth);
-    EXPECT_EQ(d.grid().cellBorderColor(1, PanelFilterRules::ColValue), PanelFilterRules::kFrameColor);
-    EXPECT_EQ(d.grid().cellBorderWidth(1, PanelFilterRules::ColField), 0);
+    EXPECT_EQ(d.grid().cells().borderWidth(1, PanelFilterRules::ColValue), PanelFilterRules::kFrameWidth);
+    EXPECT_EQ(d.grid().cells().borderColor(1, PanelFilterRules::ColValue), PanelFilterRules::kFrameColor);
+    EXPECT_EQ(d.grid().cells().borderWidth(1, PanelFilterRules::ColField), 0);
     DialogTest::screenshot(d.dialog, QStringLiteral("panel-filter-dialog-missing.png"));
 
     ASSERT_TRUE(d.type(1, PanelFilterRules::ColValue, "O'Fallon"));
     d.ok();
     EXPECT_EQ(prompter.messages().size(), 1);
-    EXPECT_EQ(d.grid().cellBorderWidth(1, PanelFilterRules::ColValue), 0);
+    EXPECT_EQ(d.grid().cells().borderWidth(1, PanelFilterRules::ColValue), 0);
     EXPECT_EQ(d.dialog.result(), QDialog::Accepted);
 
     // Without custom fields a rule row can never be completed.

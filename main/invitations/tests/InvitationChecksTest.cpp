@@ -52,7 +52,7 @@ protected:
     {
         QList<int> rows;
         for (int r = 1; r < w->list().grid().Rows(); ++r)
-            if (w->list().grid().cellBorderWidth(r, col) > 0)
+            if (w->list().grid().cells().borderWidth(r, col) > 0)
                 rows << r;
         return rows;
     }
@@ -95,8 +95,8 @@ TEST_F(InvitationChecks, BadlyFormedAddressesAreMarkedAndTheMarksClearedOnTheNex
     ASSERT_NE(w, nullptr);
     w->list().CmdValidateAddresses();
     EXPECT_EQ(bordered(w, 2), (QList<int> { 2, 4, 5, 6 }));
-    EXPECT_EQ(w->list().grid().cellBorderColor(6, 2), 255);
-    EXPECT_EQ(w->list().grid().cellBorderWidth(6, 2), 2);
+    EXPECT_EQ(w->list().grid().cells().borderColor(6, 2), 255);
+    EXPECT_EQ(w->list().grid().cells().borderWidth(6, 2), 2);
     EXPECT_EQ(w->list().grid().selection().row1, 6);
     EXPECT_EQ(shown(), QStringList { "Survey Invites: One or more improperly formatted e-mail addresses found" });
     EXPECT_FALSE(w->Invitation.IsDirty);

@@ -179,7 +179,7 @@ QComboBox* statusEditor(Grid* grid, int row)
 {
     grid->setRow(row);
     grid->setCol(0);
-    grid->editCell();
+    grid->editing().editCell();
     return grid->view()->findChild<QComboBox*>(QStringLiteral("gridComboEditor"));
 }
 
@@ -234,7 +234,7 @@ TEST_F(InvitationManagerTest, TheRespondentListStartsTheOwnListWithItsColumnsAnd
         w->Invitation.IsDirty = false;
         grid->setRow(1);
         grid->setCol(col);
-        grid->editCell();
+        grid->editing().editCell();
         auto* line = grid->view()->findChild<QLineEdit*>();
         ASSERT_NE(line, nullptr) << col;
         line->setText(QStringLiteral("x%1").arg(col));
@@ -536,7 +536,7 @@ TEST_F(InvitationManagerTest, AListThatIsNotTheInvitationsOwnTakesOnlyChangesOfA
         refused.reset();
         grid->setRow(c.row);
         grid->setCol(c.col);
-        grid->editCell();
+        grid->editing().editCell();
         ASSERT_TRUE(refused.has_value()) << "the edit was asked for";
         EXPECT_EQ(!*refused, c.opens);
         grid->view()->reset();

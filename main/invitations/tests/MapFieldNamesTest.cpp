@@ -32,7 +32,7 @@ public:
     {
         QTableView* table = dialog.fg().view();
         table->setCurrentIndex(table->model()->index(row - 1, 1));
-        dialog.fg().editCell();
+        dialog.fg().editing().editCell();
         QApplication::processEvents();
         return table->viewport()->findChild<QComboBox*>(QStringLiteral("gridComboEditor"));
     }
@@ -86,7 +86,7 @@ TEST(MapFieldNames, ShowsTheGuessAndOffersEachRowTheColumnsNoOtherHolds)
     // The first column takes no edit.
     QTableView* table = d.dialog.fg().view();
     table->setCurrentIndex(table->model()->index(0, 0));
-    d.dialog.fg().editCell();
+    d.dialog.fg().editing().editCell();
     QApplication::processEvents();
     EXPECT_EQ(table->viewport()->findChild<QComboBox*>(QStringLiteral("gridComboEditor")), nullptr);
     // The blank entry clears a row, which the result leaves out.

@@ -179,11 +179,11 @@ TEST_F(BranchingDialogTest, AFailedCheckKeepsTheDialogOpenWithTheFaultyCellsFram
         QStringList { QStringLiteral("Quorvexer|%1|Missing information detected\r\nPlease go back and correct")
                           .arg(int(PromptIcon::Information)) });
     for (const int col : { 1, 2, 3, 5 }) {
-        EXPECT_EQ(grid().cellBorderWidth(8, col), 2) << col;
-        EXPECT_EQ(grid().cellBorderColor(8, col), 0x0000FF) << col;
+        EXPECT_EQ(grid().cells().borderWidth(8, col), 2) << col;
+        EXPECT_EQ(grid().cells().borderColor(8, col), 0x0000FF) << col;
     }
-    EXPECT_EQ(grid().cellBorderWidth(8, 0), 0);
-    EXPECT_EQ(grid().cellBorderWidth(7, 1), 0);
+    EXPECT_EQ(grid().cells().borderWidth(8, 0), 0);
+    EXPECT_EQ(grid().cells().borderWidth(7, 1), 0);
     EXPECT_EQ(grid().Row(), 8);
     EXPECT_EQ(grid().Col(), 5) << "the last framed cell is selected";
     EXPECT_EQ(document().Branches()->Count(), 3);
@@ -194,7 +194,7 @@ TEST_F(BranchingDialogTest, AFailedCheckKeepsTheDialogOpenWithTheFaultyCellsFram
     tool("miBRemove");
     d.cmdOK_Click();
     EXPECT_EQ(d.result(), QDialog::Accepted);
-    EXPECT_EQ(grid().cellBorderWidth(7, 1), 0);
+    EXPECT_EQ(grid().cells().borderWidth(7, 1), 0);
 }
 
 TEST_F(BranchingDialogTest, MovedRowsKeepTheirHiddenValuesAndTheToolsFollowTheRow)

@@ -89,8 +89,8 @@ TEST_F(ChoiceConditionsDialogTest, ASecondHideChoiceIsFramedAndTheDialogStaysOpe
         QStringList { QStringLiteral("Quorvexer|%1|Only one conditional statement allowed. You can combine multiple "
                                      "expressions using AND or OR\r\nPlease go back and correct")
                           .arg(int(PromptIcon::Information)) });
-    EXPECT_EQ(grid().cellBorderWidth(2, RuleGrid::ColRule), 2);
-    EXPECT_EQ(grid().cellBorderWidth(1, RuleGrid::ColRule), 0);
+    EXPECT_EQ(grid().cells().borderWidth(2, RuleGrid::ColRule), 2);
+    EXPECT_EQ(grid().cells().borderWidth(1, RuleGrid::ColRule), 0);
     EXPECT_EQ(choiceOf(1).Conditions()->Count(), 0);
     EXPECT_FALSE(document().IsDirty);
     DialogTest::screenshot(d, QStringLiteral("choice-conditions-dialog-check.png"));

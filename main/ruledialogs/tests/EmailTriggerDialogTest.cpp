@@ -55,7 +55,7 @@ protected:
     QAbstractButton* cellButton(int row, int col)
     {
         click(row, col);
-        grid().editCell();
+        grid().editing().editCell();
         return view()->findChild<QAbstractButton*>(QStringLiteral("gridCellButton"));
     }
     QString cells(int row) { return grid().TextMatrix(row, kDestination) + u'|' + grid().TextMatrix(row, kMessage); }
@@ -204,8 +204,8 @@ TEST_F(EmailTriggerDialogTest, OkStoresTheTriggersAndCancelNothing)
     EXPECT_EQ(messages(),
         QStringList { QStringLiteral("Quorvexer|%1|Missing information detected\r\nPlease go back and correct")
                           .arg(int(PromptIcon::Information)) });
-    EXPECT_EQ(grid().cellBorderWidth(1, kMessage), 2);
-    EXPECT_EQ(grid().cellBorderWidth(1, kDestination), 0);
+    EXPECT_EQ(grid().cells().borderWidth(1, kMessage), 2);
+    EXPECT_EQ(grid().cells().borderWidth(1, kDestination), 0);
     EXPECT_FALSE(document().IsDirty);
     DialogTest::screenshot(d, QStringLiteral("survey-triggers-dialog-check.png"));
 

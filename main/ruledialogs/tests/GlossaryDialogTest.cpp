@@ -253,7 +253,7 @@ TEST_F(GlossaryDialogTest, ThePictureButtonJoinsTheChosenFilesAndACancelEmptiesT
     TestEnv::writeBytes(path(QStringLiteral("one.png")), "png");
     TestEnv::writeBytes(path(QStringLiteral("two.gif")), "gif");
     grid().select(2, GlossaryDialog::ColImages, 2, GlossaryDialog::ColImages);
-    grid().editCell();
+    grid().editing().editCell();
     auto* button = grid().view()->findChild<QAbstractButton*>(QStringLiteral("gridCellButton"));
     ASSERT_NE(button, nullptr) << "the Images cell has its button";
     answerFileDialog(mDir, QStringLiteral("\"two.gif\" \"one.png\""));

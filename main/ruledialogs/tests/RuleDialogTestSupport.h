@@ -78,7 +78,7 @@ protected:
     bool choose(int row, int col, const QString& entry)
     {
         click(row, col);
-        grid().editCell();
+        grid().editing().editCell();
         QWidget* editors = view();
         auto* combo = editors->findChild<QComboBox*>(QStringLiteral("gridComboEditor"));
         if (!combo)
@@ -93,7 +93,7 @@ protected:
     QStringList offered(int row, int col)
     {
         click(row, col);
-        grid().editCell();
+        grid().editing().editCell();
         QWidget* editors = view();
         auto* combo = editors->findChild<QComboBox*>(QStringLiteral("gridComboEditor"));
         QStringList entries;
@@ -109,7 +109,7 @@ protected:
     void type(int row, int col, const QString& text)
     {
         click(row, col);
-        grid().editCell();
+        grid().editing().editCell();
         QWidget* editors = view();
         auto* line = editors->findChild<QLineEdit*>();
         ASSERT_NE(line, nullptr);
