@@ -2,6 +2,7 @@
 // reads back, and the paper form.
 #include "answers/ChoiceList.h"
 
+#include "answers/AnchorGroupsTx.h"
 #include "answers/TextResponse.h"
 #include "model/IQuestion.h"
 #include "model/Questionnaire.h"
@@ -57,24 +58,8 @@ void ChoiceList::GenerateTxFormat(RichText& txControl)
     guarded(QStringLiteral("GenerateTxFormat"), [&] {
         const int style = choiceStyle(parentXmlType());
         const int count = Choices()->Count();
-        const AnchorList& anchors = *Anchors();
-        if (anchors.Count() == 0) {
-            CreateTxButtons(txControl, style, 1, count, 1, false, nullptr);
-            return;
-        }
-        int next = 1;
-        for (int a = 1; a <= anchors.Count(); ++a) {
-            const ChoiceAnchor& anchor = *anchors.Item(a);
-            QStyleEx_InsertSymbol(txControl, QuickStyleNo::ChoiceGroup);
-            TX9_InsertHTML(txControl, anchor.Label);
-            txControl.setSelText(kLineEnd);
-            if (anchor.span > 0) {
-                CreateTxButtons(txControl, style, next, next + anchor.span - 1, 1, false, nullptr);
-                next += anchor.span;
-            }
-        }
-        if (next <= count)
-            CreateTxButtons(txControl, style, next, count, 1, false, nullptr);
+        AnchorGroups_WriteTx(txControl, *Anchors(), count,
+            [&](int first, int last) { CreateTxButtons(txControl, style, first, last, 1, false, nullptr); });
     });
 }
 

@@ -4,6 +4,7 @@
 #include "matrix/QMatrix.h"
 #include "matrix/TextTable.h"
 
+#include "answers/AnchorGroupsTx.h"
 #include "answers/TextResponse.h"
 #include "host/AppError.h"
 #include "host/CoreCollection.h"
@@ -148,24 +149,8 @@ void ChoiceTable::GenerateTxFormat(RichText& txControl, int TableID, int Element
         toCell(txControl, TableID, rows, column);
         const int symbol = XmlType() == QLatin1String("multiple") ? QuickStyleNo::ChooseMany : QuickStyleNo::ChooseOne;
         const int count = Choices()->Count();
-        const AnchorList& anchors = *Anchors();
-        if (anchors.Count() == 0) {
-            CreateTxButtons(txControl, symbol, 1, count);
-            return;
-        }
-        int next = 1;
-        for (int a = 1; a <= anchors.Count(); ++a) {
-            const ChoiceAnchor& anchor = *anchors.Item(a);
-            QStyleEx_InsertSymbol(txControl, QuickStyleNo::ChoiceGroup);
-            TX9_InsertHTML(txControl, anchor.Label);
-            txControl.setSelText(kLineEnd);
-            if (anchor.span > 0) {
-                CreateTxButtons(txControl, symbol, next, next + anchor.span - 1);
-                next += anchor.span;
-            }
-        }
-        if (next <= count)
-            CreateTxButtons(txControl, symbol, next, count);
+        AnchorGroups_WriteTx(txControl, *Anchors(), count,
+            [&](int first, int last) { CreateTxButtons(txControl, symbol, first, last); });
     });
 }
 

@@ -99,25 +99,10 @@ void QMatrix::SetItemView(IPaneView& QstPropPane, Questionnaire& mQuestionnaire,
         const std::shared_ptr<QuestionProperties> properties = Properties();
         properties->SetQuestionPropertyPane(pane);
 
-        enable(pane, { QStringLiteral("TypeLabel"), QStringLiteral("TypeCombo") }, false);
-        fill(pane, QStringLiteral("TypeCombo"), { QStringLiteral("Table Question") });
-        pane.selectPosition(QStringLiteral("TypeCombo"), 0);
-        pane.setEnabled(QStringLiteral("CaptionLabel"), false);
-        const QString caption = QStringLiteral("CaptionCombo");
-        pane.setShown(caption, true);
-        fill(pane, caption, { QStringLiteral("(None)") });
-        pane.setEnabled(caption, false);
-        pane.setText(caption, properties->ListCaption());
+        showOneTypeNoCaption(pane, QStringLiteral("Table Question"));
+        pane.setText(QStringLiteral("CaptionCombo"), properties->ListCaption());
         pane.setShown(QStringLiteral("SymbolCombo"), false);
-        pane.setShown(QStringLiteral("PreselectedText"), false);
-        pane.setEnabled(QStringLiteral("PreselectedText"), false);
-        pane.setCaption(QStringLiteral("PreselectedLabel"), QStringLiteral("Preselection"));
-        pane.setEnabled(QStringLiteral("PreselectedLabel"), false);
-        const QString preselected = QStringLiteral("PreselectedCombo");
-        pane.setShown(preselected, true);
-        pane.setEnabled(preselected, false);
-        fill(pane, preselected, { QStringLiteral("(None)") });
-        pane.selectPosition(preselected, -1);
+        showNoPreselection(pane);
         enable(pane, { QStringLiteral("LayoutLabel"), QStringLiteral("LayoutCombo") }, false);
         pane.clearList(QStringLiteral("LayoutCombo"));
 

@@ -1,5 +1,6 @@
 // The column groups of a matrix in the property pane: the table tab of a group and the choice
 // tab of a choice of a choice group.
+#include "answers/ChoiceCodeList.h"
 #include "answers/ChoiceResponse.h"
 #include "appenv/ApplicationData.h"
 #include "host/AppError.h"
@@ -71,29 +72,8 @@ void ChoiceTable::SetItemView(IPaneView& QstPropPane, Questionnaire&, int32_t, i
             // The choices' codes are read without storing their positions as codes.
             const QString codes = QStringLiteral("ChoiceDBValueCombo");
             show(pane, { codes, QStringLiteral("LBLChoiceDBValue") }, single);
-            if (single) {
-                pane.clearList(codes);
-                pane.addEntry(codes, QString(), 0);
-                const int16_t own = choice.DbValueWithoutStoring();
-                const struct {
-                    const char* text;
-                    int16_t code;
-                } specials[] = { { "Not Applicable", -1 }, { "Don't Know", -2 }, { "Refused", -3 } };
-                int selected = 0;
-                for (const auto& special : specials) {
-                    bool taken = false;
-                    for (const auto& entry : choices)
-                        taken = taken || entry.item->DbValueWithoutStoring() == special.code;
-                    if (taken && own != special.code)
-                        continue;
-                    pane.addEntry(codes, QString::fromLatin1(special.text), special.code);
-                    if (own == special.code)
-                        selected = pane.entryCount(codes) - 1;
-                }
-                pane.selectPosition(codes, selected);
-                const bool several = pane.entryCount(codes) > 1;
-                enable(pane, { codes, QStringLiteral("LBLChoiceDBValue") }, several);
-            }
+            if (single)
+                ChoiceCodes_ShowList(pane, choices, choice);
             show(pane,
                 { QStringLiteral("ChkExclusive"), QStringLiteral("ChkFixedChoice"), QStringLiteral("VisibilityFrame") },
                 false);

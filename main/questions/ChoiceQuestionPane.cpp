@@ -132,26 +132,11 @@ void QChooseMany::questionControls(IPaneView& pane, const QString& procedure)
     QuestionProperties& properties = *Properties();
     ::ChoiceList& list = *ChoiceList();
 
-    enable(pane, { QStringLiteral("TypeLabel"), QStringLiteral("TypeCombo") }, false);
-    fill(pane, QStringLiteral("TypeCombo"), { QStringLiteral("Checkboxes") });
-    pane.selectPosition(QStringLiteral("TypeCombo"), 0);
-    pane.setEnabled(QStringLiteral("CaptionLabel"), false);
-    const QString caption = QStringLiteral("CaptionCombo");
-    pane.setShown(caption, true);
-    fill(pane, caption, { QStringLiteral("(None)") });
-    pane.setEnabled(caption, false);
-    pane.selectPosition(caption, 0);
+    showOneTypeNoCaption(pane, QStringLiteral("Checkboxes"));
+    pane.selectPosition(QStringLiteral("CaptionCombo"), 0);
     pane.setShown(QStringLiteral("SymbolCombo"), false);
-    pane.setShown(QStringLiteral("PreselectedText"), false);
-    pane.setEnabled(QStringLiteral("PreselectedText"), false);
-    pane.setCaption(QStringLiteral("PreselectedLabel"), QStringLiteral("Preselection"));
-    pane.setEnabled(QStringLiteral("PreselectedLabel"), false);
     // Choose-many preselections are set on the choices themselves.
-    const QString preselected = QStringLiteral("PreselectedCombo");
-    pane.setShown(preselected, true);
-    pane.setEnabled(preselected, false);
-    fill(pane, preselected, { QStringLiteral("(None)") });
-    pane.selectPosition(preselected, -1);
+    showNoPreselection(pane);
 
     enable(pane, { QStringLiteral("LayoutLabel"), QStringLiteral("LayoutCombo") }, true);
     fill(pane, QStringLiteral("LayoutCombo"), kLayouts);

@@ -21,15 +21,8 @@ void QEssay::SetItemView(IPaneView& QstPropPane, Questionnaire& mQuestionnaire, 
         const std::shared_ptr<QuestionProperties> properties = Properties();
         properties->SetQuestionPropertyPane(pane);
 
-        enable(pane, { QStringLiteral("TypeLabel"), QStringLiteral("TypeCombo") }, false);
-        fill(pane, QStringLiteral("TypeCombo"), { QStringLiteral("Text Box") });
-        pane.selectPosition(QStringLiteral("TypeCombo"), 0);
-        pane.setEnabled(QStringLiteral("CaptionLabel"), false);
-        const QString caption = QStringLiteral("CaptionCombo");
-        pane.setShown(caption, true);
-        fill(pane, caption, { QStringLiteral("(None)") });
-        pane.setEnabled(caption, false);
-        pane.selectPosition(caption, 0);
+        showOneTypeNoCaption(pane, QStringLiteral("Text Box"));
+        pane.selectPosition(QStringLiteral("CaptionCombo"), 0);
         pane.setShown(QStringLiteral("SymbolCombo"), false);
         pane.setShown(QStringLiteral("PreselectedText"), true);
         pane.setEnabled(QStringLiteral("PreselectedText"), true);
@@ -56,12 +49,7 @@ void QEssay::SetItemView(IPaneView& QstPropPane, Questionnaire& mQuestionnaire, 
             { QStringLiteral("ChkShowRunningTotal"), QStringLiteral("LblTotalLabel"), QStringLiteral("TxtTotalLabel") },
             false);
 
-        Pane_ShowDestination(pane, QStringLiteral("QuestionDestinationCombo"),
-            QStringLiteral("QuestionDestinationLabel"), mQuestionnaire, *this, properties->Destination,
-            PaneDestinationKind::Question);
-        pane.setEnabled(QStringLiteral("RandomizeCheckbox"), false);
-        pane.setEnabled(QStringLiteral("ReverseOrderCheckbox"), false);
-        pane.setTick(QStringLiteral("ReverseOrderCheckbox"), PaneTick::Unchecked);
+        showDestinationWithoutOrder(pane, mQuestionnaire, *this, properties->Destination);
         pane.setShown(QStringLiteral("frmACQstType"), false);
     });
 }

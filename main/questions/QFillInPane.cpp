@@ -114,12 +114,7 @@ void QFillIn::SetItemView(IPaneView& QstPropPane, Questionnaire& mQuestionnaire,
         enable(pane, { QStringLiteral("LblTotalLabel"), QStringLiteral("TxtTotalLabel") }, IncludeTotal);
         pane.setText(QStringLiteral("TxtTotalLabel"), TotalLabel);
 
-        Pane_ShowDestination(pane, QStringLiteral("QuestionDestinationCombo"),
-            QStringLiteral("QuestionDestinationLabel"), mQuestionnaire, *this, properties->Destination,
-            PaneDestinationKind::Question);
-        pane.setEnabled(QStringLiteral("RandomizeCheckbox"), false);
-        pane.setEnabled(QStringLiteral("ReverseOrderCheckbox"), false);
-        pane.setTick(QStringLiteral("ReverseOrderCheckbox"), PaneTick::Unchecked);
+        showDestinationWithoutOrder(pane, mQuestionnaire, *this, properties->Destination);
 
         // The scanner question type, in the scanner variants only.
         const bool scanner = app.IsDOZedorid || app.IsDOZedoridRDC;

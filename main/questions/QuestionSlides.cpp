@@ -49,14 +49,24 @@ const std::shared_ptr<ChoiceResponse>& choiceAt(const ChoiceCollection& choices,
     return choice;
 }
 
-// The first line of a chart slide and the opening of its table.
-void appendChartHead(CoreStringBuilder& slide, const QString& chartType, const QString& title,
-    const QString& questionText, const QString& heading)
+// The first line of a question's chart slide and the opening of its table: the chart type is
+// the wizard's answer under chartKey, a column chart when it gave none.
+void appendChartHead(CoreStringBuilder& slide, const LastWizardAnswers& Wizard, const QString& chartKey,
+    const QString& title, const IQuestion& question)
 {
+    const QString chartType = ResRpt_WizardAnswerOrDefault(Wizard, chartKey, QStringLiteral("COLUMN"));
     slide.AppendLine(QStringLiteral("<slide><chart type=") + q(chartType) + QStringLiteral(" top=")
-        + slideAttribute(title) + QStringLiteral(" right=") + slideAttribute(questionText) + QStringLiteral(">"));
-    slide.AppendLine(
-        QStringLiteral("<table title=") + slideAttribute(title) + QStringLiteral(" heading=") + q(heading) + u'>');
+        + slideAttribute(title) + QStringLiteral(" right=") + slideAttribute(question.DisplayText())
+        + QStringLiteral(">"));
+    slide.AppendLine(QStringLiteral("<table title=") + slideAttribute(title) + QStringLiteral(" heading=")
+        + q(question.Heading()) + u'>');
+}
+
+// The first line of a table slide.
+void appendTableSlideHead(CoreStringBuilder& slide, const QString& title, const QString& heading)
+{
+    slide.AppendLine(QStringLiteral("<slide><table title=") + slideAttribute(title) + QStringLiteral(" heading=")
+        + q(heading) + u'>');
 }
 
 } // namespace
@@ -68,8 +78,6 @@ void QChooseOne::AddSlide(
     const LastWizardAnswers& Wizard, CoreCollection& SlideCollection, bool UseBodyForTitle, bool IncludeTextSlides)
 {
     guarded(QStringLiteral("QChooseOne.AddSlide"), [&] {
-        const QString chartType
-            = ResRpt_WizardAnswerOrDefault(Wizard, QStringLiteral("ChooseOneCht"), QStringLiteral("COLUMN"));
         const QString title = slideTitle(*this, UseBodyForTitle);
         const QString xmlHeading = XmlHeading();
         const std::shared_ptr<ChoiceCollection> choices = Choices();
@@ -77,7 +85,7 @@ void QChooseOne::AddSlide(
         // Choices with negative values (don't know, not applicable, refused) stay out of the
         // chart and out of the table rows; they add the table's column that leaves them out.
         CoreStringBuilder chart;
-        appendChartHead(chart, chartType, title, DisplayText(), Heading());
+        appendChartHead(chart, Wizard, QStringLiteral("ChooseOneCht"), title, *this);
         chart.AppendLine(QStringLiteral("<tr><th>Choice</th><th format=\"0%\" field=") + q(xmlHeading)
             + QStringLiteral(">Percent</th></tr>"));
         bool anyNegative = false;
@@ -96,8 +104,7 @@ void QChooseOne::AddSlide(
         SlideCollection.Add(chart.Text());
 
         CoreStringBuilder table;
-        table.AppendLine(QStringLiteral("<slide><table title=") + slideAttribute(title) + QStringLiteral(" heading=")
-            + q(Heading()) + u'>');
+        appendTableSlideHead(table, title, Heading());
         table.Append(QStringLiteral("<tr><th>Choice</th><th stat=cnt format=\"0\">Count</th>"));
         if (anyNegative)
             table.Append(QStringLiteral("<th stat=pctexc format=\"0.0%\">Percentage Excluding DK, NA, RF</th>"));
@@ -133,14 +140,12 @@ void QChooseMany::AddSlide(
     const LastWizardAnswers& Wizard, CoreCollection& SlideCollection, bool UseBodyForTitle, bool IncludeTextSlides)
 {
     guarded(QStringLiteral("QChooseMany.AddSlide"), [&] {
-        const QString chartType
-            = ResRpt_WizardAnswerOrDefault(Wizard, QStringLiteral("ChooseAllCht"), QStringLiteral("COLUMN"));
         const QString title = slideTitle(*this, UseBodyForTitle);
         const QString xmlHeading = XmlHeading();
         const std::shared_ptr<ChoiceCollection> choices = Choices();
 
         CoreStringBuilder chart;
-        appendChartHead(chart, chartType, title, DisplayText(), Heading());
+        appendChartHead(chart, Wizard, QStringLiteral("ChooseAllCht"), title, *this);
         // The field name is written bare here, and the header cell has no text.
         chart.AppendLine(
             QStringLiteral("<tr><th>Choices</th><th format=\"0\" field=") + xmlHeading + QStringLiteral("></th></tr>"));
@@ -154,8 +159,7 @@ void QChooseMany::AddSlide(
         SlideCollection.Add(chart.Text());
 
         CoreStringBuilder table;
-        table.AppendLine(QStringLiteral("<slide><table title=") + slideAttribute(title) + QStringLiteral(" heading=")
-            + q(Heading()) + u'>');
+        appendTableSlideHead(table, title, Heading());
         table.AppendLine(QStringLiteral("<tr><th>Choice</th><th stat=cnt format=\"0\">Count</th>"
                                         "<th stat=pctsmp format=\"0.0%\">Percent of Sample Asked</th>"
                                         "<th stat=pctall format=\"0.0%\">Percent of Total Sample</th></tr>"));

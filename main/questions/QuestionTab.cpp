@@ -2,6 +2,7 @@
 
 #include "host/AppError.h"
 #include "host/Debug.h"
+#include "model/PaneViewParts.h"
 
 namespace QuestionTab {
 
@@ -64,6 +65,41 @@ void showCaption(IPaneView& pane, const QString& caption, bool enabled)
         pane.selectPosition(combo, 0);
     else
         pane.setText(combo, caption);
+}
+
+void showOneTypeNoCaption(IPaneView& pane, const QString& type)
+{
+    enable(pane, { QStringLiteral("TypeLabel"), QStringLiteral("TypeCombo") }, false);
+    fill(pane, QStringLiteral("TypeCombo"), { type });
+    pane.selectPosition(QStringLiteral("TypeCombo"), 0);
+    pane.setEnabled(QStringLiteral("CaptionLabel"), false);
+    const QString caption = QStringLiteral("CaptionCombo");
+    pane.setShown(caption, true);
+    fill(pane, caption, { QStringLiteral("(None)") });
+    pane.setEnabled(caption, false);
+}
+
+void showNoPreselection(IPaneView& pane)
+{
+    pane.setShown(QStringLiteral("PreselectedText"), false);
+    pane.setEnabled(QStringLiteral("PreselectedText"), false);
+    pane.setCaption(QStringLiteral("PreselectedLabel"), QStringLiteral("Preselection"));
+    pane.setEnabled(QStringLiteral("PreselectedLabel"), false);
+    const QString preselected = QStringLiteral("PreselectedCombo");
+    pane.setShown(preselected, true);
+    pane.setEnabled(preselected, false);
+    fill(pane, preselected, { QStringLiteral("(None)") });
+    pane.selectPosition(preselected, -1);
+}
+
+void showDestinationWithoutOrder(
+    IPaneView& pane, Questionnaire& questionnaire, IQuestion& question, QString& destination)
+{
+    Pane_ShowDestination(pane, QStringLiteral("QuestionDestinationCombo"), QStringLiteral("QuestionDestinationLabel"),
+        questionnaire, question, destination, PaneDestinationKind::Question);
+    pane.setEnabled(QStringLiteral("RandomizeCheckbox"), false);
+    pane.setEnabled(QStringLiteral("ReverseOrderCheckbox"), false);
+    pane.setTick(QStringLiteral("ReverseOrderCheckbox"), PaneTick::Unchecked);
 }
 
 } // namespace QuestionTab

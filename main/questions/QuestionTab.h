@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/IPaneView.h"
+#include "model/ModelTypes.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,5 +25,17 @@ void show(IPaneView& pane, const QStringList& controls, bool shown);
 void enable(IPaneView& pane, const QStringList& controls, bool enabled);
 // The three entries of the caption list; the caption shown (typed or listed), or "(None)" for none.
 void showCaption(IPaneView& pane, const QString& caption, bool enabled);
+// For a class of one input type: the type list showing only that type, selected and switched
+// off, and the caption list shown with only "(None)" and switched off (its selection is the
+// caller's).
+void showOneTypeNoCaption(IPaneView& pane, const QString& type);
+// For a class whose preselections are not set on the question tab: the typed preselection hidden
+// and off, the label "Preselection" off, the preselection list shown and off with only "(None)"
+// and nothing selected.
+void showNoPreselection(IPaneView& pane);
+// For a class without choices to order: the question's destination list, and randomizing and
+// reverse order switched off (reverse order unticked).
+void showDestinationWithoutOrder(
+    IPaneView& pane, Questionnaire& questionnaire, IQuestion& question, QString& destination);
 
 } // namespace QuestionTab
