@@ -14,6 +14,7 @@
 #include "mainwindow/InstallationFacts.h"
 #include "mainwindow/MenuState.h"
 #include "mainwindow/QuickStyleCombo.h"
+#include "mainwindow/WindowActivation.h"
 #include "model/Questionnaire.h"
 #include "platform/CommonDialogs.h"
 #include "platform/TextSelection.h"
@@ -98,33 +99,21 @@ void QuestionnaireDesigner::setTool(const char* name, const std::function<void(C
 
 void QuestionnaireDesigner::followActivation()
 {
-    if (mFollowingActivation)
-        return;
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
-    if (!area)
-        return;
-    mFollowingActivation = true;
     // The designer's own menu bar shows while it is the active window.
-    if (CommandBar* b = bar()) {
-        b->registerMenuBar(this, MenuState::menuBarOf(WindowKind::Designer));
-        if (area->activeSubWindow() == sub)
-            b->showMenuBarFor(this);
-    }
-    connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
-        const bool mine = active && active->widget() == this;
-        if (!mine && mSpellCheck) {
-            // A closing window only lets go: a designer that follows it takes the spelling
-            // checker, else the closing one gives it up when it is deleted.
-            if (mUnloading)
-                mSpellCheck = false;
-            else
-                Form_Deactivate();
-        } else if (mine && !mSpellCheck && !mUnloading) {
-            Form_Activate();
-        }
-    });
-    if (area->activeSubWindow() == sub && !mSpellCheck)
+    const bool active
+        = Win_FollowActivation(this, mFollowingActivation, bar(), WindowKind::Designer, [this](bool mine) {
+              if (!mine && mSpellCheck) {
+                  // A closing window only lets go: a designer that follows it takes the spelling
+                  // checker, else the closing one gives it up when it is deleted.
+                  if (mUnloading)
+                      mSpellCheck = false;
+                  else
+                      Form_Deactivate();
+              } else if (mine && !mSpellCheck && !mUnloading) {
+                  Form_Activate();
+              }
+          });
+    if (active && !mSpellCheck)
         Form_Activate();
 }
 

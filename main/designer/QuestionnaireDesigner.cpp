@@ -13,6 +13,7 @@
 #include "model/Questionnaire.h"
 #include "model/QuestionnaireOpen.h"
 #include "model/QuestionnaireOpening.h"
+#include "richtext/RichTextFileKinds.h"
 #include "richtext/RichTextProperties.h"
 #include "richtext/RichTextUnits.h"
 #include "richtext/TX9_TextHelpers.h"
@@ -58,21 +59,6 @@ QList<int> normalTabStops()
     for (int n = 3; n <= 14; ++n)
         stops << 720 * n;
     return stops;
-}
-
-// The formats the Normal view loads documents in, by extension; the two plain-text codes are one
-// format in the control.
-std::optional<RichTextFormat> documentFormat(const QString& ext)
-{
-    if (ext == QLatin1String("TXT") || ext == QLatin1String("ASC"))
-        return RichTextFormat::PlainText;
-    if (ext == QLatin1String("RTF"))
-        return RichTextFormat::Rtf;
-    if (ext == QLatin1String("WRD"))
-        return RichTextFormat::Native;
-    if (ext == QLatin1String("DOC"))
-        return RichTextFormat::Word;
-    return std::nullopt;
 }
 
 void tellInUse(Prompter& prompts, const QString& fileName)
@@ -165,7 +151,7 @@ bool QuestionnaireDesigner::Af_OpenFile(const QString& FileName, bool IsTemplate
             Af_Open(read, false);
             return true;
         }
-        if (const std::optional<RichTextFormat> format = documentFormat(ext)) {
+        if (const std::optional<RichTextFormat> format = RichText_FormatOfExtension(ext)) {
             mQuestionnaire = Questionnaire::New(prompts(), services().opening->services);
             Form_Load();
             const RichText::LoadResult loaded = [&] {

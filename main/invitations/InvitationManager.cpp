@@ -23,12 +23,14 @@
 #include "mainwindow/InstallationFacts.h"
 #include "mainwindow/MenuState.h"
 #include "mainwindow/RecentFiles.h"
+#include "mainwindow/WindowActivation.h"
 #include "model/Questionnaire.h"
 #include "model/QuestionnaireOpen.h"
 #include "model/QuestionnaireOpening.h"
 #include "platform/InputBoxEx.h"
 #include "platform/TextPrompter.h"
 #include "platform/VlmTable_Grid.h"
+#include "richtext/RichTextFileKinds.h"
 #include "richtext/RichTextUnits.h"
 #include "richtextui/RichTextView.h"
 #include "richtextui/SpellingDialogs.h"
@@ -59,20 +61,6 @@ const QLatin1String kInvitations("Survey Invitations");
 QString procedure(const char* name)
 {
     return QLatin1String("Invites.") + QLatin1String(name);
-}
-
-// The formats a message is read from, by extension.
-std::optional<RichTextFormat> messageFormat(const QString& ext)
-{
-    if (ext == QLatin1String("TXT") || ext == QLatin1String("ASC"))
-        return RichTextFormat::PlainText;
-    if (ext == QLatin1String("RTF"))
-        return RichTextFormat::Rtf;
-    if (ext == QLatin1String("WRD"))
-        return RichTextFormat::Native;
-    if (ext == QLatin1String("DOC"))
-        return RichTextFormat::Word;
-    return std::nullopt;
 }
 
 // The tab strip asks before it changes the tab: a click, a key or the wheel on it.
@@ -256,7 +244,7 @@ bool InvitationManager::Af_OpenFile(const QString& FileName, std::shared_ptr<Que
                 return false;
             }
             documentRead = true;
-        } else if (const std::optional<RichTextFormat> format = messageFormat(ext)) {
+        } else if (const std::optional<RichTextFormat> format = RichText_FormatOfExtension(ext)) {
             mMessage->loadMessageFile(FileName, *format);
         } else if (!FileName.isEmpty()) {
             mServices.prompter->message(
@@ -554,26 +542,14 @@ void InvitationManager::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // The window follows its frame's activation from its first showing on.
-    if (mFollowingActivation)
-        return;
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
-    if (!area)
-        return;
-    mFollowingActivation = true;
-    if (CommandBar* commandBar = mServices.commandBar()) {
-        commandBar->registerMenuBar(this, MenuState::menuBarOf(WindowKind::Invitations));
-        if (area->activeSubWindow() == sub)
-            commandBar->showMenuBarFor(this);
-    }
-    connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
-        const bool mine = active && active->widget() == this;
-        if (!mine && mMessage->mSpellCheck)
-            Form_Deactivate();
-        else if (mine && !mMessage->mSpellCheck && !mUnloading)
-            Form_Activate();
-    });
-    if (area->activeSubWindow() == sub && !mMessage->mSpellCheck)
+    const bool active = Win_FollowActivation(
+        this, mFollowingActivation, mServices.commandBar(), WindowKind::Invitations, [this](bool mine) {
+            if (!mine && mMessage->mSpellCheck)
+                Form_Deactivate();
+            else if (mine && !mMessage->mSpellCheck && !mUnloading)
+                Form_Activate();
+        });
+    if (active && !mMessage->mSpellCheck)
         Form_Activate();
 }
 
