@@ -165,6 +165,25 @@ std::vector<int> db_SetGridColumns(GridStore& grid, const DbReader& reader)
     return shown;
 }
 
+QString db_GridCellText(const QVariant& value)
+{
+    QString text = db_ValueText(value);
+    if (text.contains(u'\t'))
+        text.replace(u'\t', QString(4, u' '));
+    return text;
+}
+
+bool db_AppendGridRow(GridStore& grid, AppProgress& progress, const QStringList& cells, int64_t done, int64_t total)
+{
+    if (progress.cancelled())
+        return false;
+    progress.step(done, total);
+    const int row = grid.rows();
+    grid.insertRow(row);
+    grid.setRowTexts(row, 0, cells);
+    return true;
+}
+
 namespace {
 
 template <typename Report>
@@ -179,24 +198,15 @@ void addTableToGrid(
         const int64_t total = recordCount(report, connection, table);
         DbReader rows = connection.read(selectFrom(connection, QStringLiteral("*"), table, orderBy));
         const std::vector<int> shown = db_SetGridColumns(grid, rows);
-        const QString fourBlanks(4, u' ');
         QStringList cells;
         int64_t done = 0;
         while (rows.next()) {
             cells.clear();
             cells.append(QString());
-            for (int f : shown) {
-                QString text = db_ValueText(rows.value(f));
-                if (text.contains(u'\t'))
-                    text.replace(u'\t', fourBlanks);
-                cells.append(text);
-            }
-            if (progress.cancelled())
+            for (int f : shown)
+                cells.append(db_GridCellText(rows.value(f)));
+            if (!db_AppendGridRow(grid, progress, cells, done, total))
                 break;
-            progress.step(done, total);
-            const int row = grid.rows();
-            grid.insertRow(row);
-            grid.setRowTexts(row, 0, cells);
             ++done;
         }
     } catch (const AppError& e) {

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+class AppProgress;
 class DbConnection;
 class DbReader;
 class GridStore;
@@ -108,6 +109,11 @@ void AddTableToGrid(Prompter& prompts, GridStore& grid, DbConnection& connection
 // and column key; the grid gets exactly those columns. The positions of the fields shown, in
 // order.
 std::vector<int> db_SetGridColumns(GridStore& grid, const DbReader& reader);
+// A value as a grid cell shows it: its text, a tab inside it as four blanks.
+QString db_GridCellText(const QVariant& value);
+// Appends the row of texts at the grid's end, under the progress window at `done` rows of
+// `total`; false, nothing appended, once Cancel was pressed.
+bool db_AppendGridRow(GridStore& grid, AppProgress& progress, const QStringList& cells, int64_t done, int64_t total);
 
 // The values of the column in the rows of the statement, as texts (null as the empty text); no
 // value when the statement cannot be run ("Error finding data for the field: " and the column,

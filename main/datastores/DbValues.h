@@ -29,6 +29,9 @@ QString db_NumberText(double value);
 // A value read from a database as the text the grid and the record tables show: empty for null,
 // numbers as db_NumberText, Booleans as "True"/"False", texts as they are.
 QString db_ValueText(const QVariant& value);
+// Whether the value is held as a whole number wider than a character: a short, int, long or long
+// long, signed or not.
+bool db_IsWholeNumber(const QVariant& value);
 
 // The value to bind for a column of the type: null for a null value or the empty text; for a
 // whole-number column the number rounded half to even (a 32-bit Long, 16-bit SmallInt or 64-bit

@@ -203,9 +203,16 @@ void DeepSqlConnection::SetTablePermissions(const QString& TableName)
         });
 }
 
-bool DeepSqlConnection::createTable(
-    const QString& statement, const QString& table, const QString& context, const char* name)
+bool DeepSqlConnection::createTable(const std::function<QString(const QString& kind)>& statementOf,
+    const QString& table, const QString& context, const char* name)
 {
+    QString statement;
+    try {
+        statement = statementOf(DbmsKind());
+    } catch (const AppError& e) {
+        db_ReportError(mPrompts, e.number(), e.text(), context, mReports.procedure(name));
+        return false;
+    }
     const bool made
         = mReports.reported(mPrompts, context + kCrLf + statement, name, [&] { ExecuteCommand(statement); });
     if (made)
@@ -215,43 +222,21 @@ bool DeepSqlConnection::createTable(
 
 bool DeepSqlConnection::CreateDataTable(const QString& TableName)
 {
-    QString statement;
-    try {
-        statement = DataTableStatement(DbmsKind(), TableName);
-    } catch (const AppError& e) {
-        db_ReportError(mPrompts, e.number(), e.text(), QStringLiteral("Error building the response table."),
-            mReports.procedure("CreateDataTable"));
-        return false;
-    }
-    return createTable(statement, TableName, QStringLiteral("Error building the response table."), "CreateDataTable");
+    return createTable([&](const QString& kind) { return DataTableStatement(kind, TableName); }, TableName,
+        QStringLiteral("Error building the response table."), "CreateDataTable");
 }
 
 bool DeepSqlConnection::CreateRespondentTable(const QString& DataTableName)
 {
-    QString statement;
-    try {
-        statement = RespondentTableStatement(DbmsKind(), DataTableName);
-    } catch (const AppError& e) {
-        db_ReportError(mPrompts, e.number(), e.text(), QStringLiteral("Error building the response table."),
-            mReports.procedure("CreateRespondentTable"));
-        return false;
-    }
-    return createTable(statement, RespondentTable(DataTableName), QStringLiteral("Error building the response table."),
-        "CreateRespondentTable");
+    return createTable([&](const QString& kind) { return RespondentTableStatement(kind, DataTableName); },
+        RespondentTable(DataTableName), QStringLiteral("Error building the response table."), "CreateRespondentTable");
 }
 
 bool DeepSqlConnection::CreateQuestionnaireTable(const QString& DataTableName)
 {
-    QString statement;
-    try {
-        statement = QuestionnaireTableStatement(DbmsKind(), DataTableName);
-    } catch (const AppError& e) {
-        db_ReportError(mPrompts, e.number(), e.text(), QStringLiteral("Error building the questionnaire table."),
-            mReports.procedure("CreateDataDictionary"));
-        return false;
-    }
-    return createTable(statement, QuestionnaireTable(DataTableName),
-        QStringLiteral("Error building the questionnaire table."), "CreateDataDictionary");
+    return createTable([&](const QString& kind) { return QuestionnaireTableStatement(kind, DataTableName); },
+        QuestionnaireTable(DataTableName), QStringLiteral("Error building the questionnaire table."),
+        "CreateDataDictionary");
 }
 
 bool DeepSqlConnection::SurveyTablesExist(const QString& TableName)
@@ -401,28 +386,6 @@ bool DeepSqlConnection::HasResponseIdColumn(const QString& TableName)
     }
 }
 
-QString DeepSqlConnection::PromptTableName()
-{
-    QList<SqlSurvey> surveys;
-    try {
-        DbReader rows = connection().read(QLatin1String("SELECT project_id, survey_name FROM ")
-            + quoted(SurveyTableManager()) + QLatin1String(" ORDER BY survey_name"));
-        QSet<QString> seen;
-        while (rows.next()) {
-            const QString name = db_ValueText(rows.value(1));
-            if (name.isEmpty() || seen.contains(name))
-                continue; // a survey written twice is offered once
-            seen.insert(name);
-            surveys.append({ name, db_ValueText(rows.value(0)) });
-        }
-    } catch (const AppError& error) {
-        db_ReportError(mPrompts, error.number(), error.text(), QStringLiteral("Error accessing the database."),
-            mReports.procedure("PromptTableName"));
-        return QString();
-    }
-    return mAsk.pickTable(surveys);
-}
-
 std::optional<XmlDocument> DeepSqlConnection::XmlQuestionData(const QString& QuestionnaireTableName)
 {
     return mReports.logged("XmlQuestionData", std::optional<XmlDocument>(), [&] {
@@ -434,7 +397,7 @@ std::optional<XmlDocument> DeepSqlConnection::XmlQuestionData(const QString& Que
 
 bool DeepSqlConnection::GetQuestionnaire(Questionnaire& LinkedQuestionnaire)
 {
-    const QString chosen = PromptTableName();
+    const QString chosen = pickSurvey(mReports.procedure("PromptTableName"));
     if (chosen.isEmpty())
         return false;
     setTableName(chosen);
@@ -458,7 +421,7 @@ bool DeepSqlConnection::SetTableName(Questionnaire& questionnaire)
     const std::shared_ptr<WebProperties> properties = questionnaire.Properties();
     QString name = properties ? properties->TableName() : QString();
     if (name.isEmpty()) {
-        name = PromptTableName();
+        name = pickSurvey(mReports.procedure("PromptTableName"));
         if (name.isEmpty()) {
             CloseConnection();
             return false;

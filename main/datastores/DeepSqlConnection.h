@@ -180,9 +180,11 @@ private:
     bool AddSurveyEntry(Questionnaire& questionnaire, const QString& TableName);
     void SetTablePermissions(const QString& TableName);
     bool AddQuestionXml(Questionnaire& questionnaire, const QString& TableName);
-    QString PromptTableName();
     bool HasResponseIdColumn(const QString& TableName);
-    bool createTable(const QString& statement, const QString& table, const QString& context, const char* name);
+    // Makes the table from the statement for the database kind, then applies the grant; a failure
+    // of either step is shown with the context (and the statement) under the procedure `name`.
+    bool createTable(const std::function<QString(const QString& kind)>& statementOf, const QString& table,
+        const QString& context, const char* name);
     void addDataRow(int64_t id, const QString& field, const QString& value);
     // One attempt at a respondent row (under Key when it is free, else a new id) and its answers
     // in one transaction; the id. Failures throw, a lost connection too.

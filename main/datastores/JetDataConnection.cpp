@@ -75,6 +75,16 @@ QString storedValue(const QString& item)
     return item;
 }
 
+// "INSERT INTO table (columns) VALUES (?, ...)", a placeholder per column; the names quoted.
+QString insertStatement(const QString& table, const QStringList& columns)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks.append(QStringLiteral("?"));
+    return QLatin1String("INSERT INTO ") + table + QLatin1String(" (") + columns.join(QLatin1String(", "))
+        + QLatin1String(") VALUES (") + marks.join(QLatin1String(", ")) + QLatin1Char(')');
+}
+
 AppError noRecord(const QString& key)
 {
     return AppError(3021, QLatin1String("There is no record ") + key + QLatin1Char('.'));
@@ -431,26 +441,11 @@ void JetDataConnection::prepareInserts()
             insert.foldedLookups.append(insert.lookups.constLast().toCaseFolded());
             insert.types.push_back(column.type);
         }
-        if (quoted.isEmpty()) {
-            insert.sql = QLatin1String("INSERT INTO ") + mDb.quote(mTables.at(t)) + QLatin1String(" DEFAULT VALUES");
-        } else {
-            QStringList marks;
-            for (qsizetype i = 0; i < quoted.size(); ++i)
-                marks.append(QStringLiteral("?"));
-            insert.sql = QLatin1String("INSERT INTO ") + mDb.quote(mTables.at(t)) + QLatin1String(" (")
-                + quoted.join(QLatin1String(", ")) + QLatin1String(") VALUES (") + marks.join(QLatin1String(", "))
-                + QLatin1Char(')');
-        }
-        if (t == 0) {
-            QStringList keyed = quoted;
-            keyed.prepend(mDb.quote(kRecordId));
-            QStringList marks;
-            for (qsizetype i = 0; i < keyed.size(); ++i)
-                marks.append(QStringLiteral("?"));
-            insert.sqlWithKey = QLatin1String("INSERT INTO ") + mDb.quote(mTables.at(t)) + QLatin1String(" (")
-                + keyed.join(QLatin1String(", ")) + QLatin1String(") VALUES (") + marks.join(QLatin1String(", "))
-                + QLatin1Char(')');
-        }
+        const QString table = mDb.quote(mTables.at(t));
+        insert.sql = quoted.isEmpty() ? QLatin1String("INSERT INTO ") + table + QLatin1String(" DEFAULT VALUES")
+                                      : insertStatement(table, quoted);
+        if (t == 0)
+            insert.sqlWithKey = insertStatement(table, QStringList { mDb.quote(kRecordId) } + quoted);
         mInserts.push_back(std::move(insert));
     }
 }
@@ -707,13 +702,6 @@ void JetDataConnection::addMultipleTablesToGrid(GridStore& grid)
             g.setColKey(c, headings.at(c));
         }
 
-        const QString fourBlanks(4, u' ');
-        auto cellText = [&](const QVariant& value) {
-            QString text = db_ValueText(value);
-            if (text.contains(u'\t'))
-                text.replace(u'\t', fourBlanks);
-            return text;
-        };
         QStringList cells;
         int64_t done = 0;
         Source& first = sources.front();
@@ -722,23 +710,19 @@ void JetDataConnection::addMultipleTablesToGrid(GridStore& grid)
             cells.clear();
             cells.reserve(headings.size());
             cells.append(QString());
-            cells.append(cellText(first.rows.value(first.key)));
+            cells.append(db_GridCellText(first.rows.value(first.key)));
             for (int f : first.fields)
-                cells.append(cellText(first.rows.value(f)));
+                cells.append(db_GridCellText(first.rows.value(f)));
             for (size_t s = 1; s < sources.size(); ++s) {
                 Source& source = sources[s];
                 while (source.atRow && source.rows.value(source.key).toLongLong() < id)
                     source.atRow = source.rows.next();
                 const bool matches = source.atRow && source.rows.value(source.key).toLongLong() == id;
                 for (int f : source.fields)
-                    cells.append(matches ? cellText(source.rows.value(f)) : QString());
+                    cells.append(matches ? db_GridCellText(source.rows.value(f)) : QString());
             }
-            if (progress.cancelled())
+            if (!db_AppendGridRow(grid, progress, cells, done, total))
                 break;
-            progress.step(done, total);
-            const int row = grid.rows();
-            grid.insertRow(row);
-            grid.setRowTexts(row, 0, cells);
             ++done;
         }
         return true;

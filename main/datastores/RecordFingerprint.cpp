@@ -16,20 +16,12 @@ QString tagged(QChar tag, const QString& text)
 bool isNumber(const QVariant& value)
 {
     switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
     case QMetaType::Double:
     case QMetaType::Float:
     case QMetaType::Bool:
         return true;
     default:
-        return false;
+        return db_IsWholeNumber(value);
     }
 }
 

@@ -152,7 +152,6 @@ public:
     static QString QuoteColumn(const QString& kind, const QString& name);
 
 private:
-    QString PromptTableName();
     bool HasRecordIdColumn(const QString& TableName);
     void CheckTableSize(const QString& TableName);
     void ShowWideTableLimit();

@@ -87,7 +87,7 @@ bool SQLDataConnection::SetTableName(Questionnaire& questionnaire)
         const std::shared_ptr<WebProperties> properties = questionnaire.Properties();
         QString table = properties ? properties->TableName() : QString();
         if (table.isEmpty()) {
-            table = PromptTableName();
+            table = pickSurvey(QStringLiteral("PromptTableName"));
             if (table.isEmpty()) {
                 CloseConnection();
                 return false;
@@ -121,28 +121,6 @@ bool SQLDataConnection::SetTableName(Questionnaire& questionnaire)
         CloseConnection();
         return false;
     }
-}
-
-QString SQLDataConnection::PromptTableName()
-{
-    QList<SqlSurvey> surveys;
-    try {
-        DbReader rows = mConnection->read(QLatin1String("SELECT project_id, survey_name FROM ")
-            + QuoteTableName(mDbmsKind, SurveyTableManager()) + QLatin1String(" ORDER BY survey_name"));
-        QSet<QString> seen;
-        while (rows.next()) {
-            const QString name = db_ValueText(rows.value(1));
-            if (name.isEmpty() || seen.contains(name))
-                continue; // a survey written twice is offered once
-            seen.insert(name);
-            surveys.append({ name, db_ValueText(rows.value(0)) });
-        }
-    } catch (const AppError& error) {
-        db_ReportError(mPrompts, error.number(), error.text(), QStringLiteral("Error accessing the database."),
-            QStringLiteral("PromptTableName"));
-        return QString();
-    }
-    return mAsk.pickTable(surveys);
 }
 
 bool SQLDataConnection::HasRecordIdColumn(const QString& TableName)
@@ -251,16 +229,10 @@ bool SQLDataConnection::DoesQuestionnaireMatchTable(Questionnaire& questionnaire
 
 bool SQLDataConnection::DropDDTable(const QString& TableName)
 {
-    try {
-        ExecuteCommand(QLatin1String("DROP TABLE ") + QuoteTableName(mDbmsKind, TableName));
-        return true;
-    } catch (const AppError& error) {
-        db_ReportError(mPrompts, error.number(), error.text(),
-            QLatin1String("Error deleting the table: ") + TableName + kCrLf
-                + QLatin1String("Verify that you have permission to delete tables."),
-            mReports.procedure("DropDDTable"));
-        return false;
-    }
+    return mReports.reported(mPrompts,
+        QLatin1String("Error deleting the table: ") + TableName + kCrLf
+            + QLatin1String("Verify that you have permission to delete tables."),
+        "DropDDTable", [&] { ExecuteCommand(QLatin1String("DROP TABLE ") + QuoteTableName(mDbmsKind, TableName)); });
 }
 
 void SQLDataConnection::ForceTableName(const QString& TableName)

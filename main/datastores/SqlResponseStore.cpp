@@ -3,11 +3,13 @@
 #include "datastores/DatabaseX.h"
 #include "datastores/DbErrors.h"
 #include "datastores/DbTransaction.h"
+#include "datastores/DbValues.h"
 #include "datastores/SqlOpening.h"
 #include "host/AppCon.h"
 #include "host/Debug.h"
 #include "host/Prompter.h"
 
+#include <QSet>
 #include <algorithm>
 #include <climits>
 
@@ -136,13 +138,10 @@ bool SqlResponseStore::DoesTableExist(const QString& TableName)
 
 bool SqlResponseStore::DropTable(const QString& TableName)
 {
-    try {
+    return mReports.logged("DropTable", false, [&] {
         ExecuteCommand(QLatin1String("DROP TABLE ") + QuoteTableName(mDbmsKind, TableName));
         return true;
-    } catch (const AppError& error) {
-        Debug_Log(error.number(), error.text(), mReports.procedure("DropTable"));
-        return false;
-    }
+    });
 }
 
 bool SqlResponseStore::DeleteManagerRow(const QString& TableName)
@@ -239,4 +238,26 @@ int32_t SqlResponseStore::NextRecordNumber()
             return 0;
         }
     }
+}
+
+QString SqlResponseStore::pickSurvey(const QString& procedure)
+{
+    QList<SqlSurvey> surveys;
+    try {
+        DbReader rows = mConnection->read(QLatin1String("SELECT project_id, survey_name FROM ")
+            + QuoteTableName(mDbmsKind, SurveyTableManager()) + QLatin1String(" ORDER BY survey_name"));
+        QSet<QString> seen;
+        while (rows.next()) {
+            const QString name = db_ValueText(rows.value(1));
+            if (name.isEmpty() || seen.contains(name))
+                continue; // a survey written twice is offered once
+            seen.insert(name);
+            surveys.append({ name, db_ValueText(rows.value(0)) });
+        }
+    } catch (const AppError& error) {
+        db_ReportError(
+            mPrompts, error.number(), error.text(), QStringLiteral("Error accessing the database."), procedure);
+        return QString();
+    }
+    return mAsk.pickTable(surveys);
 }

@@ -103,6 +103,9 @@ protected:
     // above 1 the numbers up to the one returned are drawn together (the first is the returned
     // one - count + 1).
     int64_t drawRecordNumber(int64_t count = 1);
+    // Lets the user pick a survey of the survey table manager (each name once) through the ask;
+    // empty after Cancel, or after a failure shown in the "Database Error" box under `procedure`.
+    QString pickSurvey(const QString& procedure);
     // After the connection closed (CloseConnection): forgets what went with it.
     virtual void closed() { }
 
