@@ -85,21 +85,15 @@ void FtpDataConnection::close()
 
 void FtpDataConnection::serverEndedTransfer()
 {
-    if (mDownloadInProgress || mUploadInProgress) {
-        wscData->close();
-        mLocalFile.close();
-        mListingBuffer.clear();
-        mBytesDownloaded = 0;
-        mBytesUploaded = 0;
-        mDownloadInProgress = false;
-        mUploadInProgress = false;
-        mDataFileOpen = false;
-    }
+    if (!transferring())
+        return;
+    wscData->close();
+    forgetTransfer();
 }
 
 void FtpDataConnection::forgetTransfer()
 {
-    if (mDownloadInProgress || mUploadInProgress) {
+    if (transferring()) {
         mLocalFile.close();
         mListingBuffer.clear();
         mListingDecoder.resetState();
