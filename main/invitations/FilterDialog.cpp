@@ -5,6 +5,7 @@
 #include "host/gui/CommandBarTool.h"
 #include "host/gui/DialogToolbar.h"
 #include "host/gui/Grid.h"
+#include "invitations/DialogButtons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -96,13 +98,7 @@ FilterDialog::FilterDialog(Prompter& prompts, const CoreCollection& Fields, QWid
         mGrid->setGeometry(px(480), top, px(8655), px(2640 + 2940) - top);
     }
 
-    mOK = new QPushButton(QStringLiteral("OK"), this);
-    mOK->setObjectName(QStringLiteral("cmdOK"));
-    mOK->setDefault(true);
-    mCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    mCancel->setObjectName(QStringLiteral("cmdCancel"));
-    for (QPushButton* b : { mOK, mCancel })
-        b->resize(std::max(px(1095), b->minimumSizeHint().width()), std::max(px(375), b->minimumSizeHint().height()));
+    std::tie(mOK, mCancel) = Dialog_OkCancelButtons(this);
     mOK->move(px(6840), px(5880));
     mCancel->move(px(8040), px(5880));
 

@@ -5,6 +5,7 @@
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarBand.h"
 #include "host/gui/CommandBarTool.h"
+#include "host/gui/TaskPaneCaption.h"
 #include "invitations/InvitationManager.h"
 #include "richtext/RichText.h"
 #include "richtextui/RichTextView.h"
@@ -147,17 +148,7 @@ void InvitePane::buildTaskBar()
     QAction* caption = add(mTaskBar, "miVCaption", kViewCaptions[0]);
     QAction* dropDown = add(mTaskBar, "miVDropDown", QStringLiteral("Choose a view"));
     dropDown->setMenu(mDropDown);
-    mCaption = new QToolButton(mTaskBar);
-    mCaption->setObjectName(QStringLiteral("miVCaptionButton"));
-    mCaption->setDefaultAction(caption);
-    mCaption->setMenu(mDropDown);
-    mCaption->setPopupMode(QToolButton::InstantPopup);
-    mCaption->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    mCaption->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    QFont bold = mCaption->font();
-    bold.setBold(true);
-    mCaption->setFont(bold);
-    mTaskBar->addWidget(mCaption);
+    mCaption = TaskPane_AddCaptionButton(mTaskBar, caption, mDropDown);
     QAction* close = add(mTaskBar, "miVClose", QStringLiteral("Close"));
     close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     mTaskBar->addAction(close);

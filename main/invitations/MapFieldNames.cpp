@@ -1,6 +1,7 @@
 #include "invitations/MapFieldNames.h"
 
 #include "host/gui/Grid.h"
+#include "invitations/DialogButtons.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -9,6 +10,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -52,13 +54,7 @@ MapFieldNames::MapFieldNames(QWidget* parent)
     mGrid->setGeometry(px(240), px(720), px(2 * kColumnWidth + 420), px(3120));
     connect(mGrid, &Grid::beforeEdit, this, &MapFieldNames::fg_BeforeEdit);
 
-    mOK = new QPushButton(QStringLiteral("OK"), this);
-    mOK->setObjectName(QStringLiteral("cmdOK"));
-    mOK->setDefault(true);
-    mCancel = new QPushButton(QStringLiteral("Cancel"), this);
-    mCancel->setObjectName(QStringLiteral("cmdCancel"));
-    for (QPushButton* b : { mOK, mCancel })
-        b->resize(std::max(px(1095), b->minimumSizeHint().width()), std::max(px(375), b->minimumSizeHint().height()));
+    std::tie(mOK, mCancel) = Dialog_OkCancelButtons(this);
     const int right = mGrid->geometry().right();
     mCancel->move(right - mCancel->width() + 1, mGrid->geometry().bottom() + px(180));
     mOK->move(mCancel->x() - px(120) - mOK->width(), mCancel->y());

@@ -62,6 +62,20 @@ Grid* grid(const char* name, QWidget* parent)
     return g;
 }
 
+// A tab of the dialog: its grid takes the width, its buttons stand in a column at the right.
+void addGridTab(
+    QTabWidget& tabs, QWidget* tab, Grid* grid, std::initializer_list<QWidget*> buttons, const QString& title)
+{
+    auto* column = new QVBoxLayout;
+    for (QWidget* w : buttons)
+        column->addWidget(w);
+    column->addStretch();
+    auto* layout = new QHBoxLayout(tab);
+    layout->addWidget(grid, 1);
+    layout->addLayout(column);
+    tabs.addTab(tab, title);
+}
+
 // The panelist grid's columns wide enough for an id, an address and names, without measuring
 // every row of a large panel.
 void sizePanelColumns(Grid& grid)
@@ -117,14 +131,8 @@ PanelAdminDialog::PanelAdminDialog(PanelAdminServices services, QWidget* parent)
     mCmdAddField = button("CmdAddField", QStringLiteral("Add Field"), fieldTab);
     mCmdEditField = button("CmdEditField", QStringLiteral("Edit Field"), fieldTab);
     mCmdRemoveField = button("CmdRemoveField", QStringLiteral("Remove Field"), fieldTab);
-    auto* fieldButtons = new QVBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*> { mCmdAddField, mCmdEditField, mCmdRemoveField })
-        fieldButtons->addWidget(w);
-    fieldButtons->addStretch();
-    auto* fieldLayout = new QHBoxLayout(fieldTab);
-    fieldLayout->addWidget(mCustomFieldGrid, 1);
-    fieldLayout->addLayout(fieldButtons);
-    mTabs->addTab(fieldTab, QStringLiteral("&Demographic Fields"));
+    addGridTab(*mTabs, fieldTab, mCustomFieldGrid, { mCmdAddField, mCmdEditField, mCmdRemoveField },
+        QStringLiteral("&Demographic Fields"));
 
     // Tab 2: the survey table manager.
     auto* tableTab = new QWidget;
@@ -134,15 +142,8 @@ PanelAdminDialog::PanelAdminDialog(PanelAdminServices services, QWidget* parent)
     mRemoveEntryButton = button("RemoveEntryButton", QStringLiteral("Remove Entry"), tableTab);
     mAddDDButton = button("AddDDButton", QStringLiteral("Add Data Dictionary"), tableTab);
     mDropDDButton = button("DropDDButton", QStringLiteral("Delete Dictionary"), tableTab);
-    auto* tableButtons = new QVBoxLayout;
-    for (QWidget* w :
-        std::initializer_list<QWidget*> { mTableDeleteButton, mRemoveEntryButton, mAddDDButton, mDropDDButton })
-        tableButtons->addWidget(w);
-    tableButtons->addStretch();
-    auto* tableLayout = new QHBoxLayout(tableTab);
-    tableLayout->addWidget(mManagerGrid, 1);
-    tableLayout->addLayout(tableButtons);
-    mTabs->addTab(tableTab, QStringLiteral("&Table Management"));
+    addGridTab(*mTabs, tableTab, mManagerGrid, { mTableDeleteButton, mRemoveEntryButton, mAddDDButton, mDropDDButton },
+        QStringLiteral("&Table Management"));
 
     // The bottom strip.
     mLblImporting = new QLabel(QStringLiteral("Loading Panelists, Please Wait..."), this);

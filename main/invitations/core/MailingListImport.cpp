@@ -181,6 +181,19 @@ QStringList MailingListImport::listFields() const
     return names;
 }
 
+std::optional<FieldMapping> MailingListImport::chooseMapping(const QStringList& fields)
+{
+    std::optional<FieldMapping> mapping;
+    if (mServices.mapFields)
+        mapping = mServices.mapFields(fields, listFields());
+    if (mapping && mapping->isEmpty()) {
+        tell(mPrompts, QStringLiteral("No Import fields have been selected"), QStringLiteral("Survey Invites"),
+            PromptIcon::Information);
+        return std::nullopt;
+    }
+    return mapping;
+}
+
 void MailingListImport::runRows(const std::function<void()>& work)
 {
     if (mServices.changeRows)
@@ -320,16 +333,9 @@ void MailingListImport::AddTextBytes(const QByteArray& bytes, const QString& fil
             return;
         }
         const QStringList fields = headerFields(header);
-        std::optional<FieldMapping> mapping;
-        if (mServices.mapFields)
-            mapping = mServices.mapFields(fields, listFields());
+        const std::optional<FieldMapping> mapping = chooseMapping(fields);
         if (!mapping)
             return;
-        if (mapping->isEmpty()) {
-            tell(mPrompts, QStringLiteral("No Import fields have been selected"), QStringLiteral("Survey Invites"),
-                PromptIcon::Information);
-            return;
-        }
 
         // The list column of each header position (-1: not mapped). A list column fed by two
         // positions would take two values of one record: refused before anything is read.
@@ -467,16 +473,9 @@ void MailingListImport::ImportWorksheet(const WorksheetCells& sheet, const QStri
                 PromptIcon::Critical);
             return;
         }
-        std::optional<FieldMapping> mapping;
-        if (mServices.mapFields)
-            mapping = mServices.mapFields(fields, listFields());
+        const std::optional<FieldMapping> mapping = chooseMapping(fields);
         if (!mapping)
             return;
-        if (mapping->isEmpty()) {
-            tell(mPrompts, QStringLiteral("No Import fields have been selected"), QStringLiteral("Survey Invites"),
-                PromptIcon::Information);
-            return;
-        }
         // (sheet column, list column) of every mapped field, in the mapping's order.
         std::vector<std::pair<int, int>> columns;
         for (const FieldMapPair& pair : *mapping) {

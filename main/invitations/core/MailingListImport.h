@@ -91,6 +91,9 @@ public:
 private:
     class Run;
     void runRows(const std::function<void()>& work);
+    // The file's fields mapped onto the list's by the mapping dialog; none after Cancel, or when
+    // no field was mapped (told).
+    std::optional<FieldMapping> chooseMapping(const QStringList& fields);
 
     Prompter& mPrompts;
     GridStore& mList;
