@@ -89,12 +89,6 @@ CommandBar* QuestionnaireDesigner::bar() const
     return mServices->mainBar();
 }
 
-void QuestionnaireDesigner::setTool(const char* name, const std::function<void(CommandBarTool&)>& apply)
-{
-    if (CommandBar* b = bar())
-        apply(b->tool(QLatin1String(name)));
-}
-
 // --- Activation --------------------------------------------------------------------------------
 
 void QuestionnaireDesigner::followActivation()
@@ -263,16 +257,16 @@ bool QuestionnaireDesigner::ComboBoxSelectionChange(CommandBarTool& Tool)
     const QString& name = Tool.name();
     if (name == QLatin1String("cbStyle")) {
         auto chosenStyle = [&Tool] { return Tool.itemData(int(Tool.list().indexOf(Tool.text()))); };
-        mCurrentStyle = chosenStyle();
-        if (mStyleComboLive) {
+        mTyping->setCurrentStyle(chosenStyle());
+        if (mTyping->styleComboLive()) {
             if (mTXNormal.SelLength() != 0) {
-                QStyleEx_Apply(prompts(), mTXNormal, mCurrentStyle);
-                mCurrentStyle = chosenStyle();
+                QStyleEx_Apply(prompts(), mTXNormal, mTyping->currentStyle());
+                mTyping->setCurrentStyle(chosenStyle());
                 if (CommandBar* b = bar())
-                    QStyleEx_ShowStyle(*b, mCurrentStyle);
-            } else if (mCurrentStyle >= 0 && mCurrentStyle < kQuickStyleSlots
-                && QuickStyles()[size_t(mCurrentStyle)].Insertable) {
-                QStyleEx_Insert(mTXNormal, mCurrentStyle, QString(), true);
+                    QStyleEx_ShowStyle(*b, mTyping->currentStyle());
+            } else if (mTyping->currentStyle() >= 0 && mTyping->currentStyle() < kQuickStyleSlots
+                && QuickStyles()[size_t(mTyping->currentStyle())].Insertable) {
+                QStyleEx_Insert(mTXNormal, mTyping->currentStyle(), QString(), true);
             }
         }
     } else if (name == QLatin1String("cbFont")) {
@@ -308,17 +302,8 @@ bool QuestionnaireDesigner::ComboBoxSelectionChange(CommandBarTool& Tool)
     }
     mMenus.UpdateFormatMenu();
     // The user goes on typing where the text was, not in the box just used.
-    focusCurrentText();
+    mViews->focusCurrentText();
     return true;
-}
-
-void QuestionnaireDesigner::focusCurrentText()
-{
-    RichTextView* views[] = { mViews->TXNormalView(), nullptr, mViews->TXEmailView(), mViews->TXPaperView(),
-        mViews->TXSourceView(), nullptr };
-    const int view = mViews->TabView()->currentIndex();
-    if (view >= 0 && view < int(std::size(views)) && views[view])
-        views[view]->setFocus(Qt::OtherFocusReason);
 }
 
 // --- Keys --------------------------------------------------------------------------------------

@@ -67,7 +67,7 @@ bool QuestionnaireDesigner::CommandHandler(CommandBarTool& Tool)
             // the bar the tool was on.
             static const QStringList kTextMenus = { "Edit", "Insert", "Format", "TxTable", "QDTable", "Questionnaire" };
             if (handled && self && !mUnloading && kTextMenus.contains(category) && !QApplication::activeModalWidget())
-                focusCurrentText();
+                mViews->focusCurrentText();
             return handled;
         }
         return false;

@@ -122,7 +122,7 @@ bool QuestionnaireDesigner::MenuCommands_Insert(CommandBarTool& Tool)
     // Whatever the command did, an error included, reaches the next parse.
     mTextChanged = true;
     UpdateFileMenu();
-    TXNormal_SelChange();
+    mTyping->TXNormal_SelChange();
     return true;
 }
 
@@ -288,13 +288,13 @@ bool QuestionnaireDesigner::MenuCommands_QDTable(CommandBarTool& Tool)
             if (table != 0 && column > 1) {
                 TX9_TableInsertColumnsLeft(tx);
                 int none = 0;
-                TXNormal_KeyPress(none);
+                mTyping->TXNormal_KeyPress(none);
             }
         } else if (is(Tool, "miQTSideRight")) {
             if (table != 0 && column >= 1) {
                 TX9_TableInsertColumnsRight(tx);
                 int none = 0;
-                TXNormal_KeyPress(none);
+                mTyping->TXNormal_KeyPress(none);
             }
         } else if (is(Tool, "miQTSideDelete")) {
             // The topics and at least one side stay.

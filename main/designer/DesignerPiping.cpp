@@ -98,7 +98,7 @@ void QuestionnaireDesigner::QD_InsertPipedPanelField()
 QString QuestionnaireDesigner::QD_PromptPipedPanelField()
 {
     return guarded(procedure("QD_PromptPipedPanelField"), QString(), [&] {
-        if (!mPanelFieldsLoaded) {
+        if (!mPanelFields) {
             const DesignerServices& services = this->services();
             // The connection first: a version without the panel database says so before it asks
             // for a login. It lives as long as the reading; the fields are kept, not the database.
@@ -119,9 +119,8 @@ QString QuestionnaireDesigner::QD_PromptPipedPanelField()
                     fields << custom;
             }
             mPanelFields = fields;
-            mPanelFieldsLoaded = true;
         }
-        return choose(prompts(), mPanelFields, QStringLiteral("Insert Placeholder for Panelist Data"));
+        return choose(prompts(), *mPanelFields, QStringLiteral("Insert Placeholder for Panelist Data"));
     });
 }
 

@@ -1,17 +1,17 @@
-// The designer's answers to its views while the user types, clicks and moves the caret. Typing in
-// the Normal view follows the quick styles: Enter at the end of a choice, a fill-in line or a
-// comment starts another item of the style, Enter on an untouched item ends the list, a
-// placeholder entered by the caret gives way, and a key typed after a choice symbol is written
-// in the default font. The style combo and the Edit, Insert and Format tools follow the caret.
-#include "DesignerServices.h"
-#include "QuestionnaireDesigner.h"
+#include "designer/DesignerTyping.h"
+
+#include "designer/DesignerMenuState.h"
+#include "designer/DesignerServices.h"
+#include "designer/DesignerViewSet.h"
 
 #include "answers/SurveyImage.h"
 #include "host/AppError.h"
 #include "host/Debug.h"
+#include "host/Prompter.h"
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarBand.h"
 #include "mainwindow/QuickStyleCombo.h"
+#include "model/Questionnaire.h"
 #include "richtext/QuickStyles.h"
 #include "richtext/TX9_TextHelpers.h"
 #include "richtextui/AutoCorrect.h"
@@ -21,11 +21,13 @@
 #include "richtextui/TxEditing.h"
 #include "styledtext/StyledTextReaders.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QTextCursor>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -62,35 +64,77 @@ QString caretParagraph(RichText& tx)
 
 } // namespace
 
-void QuestionnaireDesigner::connectTyping()
+DesignerTyping::DesignerTyping(const DesignerServices& services, DesignerViewSet& views, RichText& normal,
+    DesignerMenuState& menus, DesignerTypingOwner owner)
+    : mServices(services)
+    , mViews(views)
+    , mTXNormal(normal)
+    , mMenus(menus)
+    , mOwner(std::move(owner))
 {
-    connect(mViews->TXNormalView(), &RichTextView::keyTyped, this, [this](int& code) { TXNormal_KeyPress(code); });
-    connect(mViews->TXNormalView(), &RichTextView::selectionMoved, this, [this] { TXNormal_SelChange(); });
-    connect(mViews->TXNormalView(), &RichTextView::mouseReleased, this,
+    RichTextView* normalView = mViews.TXNormalView();
+    connect(normalView, &RichTextView::textChanged, this, &DesignerTyping::onNormalTextChanged);
+    // The questions the user types reach the model (and the pane's list) once the typing pauses.
+    mFollowTyping = new QTimer(mOwner.window);
+    mFollowTyping->setObjectName(QStringLiteral("followTyping"));
+    mFollowTyping->setSingleShot(true);
+    mFollowTyping->setInterval(kFollowTypingMs);
+    connect(mFollowTyping, &QTimer::timeout, this, [this] { followTyping(); });
+    // Typing in the Normal view: the window's key press (autocorrect first) before the view's own
+    // key handling; the caret, the mouse and the pictures of the views.
+    connect(normalView, &RichTextView::keyTyped, this, [this](int& code) { TXNormal_KeyPress(code); });
+    connect(normalView, &RichTextView::selectionMoved, this, [this] { TXNormal_SelChange(); });
+    connect(normalView, &RichTextView::mouseReleased, this,
         [this](int button, int shift, int x, int y) { TXNormal_MouseUp(button, shift, x, y); });
-    connect(mViews->TXNormalView(), &RichTextView::fieldNotification, this, [this](int) { TXNormal_EditRefresh(); });
-    connect(mViews->TXNormalView(), &RichTextView::pictureDoubleClicked, this,
+    connect(normalView, &RichTextView::fieldNotification, this, [this](int) { TXNormal_EditRefresh(); });
+    connect(normalView, &RichTextView::pictureDoubleClicked, this,
         [this](int position) { TXNormal_PictureDoubleClick(position); });
-    connect(mViews->TXNormalView(), &RichTextView::fieldActivated, this, [this](int) { TXNormal_FieldActivated(); });
-    for (RichTextView* view : { mViews->TXEmailView(), mViews->TXSourceView() }) {
+    connect(normalView, &RichTextView::fieldActivated, this, [this](int) { TXNormal_FieldActivated(); });
+    for (RichTextView* view : { mViews.TXEmailView(), mViews.TXSourceView() }) {
         connect(view, &RichTextView::mouseReleased, this,
             [this, view](int button, int, int x, int y) { TXOther_MouseUp(view, button, x, y); });
     }
 }
 
-void QuestionnaireDesigner::showStyle(int style)
+// --- The text changed -----------------------------------------------------------------------------
+
+void DesignerTyping::onNormalTextChanged()
 {
-    if (CommandBar* commandBar = mSpellCheck ? bar() : nullptr)
+    // Changes the window makes itself run under the bracket switch and are not the user's.
+    if (mTXNormal.Bracket())
+        return;
+    mOwner.changed();
+    mFollowTyping->start();
+}
+
+void DesignerTyping::followTyping()
+{
+    // Only the active designer's questions are listed, and only while its text is what the user
+    // works on; a parse that gives nothing leaves the text marked as changed.
+    if (!mOwner.isChanged() || mOwner.unloading() || !mOwner.active()
+        || mViews.TabView()->currentIndex() != DesignerViewSet::NormalView)
+        return;
+    // A dialog that is open works on the questionnaire as it stands: the parse waits for it.
+    if (QApplication::activeModalWidget()) {
+        mFollowTyping->start();
+        return;
+    }
+    guarded(procedure("QD_Parse"), [&] { mOwner.parse(); });
+}
+
+void DesignerTyping::showStyle(int style)
+{
+    if (CommandBar* commandBar = mOwner.active() ? mOwner.bar() : nullptr)
         QStyleEx_ShowStyle(*commandBar, style);
 }
 
 // --- The caret moved ------------------------------------------------------------------------------
 
-void QuestionnaireDesigner::TXNormal_SelChange()
+void DesignerTyping::TXNormal_SelChange()
 {
     // The program's own series of changes, and the handling's own changes below, are not the
     // user's moves.
-    if (mTXNormal.Bracket() || mInSelChange || mUnloading)
+    if (mTXNormal.Bracket() || mInSelChange || mOwner.unloading())
         return;
     mInSelChange = true;
     mStyleComboLive = false;
@@ -116,7 +160,7 @@ void QuestionnaireDesigner::TXNormal_SelChange()
     mInSelChange = false;
 }
 
-void QuestionnaireDesigner::QD_ClearPlaceholder(int field)
+void DesignerTyping::QD_ClearPlaceholder(int field)
 {
     if (mTXNormal.FieldTag(field) != QLatin1String("Place Holder"))
         return;
@@ -127,15 +171,45 @@ void QuestionnaireDesigner::QD_ClearPlaceholder(int field)
     mTXNormal.setTextColor(0);
 }
 
+int DesignerTyping::QD_GetStyle()
+{
+    RichTextBracket quiet(mTXNormal);
+    int line = mTXNormal.LineFromPosition(mTXNormal.SelStart());
+    if (line < 0)
+        line = mTXNormal.LineCount() - 1;
+    if (line < 0)
+        return 0;
+    // Up to the paragraph's first line: a soft-wrapped line follows a line that does not end in a
+    // paragraph end, line break or page break.
+    auto hardEnd = [](QChar c) {
+        return c == QChar(10) || c == QChar(11) || c == QChar(12) || c == QChar(13) || c == QChar::ParagraphSeparator
+            || c == QChar::LineSeparator;
+    };
+    while (line > 0) {
+        const int start = mTXNormal.LineFirstPosition(line);
+        if (start <= 0 || hardEnd(mTXNormal.charAt(start - 1)))
+            break;
+        --line;
+    }
+    // The style is read with the caret at the line's start; the selection is put back.
+    const int selStart = mTXNormal.SelStart();
+    const int selLength = mTXNormal.SelLength();
+    mTXNormal.setSelStart(std::max(0, mTXNormal.LineFirstPosition(line)));
+    const int style = QStyleEx_GetLineStyle(mTXNormal, line);
+    mTXNormal.setSelStart(selStart);
+    mTXNormal.setSelLength(selLength);
+    return style;
+}
+
 // --- Keys ---------------------------------------------------------------------------------------
 
-void QuestionnaireDesigner::TXNormal_KeyPress(int& KeyAscii)
+void DesignerTyping::TXNormal_KeyPress(int& KeyAscii)
 {
     RichText& tx = mTXNormal;
-    step("TXNormal_KeyPress", [&] { AutoCorrect_TextBox_KeyPress(mViews->TXNormalView(), KeyAscii); });
+    step("TXNormal_KeyPress", [&] { AutoCorrect_TextBox_KeyPress(mViews.TXNormalView(), KeyAscii); });
 
     if (KeyAscii == kEscape) {
-        step("TXNormal_KeyPress", [this] { services().formatPainter->end(); });
+        step("TXNormal_KeyPress", [this] { mServices.formatPainter->end(); });
         return;
     }
     if (KeyAscii != kEnter) {
@@ -207,16 +281,15 @@ void QuestionnaireDesigner::TXNormal_KeyPress(int& KeyAscii)
         }
     });
     if (changed) {
-        mTextChanged = true;
-        UpdateFileMenu();
+        mOwner.changed();
     }
 }
 
 // --- Mouse and the further notifications ---------------------------------------------------------
 
-void QuestionnaireDesigner::popupEditMenu(RichTextView* view, int X, int Y, SpellAsYouType* spelling)
+void DesignerTyping::popupEditMenu(RichTextView* view, int X, int Y, SpellAsYouType* spelling)
 {
-    CommandBar* commandBar = bar();
+    CommandBar* commandBar = mOwner.bar();
     if (!commandBar || !view)
         return;
     CommandBarBand* band = commandBar->findBand(QStringLiteral("mnuEdit"));
@@ -242,17 +315,17 @@ void QuestionnaireDesigner::popupEditMenu(RichTextView* view, int X, int Y, Spel
     band->popup(global);
 }
 
-void QuestionnaireDesigner::TXNormal_MouseUp(int Button, int, int X, int Y)
+void DesignerTyping::TXNormal_MouseUp(int Button, int, int X, int Y)
 {
     guarded(procedure("TXNormal_MouseUp"), [&] {
         if (Button == kRightButton)
-            popupEditMenu(mViews->TXNormalView(), X, Y, mSpelling);
-        else if (Button == kLeftButton && services().formatPainter->active())
-            services().formatPainter->apply(mTXNormal);
+            popupEditMenu(mViews.TXNormalView(), X, Y, mOwner.spelling());
+        else if (Button == kLeftButton && mServices.formatPainter->active())
+            mServices.formatPainter->apply(mTXNormal);
     });
 }
 
-void QuestionnaireDesigner::TXOther_MouseUp(RichTextView* view, int Button, int X, int Y)
+void DesignerTyping::TXOther_MouseUp(RichTextView* view, int Button, int X, int Y)
 {
     guarded(procedure("TXOther_MouseUp"), [&] {
         mMenus.UpdateEditMenu();
@@ -261,21 +334,22 @@ void QuestionnaireDesigner::TXOther_MouseUp(RichTextView* view, int Button, int 
     });
 }
 
-void QuestionnaireDesigner::TXNormal_EditRefresh()
+void DesignerTyping::TXNormal_EditRefresh()
 {
-    if (mUnloading)
+    if (mOwner.unloading())
         return;
     guarded(procedure("TXNormal_EditRefresh"), [&] { mMenus.UpdateEditMenu(); });
 }
 
-void QuestionnaireDesigner::TXNormal_PictureDoubleClick(int position)
+void DesignerTyping::TXNormal_PictureDoubleClick(int position)
 {
     try {
         const QString file = mTXNormal.ImageFile(position);
-        if (file.isEmpty() || !mQuestionnaire)
+        Questionnaire* questionnaire = mOwner.questionnaire();
+        if (file.isEmpty() || !questionnaire)
             return;
-        ImageProperties dialog(prompts(), this);
-        const std::shared_ptr<SurveyImage> image = dialog.Af_Open(*mQuestionnaire, file);
+        ImageProperties dialog(*mServices.prompter, mOwner.window);
+        const std::shared_ptr<SurveyImage> image = dialog.Af_Open(*questionnaire, file);
         if (image && image->ImagePath() != file)
             mTXNormal.setImageFile(position, image->ImagePath());
     } catch (const AppError&) {
@@ -283,7 +357,7 @@ void QuestionnaireDesigner::TXNormal_PictureDoubleClick(int position)
     }
 }
 
-void QuestionnaireDesigner::TXNormal_FieldActivated()
+void DesignerTyping::TXNormal_FieldActivated()
 {
     guarded(procedure("TXNormal_FieldActivated"), [&] { TX9_InsertHyperlink(mTXNormal); });
 }

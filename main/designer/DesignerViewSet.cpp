@@ -130,6 +130,14 @@ RichText& DesignerViewSet::requireActiveTX()
     return *tx;
 }
 
+void DesignerViewSet::focusCurrentText()
+{
+    RichTextView* views[] = { mTXNormalView, nullptr, mTXEmailView, mTXPaperView, mTXSourceView, nullptr };
+    const int view = mTabView->currentIndex();
+    if (view >= 0 && view < int(std::size(views)) && views[view])
+        views[view]->setFocus(Qt::OtherFocusReason);
+}
+
 int DesignerViewSet::followShownTab(int tab)
 {
     const int old = mShownTab;

@@ -50,6 +50,8 @@ public:
     RichText* ActiveTX();
     // The same; an error in the Web and XML views, which have none.
     RichText& requireActiveTX();
+    // Gives the keyboard back to the text of the current view (after a box of the command bar).
+    void focusCurrentText();
     // The tab shown until now, which tab becomes.
     int followShownTab(int tab);
 

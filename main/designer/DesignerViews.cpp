@@ -110,36 +110,6 @@ RichText* QuestionnaireDesigner::ActiveTX()
     return mViews->ActiveTX();
 }
 
-int QuestionnaireDesigner::QD_GetStyle()
-{
-    RichTextBracket quiet(mTXNormal);
-    int line = mTXNormal.LineFromPosition(mTXNormal.SelStart());
-    if (line < 0)
-        line = mTXNormal.LineCount() - 1;
-    if (line < 0)
-        return 0;
-    // Up to the paragraph's first line: a soft-wrapped line follows a line that does not end in a
-    // paragraph end, line break or page break.
-    auto hardEnd = [](QChar c) {
-        return c == QChar(10) || c == QChar(11) || c == QChar(12) || c == QChar(13) || c == QChar::ParagraphSeparator
-            || c == QChar::LineSeparator;
-    };
-    while (line > 0) {
-        const int start = mTXNormal.LineFirstPosition(line);
-        if (start <= 0 || hardEnd(mTXNormal.charAt(start - 1)))
-            break;
-        --line;
-    }
-    // The style is read with the caret at the line's start; the selection is put back.
-    const int selStart = mTXNormal.SelStart();
-    const int selLength = mTXNormal.SelLength();
-    mTXNormal.setSelStart(std::max(0, mTXNormal.LineFirstPosition(line)));
-    const int style = QStyleEx_GetLineStyle(mTXNormal, line);
-    mTXNormal.setSelStart(selStart);
-    mTXNormal.setSelLength(selLength);
-    return style;
-}
-
 // --- Going to a heading ------------------------------------------------------------------------
 
 const QList<DesignerHeadingPlace>& QuestionnaireDesigner::headingPlaces()

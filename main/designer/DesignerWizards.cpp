@@ -329,7 +329,7 @@ void QuestionnaireDesigner::QD_SurveyWizard()
         QStringList numbers;
         {
             const WaitCursor wait;
-            numbers = insertWizardOutput(output);
+            numbers = QD_InsertFromWizard(output);
             QFile::remove(output);
         }
         QD_Parse();
@@ -338,12 +338,7 @@ void QuestionnaireDesigner::QD_SurveyWizard()
     });
 }
 
-void QuestionnaireDesigner::QD_InsertFromWizard(const QString& FileName)
-{
-    insertWizardOutput(FileName);
-}
-
-QStringList QuestionnaireDesigner::insertWizardOutput(const QString& FileName)
+QStringList QuestionnaireDesigner::QD_InsertFromWizard(const QString& FileName)
 {
     const QString text = Wizard_ReadText(FileName);
     if (text.isEmpty()) {

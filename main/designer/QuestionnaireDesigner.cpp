@@ -92,17 +92,23 @@ QuestionnaireDesigner::QuestionnaireDesigner(std::shared_ptr<const DesignerServi
     mViews->TXNormalView()->installEventFilter(this);
     mViews->TXPaperView()->installEventFilter(this);
 
-    connect(mViews->TXNormalView(), &RichTextView::textChanged, this, &QuestionnaireDesigner::onNormalTextChanged);
-    // The questions the user types reach the model (and the pane's list) once the typing pauses.
-    mFollowTyping = new QTimer(this);
-    mFollowTyping->setObjectName(QStringLiteral("followTyping"));
-    mFollowTyping->setSingleShot(true);
-    mFollowTyping->setInterval(kFollowTypingMs);
-    connect(mFollowTyping, &QTimer::timeout, this, [this] { followTyping(); });
     // Typing in the Normal view: the window's key press (autocorrect first) before the view's own
     // key handling, then the spelling checker with its typing-error handler; the caret, the mouse
     // and the pictures of the views.
-    connectTyping();
+    DesignerTypingOwner owner;
+    owner.window = this;
+    owner.bar = [this] { return bar(); };
+    owner.active = [this] { return mSpellCheck; };
+    owner.unloading = [this] { return mUnloading; };
+    owner.spelling = [this] { return mSpelling; };
+    owner.questionnaire = [this] { return mQuestionnaire.get(); };
+    owner.changed = [this] {
+        mTextChanged = true;
+        UpdateFileMenu();
+    };
+    owner.isChanged = [this] { return mTextChanged; };
+    owner.parse = [this] { parseNow(); };
+    mTyping = std::make_unique<DesignerTyping>(*mServices, *mViews, mTXNormal, mMenus, std::move(owner));
     mSpelling = new SpellAsYouType(prompts(), mViews->TXNormalView());
     connect(mSpelling, &SpellAsYouType::typingError, this,
         [this](TypingError& error, bool& handled) { mSpellCheck_TypingError(error, handled); });
@@ -275,7 +281,7 @@ void QuestionnaireDesigner::Form_Load()
         if (b)
             attempt([b] { b->navigate(QStringLiteral("about:")); });
     }
-    mStyleComboLive = true;
+    mTyping->setStyleComboLive(true);
 }
 
 void QuestionnaireDesigner::discard()
@@ -320,30 +326,6 @@ bool QuestionnaireDesigner::parseNow()
     mTextChanged = false;
     UpdateFileMenu();
     return true;
-}
-
-void QuestionnaireDesigner::onNormalTextChanged()
-{
-    // Changes the window makes itself run under the bracket switch and are not the user's.
-    if (mTXNormal.Bracket())
-        return;
-    mTextChanged = true;
-    UpdateFileMenu();
-    mFollowTyping->start();
-}
-
-void QuestionnaireDesigner::followTyping()
-{
-    // Only the active designer's questions are listed, and only while its text is what the user
-    // works on; a parse that gives nothing leaves the text marked as changed.
-    if (!mTextChanged || mUnloading || !mSpellCheck || mViews->TabView()->currentIndex() != DesignerViewSet::NormalView)
-        return;
-    // A dialog that is open works on the questionnaire as it stands: the parse waits for it.
-    if (QApplication::activeModalWidget()) {
-        mFollowTyping->start();
-        return;
-    }
-    guarded(procedure("QD_Parse"), [&] { parseNow(); });
 }
 
 void QuestionnaireDesigner::setCaption(const QString& path)

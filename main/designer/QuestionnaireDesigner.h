@@ -12,6 +12,7 @@
 
 #include "designer/DesignerMenuState.h"
 #include "designer/DesignerServices.h"
+#include "designer/DesignerTyping.h"
 #include "designer/DesignerViewSet.h"
 #include "mainwindow/IWindow.h"
 #include "panerules/IDesignerHost.h"
@@ -24,6 +25,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CommandBar;
 class DesignerBrowser;
@@ -94,7 +96,7 @@ public:
     // The text control of the current view; none for the browser views.
     RichText* ActiveTX();
     // The quick style of the paragraph at the caret of the Normal view.
-    int QD_GetStyle();
+    int QD_GetStyle() { return mTyping->QD_GetStyle(); }
     // The interviewer's preview: a copy of the questionnaire, one question a page, in the
     // interview window.
     void QD_PreviewInteractively();
@@ -161,8 +163,9 @@ public:
     // The survey wizard: its questions inserted at the Normal view's caret, then parsed.
     void QD_SurveyWizard();
     // Inserts the questions of a survey wizard's output file at the caret and marks the text
-    // changed; an empty file only tells the user that there is nothing to insert.
-    void QD_InsertFromWizard(const QString& FileName);
+    // changed; an empty file only tells the user that there is nothing to insert. Gives the
+    // headings of the questions whose fields take numbers.
+    QStringList QD_InsertFromWizard(const QString& FileName);
     // The question wizard: its one question inserted at the caret, then parsed.
     void QD_QuestionWizard();
     // A typing error of the spelling checker, handled in the Normal view while the window is the
@@ -192,29 +195,17 @@ public:
     bool isDiscarded() const { return mDiscarded; }
     bool isUnloading() const { return mUnloading; }
     bool closeCancelled() const { return mCloseCancelled; }
-    int currentStyle() const { return mCurrentStyle; }
-    bool styleComboLive() const { return mStyleComboLive; }
-    // The style combo changes the text only while live (the typing handlers turn it off while
-    // they show the style at the caret).
-    void setStyleComboLive(bool live) { mStyleComboLive = live; }
 
     // Resizing: the Paper view's zoom fits its page to 90 % of its width; the Normal view's
     // tables are fitted to its width. Nothing happens while the window unloads.
     void Form_Resize();
 
-    // --- Typing in the views (DesignerTyping.cpp) -----------------------------------------------
-    // The Normal view's key press, before the control inserts the key: autocorrect, Escape ends
-    // the format painter, Enter continues the list of the quick style at the caret, and a key
-    // typed in the marks font switches back to the designer's default font. Setting KeyAscii to 0
-    // swallows the key; commands call it with 0 for the font switch alone.
-    void TXNormal_KeyPress(int& KeyAscii);
-    // The caret or selection of the Normal view moved: a placeholder entered gives way, the style
-    // combo shows the quick style at the caret and the Edit, Insert and Format tools follow.
-    // Nothing happens while the bracket switch is on.
-    void TXNormal_SelChange();
+    // --- Typing in the views (DesignerTyping.h) -------------------------------------------------
+    // The keys, the caret, the mouse and the style at the caret of the views.
+    DesignerTyping& typing() const { return *mTyping; }
     // A placeholder field ("Place Holder") is removed, and what is typed next is black; any other
     // field stays.
-    void QD_ClearPlaceholder(int field);
+    void QD_ClearPlaceholder(int field) { mTyping->QD_ClearPlaceholder(field); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -237,22 +228,6 @@ private:
     // Captions the window for the file (untitled without one) and keeps the place of the
     // unsaved-changes mark.
     void setCaption(const QString& path);
-    // The Normal view's text changed.
-    void onNormalTextChanged();
-    // The parse after a pause in the typing, so the model and the pane follow the text.
-    void followTyping();
-    // The views' notifications (DesignerTyping.cpp).
-    void connectTyping();
-    void TXNormal_MouseUp(int Button, int Shift, int X, int Y);
-    void TXNormal_EditRefresh();
-    void TXNormal_PictureDoubleClick(int position);
-    void TXNormal_FieldActivated();
-    void TXOther_MouseUp(RichTextView* view, int Button, int X, int Y);
-    // The main window's band "mnuEdit" as a pop-up menu at the point of the view (twips); on a
-    // word the spelling checker marked, the word's suggestions and choices come first.
-    void popupEditMenu(RichTextView* view, int X, int Y, SpellAsYouType* spelling = nullptr);
-    // The style's name in the main window's style combo.
-    void showStyle(int style);
     // The Insert and Format commands of table questions, library scales, page breaks, styles by
     // name and piping placeholders.
     void QD_InsertTableQuestion();
@@ -262,9 +237,6 @@ private:
     void QD_InsertPipedAnswer();
     void QD_InsertPipedChoices(bool Selected);
     void QD_InsertPipedPanelField();
-    // Writes the questions of a survey wizard's output file at the caret (QD_InsertFromWizard);
-    // gives the headings of the questions whose fields take numbers.
-    QStringList insertWizardOutput(const QString& FileName);
     // Parses and records where each question stands in the text.
     bool parseNow();
     // The question places of the text as it is (parsing a copy when none were recorded).
@@ -275,7 +247,6 @@ private:
     void releaseSpelling();
     // Follows the MDI area's activation once the window is a child of one.
     void followActivation();
-    void setTool(const char* name, const std::function<void(CommandBarTool&)>& apply);
     // The menus' commands: true when the tool was handled here (see CommandHandler).
     bool MenuCommands_File(CommandBarTool& Tool);
     bool MenuCommands_Edit(CommandBarTool& Tool);
@@ -290,8 +261,6 @@ private:
     void FindReplace_Dlg();
     // The View menu's tool states (the menus' states: mMenus).
     void UpdateViewMenu() { mMenus.UpdateViewMenu(); }
-    // Gives the keyboard back to the text of the current view (after a box of the command bar).
-    void focusCurrentText();
     // The structure operations' parse: true when the questionnaire follows the text.
     bool parseForStructure();
     // The Normal view written anew from the questionnaire, the pane bound again, the view
@@ -306,8 +275,6 @@ private:
     DesignerMenuState mMenus;
 
     std::shared_ptr<Questionnaire> mQuestionnaire;
-    int mCurrentStyle = 0;
-    bool mStyleComboLive = false;
     bool mTextChanged = false;
     int mPaneView = 0;
     bool mCloseCancelled = false;
@@ -320,14 +287,9 @@ private:
     // The check of the Normal view as the user types (owned by the view).
     SpellAsYouType* mSpelling = nullptr;
     std::shared_ptr<QList<DesignerHeadingPlace>> mPlaces;
-    // Enter ended a list on an untouched item: the style combo shows no name while the caret
-    // stays on the emptied line.
-    bool mListEnded = false;
-    bool mInSelChange = false;
     // The panel fields the panel-data command offers, read from the panel database at its first
     // successful use in this window and kept while the window lives.
-    QStringList mPanelFields;
-    bool mPanelFieldsLoaded = false;
-    static constexpr int kFollowTypingMs = 600;
-    QTimer* mFollowTyping = nullptr;
+    std::optional<QStringList> mPanelFields;
+    // Typing in the views (made once the views are, before the spelling checker follows them).
+    std::unique_ptr<DesignerTyping> mTyping;
 };

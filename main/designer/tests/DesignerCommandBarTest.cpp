@@ -262,16 +262,16 @@ TEST_F(DesignerCommandBar, TheCombosActOnTheNormalView)
 
     // Not live: only the current style changes.
     const QString before = w->TXNormal().Text();
-    w->setStyleComboLive(false);
+    w->typing().setStyleComboLive(false);
     EXPECT_TRUE(choose(insertable));
-    EXPECT_EQ(w->currentStyle(), insertable);
+    EXPECT_EQ(w->typing().currentStyle(), insertable);
     EXPECT_EQ(w->TXNormal().Text(), before);
     // Live, no selection: an insertable style inserts an item, another does nothing.
-    w->setStyleComboLive(true);
+    w->typing().setStyleComboLive(true);
     w->TXNormal().setSelStart(0);
     w->TXNormal().setSelLength(0);
     EXPECT_TRUE(choose(notInsertable));
-    EXPECT_EQ(w->currentStyle(), notInsertable);
+    EXPECT_EQ(w->typing().currentStyle(), notInsertable);
     EXPECT_EQ(w->TXNormal().Text(), before);
     EXPECT_TRUE(choose(insertable));
     EXPECT_GT(w->TXNormal().TextLength(), before.size());

@@ -191,7 +191,7 @@ TEST_F(Designer, OpensEachKindOfFileOrDiscardsTheWindow)
         ASSERT_TRUE(w->questionnaire());
         EXPECT_FALSE(w->hasUnsavedChanges()) << "a window just opened has nothing to save";
         EXPECT_FALSE(w->textChanged());
-        EXPECT_EQ(w->styleComboLive(), true);
+        EXPECT_EQ(w->typing().styleComboLive(), true);
         EXPECT_TRUE(w->views().htmlFile().endsWith(QLatin1String(".htm")));
         EXPECT_TRUE(w->views().xmlFile().endsWith(QLatin1String(".xml")));
         if (c.titled) {
