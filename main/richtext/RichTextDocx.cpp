@@ -269,19 +269,15 @@ private:
 
     void picture(const RtRun& run, QString& out)
     {
-        bool png = true;
-        const QByteArray data = mPictures ? mPictures(run, &png) : QByteArray();
-        const QImage image = QImage::fromData(data);
-        if (data.isEmpty() || image.isNull())
+        const std::optional<RichTextRtf::RunPicture> picture = RichTextRtf::runPicture(run, mPictures);
+        if (!picture)
             return;
-        const double width = run.width > 0 ? run.width : image.width();
-        const double height = run.height > 0 ? run.height : image.height();
-        const qint64 cx = std::max<qint64>(1, qRound64(width * kEmuPerUnit));
-        const qint64 cy = std::max<qint64>(1, qRound64(height * kEmuPerUnit));
+        const qint64 cx = std::max<qint64>(1, qRound64(picture->width * kEmuPerUnit));
+        const qint64 cy = std::max<qint64>(1, qRound64(picture->height * kEmuPerUnit));
         const int number = int(mMedia.size()) + 1;
         const QString name
-            = QStringLiteral("image%1.%2").arg(number).arg(png ? QLatin1String("png") : QLatin1String("jpeg"));
-        mMedia.append({ name, data });
+            = QStringLiteral("image%1.%2").arg(number).arg(picture->png ? QLatin1String("png") : QLatin1String("jpeg"));
+        mMedia.append({ name, picture->data });
         out += QStringLiteral(
             "<w:r>%1<w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\">"
             "<wp:extent cx=\"%2\" cy=\"%3\"/><wp:docPr id=\"%4\" name=\"Picture %4\"/>"

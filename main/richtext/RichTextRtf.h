@@ -15,6 +15,7 @@
 #include "richtext/RichTextModel.h"
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -30,6 +31,18 @@ std::optional<RtDocument> read(const QByteArray& bytes);
 
 // The encoded bytes of a picture run (PNG or JPEG; `png` tells which), empty when it has none.
 using PictureBytes = std::function<QByteArray(const RtRun& run, bool* png)>;
+
+// A picture run as a writer puts it out: its bytes, whether they are PNG, the picture's own size
+// in pixels and its size in the document in units (the run's, else the picture's own).
+struct RunPicture {
+    QByteArray data;
+    bool png = true;
+    QSize pixels;
+    double width = 0;
+    double height = 0;
+};
+// None when the run has no bytes or they are no picture.
+std::optional<RunPicture> runPicture(const RtRun& run, const PictureBytes& pictures);
 
 // The model as RTF, in Windows-1252 with characters outside it as \uN. `defaultFamily` is font 0,
 // the family of text without one of its own. The same model always gives the same bytes.

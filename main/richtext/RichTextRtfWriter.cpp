@@ -192,20 +192,16 @@ private:
 
     void picture(const RtRun& run, QString& out) const
     {
-        bool png = true;
-        const QByteArray data = mPictures ? mPictures(run, &png) : QByteArray();
-        const QImage image = QImage::fromData(data);
-        if (data.isEmpty() || image.isNull())
+        const std::optional<RunPicture> picture = runPicture(run, mPictures);
+        if (!picture)
             return;
-        const double width = run.width > 0 ? run.width : image.width();
-        const double height = run.height > 0 ? run.height : image.height();
         out += QStringLiteral("{\\pict%1\\picw%2\\pich%3\\picwgoal%4\\pichgoal%5\r\n")
-                   .arg(png ? QLatin1String("\\pngblip") : QLatin1String("\\jpegblip"))
-                   .arg(image.width())
-                   .arg(image.height())
-                   .arg(RichTextUnits::toTwips(width))
-                   .arg(RichTextUnits::toTwips(height));
-        const QByteArray hex = data.toHex();
+                   .arg(picture->png ? QLatin1String("\\pngblip") : QLatin1String("\\jpegblip"))
+                   .arg(picture->pixels.width())
+                   .arg(picture->pixels.height())
+                   .arg(RichTextUnits::toTwips(picture->width))
+                   .arg(RichTextUnits::toTwips(picture->height));
+        const QByteArray hex = picture->data.toHex();
         for (qsizetype at = 0; at < hex.size(); at += 128)
             out += QString::fromLatin1(hex.mid(at, 128)) + QLatin1String("\r\n");
         out += u'}';
@@ -248,6 +244,19 @@ private:
 };
 
 } // namespace
+
+std::optional<RunPicture> runPicture(const RtRun& run, const PictureBytes& pictures)
+{
+    RunPicture picture;
+    picture.data = pictures ? pictures(run, &picture.png) : QByteArray();
+    const QImage image = QImage::fromData(picture.data);
+    if (picture.data.isEmpty() || image.isNull())
+        return std::nullopt;
+    picture.pixels = image.size();
+    picture.width = run.width > 0 ? run.width : image.width();
+    picture.height = run.height > 0 ? run.height : image.height();
+    return picture;
+}
 
 QByteArray write(const RtDocument& model, const QString& defaultFamily, const PictureBytes& pictures)
 {
