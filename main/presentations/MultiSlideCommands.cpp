@@ -15,6 +15,7 @@
 #include "reports/PresentationView.h"
 #include "reports/SlideContent.h"
 #include "reports/SlideViews.h"
+#include "reports/TitlesRefreshingOn.h"
 #include "richtext/RichText.h"
 #include "richtext/TX9_Editing.h"
 #include "textlib/MatrixText.h"
@@ -36,22 +37,6 @@ namespace {
 const QString kPresentation = QStringLiteral("Presentation");
 // A chart is laid out as in the presentation window, 800 by 600, and scaled to the page.
 const QSizeF kChartLayout(800, 600);
-
-// Holds the registry's list switch on while the program marks the list's rows.
-class TitlesRefreshingOn {
-public:
-    explicit TitlesRefreshingOn(PresentationRegistry& registry)
-        : mRegistry(registry)
-    {
-        mRegistry.TitlesRefreshing = true;
-    }
-    ~TitlesRefreshingOn() { mRegistry.TitlesRefreshing = false; }
-    TitlesRefreshingOn(const TitlesRefreshingOn&) = delete;
-    TitlesRefreshingOn& operator=(const TitlesRefreshingOn&) = delete;
-
-private:
-    PresentationRegistry& mRegistry;
-};
 
 // The presentation window takes no input while a command walks its slides, however it ends.
 class WindowInputBlocked {

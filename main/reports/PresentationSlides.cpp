@@ -16,6 +16,7 @@
 #include "reports/SlideFiles.h"
 #include "reports/SlideMarkupSetters.h"
 #include "reports/SlideViews.h"
+#include "reports/TitlesRefreshingOn.h"
 #include "textlib/String_Numbers.h"
 
 #include <QFile>
@@ -38,22 +39,6 @@ int kindPicture(SlideKind kind)
     }
     return 0;
 }
-
-// Holds the registry's list switch on while the list is filled, however the filling ends.
-class TitlesRefreshingOn {
-public:
-    explicit TitlesRefreshingOn(PresentationRegistry& registry)
-        : mRegistry(registry)
-    {
-        mRegistry.TitlesRefreshing = true;
-    }
-    ~TitlesRefreshingOn() { mRegistry.TitlesRefreshing = false; }
-    TitlesRefreshingOn(const TitlesRefreshingOn&) = delete;
-    TitlesRefreshingOn& operator=(const TitlesRefreshingOn&) = delete;
-
-private:
-    PresentationRegistry& mRegistry;
-};
 
 QString clipboardSlidePath(const PresentationContext& p)
 {
