@@ -10,6 +10,7 @@
 #include "answers/TextResponse.h"
 #include "appenv/ApplicationData.h"
 #include "host/AppEnvironment.h"
+#include "host/AppWaitCursor.h"
 #include "host/CoreCollection.h"
 #include "host/Debug.h"
 #include "host/Prompter.h"
@@ -116,15 +117,6 @@ std::shared_ptr<QuestionBase> matrix(Questionnaire& factory, const QStringList& 
     m->AddTables(groups);
     return question;
 }
-
-// The wait cursor while the wizard's questions are written.
-class WaitCursor {
-public:
-    WaitCursor() { App_ShowWaitCursor(); }
-    ~WaitCursor() { App_RestoreCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // Writes each question at the caret, one after the other; a question that fails is reported and
 // the next one is still written.
@@ -328,7 +320,7 @@ void QuestionnaireDesigner::QD_SurveyWizard()
             return;
         QStringList numbers;
         {
-            const WaitCursor wait;
+            const AppWaitCursor wait;
             numbers = QD_InsertFromWizard(output);
             QFile::remove(output);
         }
@@ -352,7 +344,7 @@ QStringList QuestionnaireDesigner::QD_InsertFromWizard(const QString& FileName)
     QStringList numbers;
     {
         const RichTextBracket quiet(mTXNormal);
-        const WaitCursor wait;
+        const AppWaitCursor wait;
         guarded(procedure("QD_InsertFromWizard"), [&] {
             const QList<std::shared_ptr<QuestionBase>> questions
                 = DesignerWizard_OutputQuestions(text, *mQuestionnaire);

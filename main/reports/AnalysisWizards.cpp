@@ -8,6 +8,7 @@
 #include "host/AppCon.h"
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
+#include "host/AppWaitCursor.h"
 #include "host/Debug.h"
 #include "host/GridStore.h"
 #include "host/Prompter.h"
@@ -34,15 +35,6 @@ namespace {
 const QString kNotAnsweredSetting = QStringLiteral("Include NotAnswered in Banners");
 const QString kBannerTypes = QStringLiteral("single|multiple");
 constexpr int32_t kBannerChoiceLimit = 30;
-
-// Hourglass for the life of a step, the normal pointer after it whatever happens.
-class WaitCursor {
-public:
-    WaitCursor() { App_ShowWaitCursor(); }
-    ~WaitCursor() { App_RestoreCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 QStringList responsesQuestion(const QString& includeNotAnswered)
 {
@@ -157,7 +149,7 @@ void Preso_VodoDodezor(
         const QString script = p.appData().ReservedFile(QStringLiteral("autopres.wzu"));
         if (!wizards.runWizard(script, writableReserved(p, QStringLiteral("autopres.wzf"))))
             return;
-        WaitCursor wait;
+        AppWaitCursor wait;
         const LastWizardAnswers& answers = *wizards.answers;
         const bool titlesFromText = answers.value(QStringLiteral("ChartTitle")).trimmed() == QLatin1String("1");
         const int slideChoice = answers.value(QStringLiteral("SlideChoice")).trimmed().toInt();
@@ -217,7 +209,7 @@ void Preso_BuildBannerSlides(const PresentationContext& p, const LastWizardAnswe
     VlmSurvey& survey, const QString& answer, const CoreCollection& candidates)
 {
     guarded(QStringLiteral("Preso_BuildBannerSlides"), [&] {
-        WaitCursor wait;
+        AppWaitCursor wait;
         Questionnaire& questionnaire = questionnaireOf(survey);
         QString choices, headings, values;
         for (const QString& index : answer.split(u'|', Qt::SkipEmptyParts)) {
@@ -269,7 +261,7 @@ void Preso_BuildCrosstabSlide(const PresentationContext& p, const LastWizardAnsw
     const QString& crosstabAnswer, const CoreCollection& crosstabCandidates)
 {
     guarded(QStringLiteral("Preso_BuildCrosstabSlide"), [&] {
-        WaitCursor wait;
+        AppWaitCursor wait;
         Questionnaire& questionnaire = questionnaireOf(survey);
         QString choices, headings, values;
         candidateQuestion(questionnaire, bannerCandidates, String_LeftUpTo(bannerAnswer, QStringLiteral("|")).toInt())
