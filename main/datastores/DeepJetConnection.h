@@ -51,12 +51,12 @@ public:
         Questionnaire* Questionnaire = nullptr) override;
     bool DeleteRecord(const QString& Key) override;
 
-    // Reads by record and by field, the later answer row with a value winning.
-    std::optional<FieldDictionary> GetRecord(const QString& Key) override;
-    CoreCollection GetRecordData(const QString& Key) override;
+    // Reads by field and by record, the later answer row with a value winning.
     std::optional<CoreCollection> GetFieldData(const QString& QstHeading) override;
     QString GetFieldValue(const QString& Key, const QString& FieldHeading) override;
     std::vector<double> GetFieldDataAsDoubleArray(const QString& QstHeading) override;
+    std::optional<FieldDictionary> GetRecord(const QString& Key) override;
+    CoreCollection GetRecordData(const QString& Key) override;
     // The respondent rows.
     int64_t GetRecordCount() override;
 

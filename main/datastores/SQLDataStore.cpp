@@ -437,13 +437,8 @@ int64_t SQLDataConnection::newRecordNumber()
 
 bool SQLDataConnection::reconnectForRetry(int& retries)
 {
-    if (!mCanReopen || !isConnectionFailure(mConnection->lastSqlState()) || retries >= 3)
+    if (!closeLostConnection(retries))
         return false;
-    ++retries;
-    try {
-        mConnection->close();
-    } catch (const AppError&) {
-    }
     const bool inBatch = mBatch != nullptr;
     mBatch.reset(); // its transaction went with the connection, and the numbers it drew
     mReservedNext = 0;

@@ -172,6 +172,11 @@ QString SqlResponseStore::SurveyTableManager() const
 
 bool SqlResponseStore::ReopenAfterLostConnection(int& retries)
 {
+    return closeLostConnection(retries) && OpenConnection(mDescriptor);
+}
+
+bool SqlResponseStore::closeLostConnection(int& retries)
+{
     if (!mCanReopen || !isConnectionFailure(mConnection->lastSqlState()) || retries >= 3)
         return false;
     ++retries;
@@ -179,7 +184,7 @@ bool SqlResponseStore::ReopenAfterLostConnection(int& retries)
         mConnection->close();
     } catch (const AppError&) {
     }
-    return OpenConnection(mDescriptor);
+    return true;
 }
 
 int64_t SqlResponseStore::drawRecordNumber(int64_t count)

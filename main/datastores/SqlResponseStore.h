@@ -103,6 +103,10 @@ protected:
     // above 1 the numbers up to the one returned are drawn together (the first is the returned
     // one - count + 1).
     int64_t drawRecordNumber(int64_t count = 1);
+    // The first half of ReopenAfterLostConnection: after a failure of the connection itself,
+    // with retries left and a descriptor to open again, counts the retry, closes the connection
+    // and gives true; false, nothing done, otherwise.
+    bool closeLostConnection(int& retries);
     // Lets the user pick a survey of the survey table manager (each name once) through the ask;
     // empty after Cancel, or after a failure shown in the "Database Error" box under `procedure`.
     QString pickSurvey(const QString& procedure);
