@@ -66,8 +66,10 @@ QString withBase(const QString& base, const char* suffix)
 
 } // namespace
 
+// Both SQL stores log under the name "SQLDataConnection.": whoever reads the diagnostics finds
+// every SQL store's failures under one name.
 DeepSqlConnection::DeepSqlConnection(Prompter& prompts, SqlAsk ask)
-    : SqlResponseStore(prompts, std::move(ask), QStringLiteral("DeepSqlConnection"))
+    : SqlResponseStore(prompts, std::move(ask), QStringLiteral("SQLDataConnection"))
 {
 }
 

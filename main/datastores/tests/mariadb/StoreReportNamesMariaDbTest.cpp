@@ -1,6 +1,6 @@
-// Each SQL response store reports a failure under its own class name, in the operations the two
-// stores share (opening, dropping a table) as in their own (the data table's columns): a report
-// under the other store's name sends whoever reads the diagnostics to the wrong store.
+// Both SQL response stores report a failure under the one name "SQLDataConnection.", in the
+// operations the two stores share (opening, dropping a table) as in their own (the data table's
+// columns), and never under a file store's name.
 #include "testsupport/mariadb/MariaDbTestSupport.h"
 
 #include "datastores/DeepSqlConnection.h"
@@ -17,11 +17,12 @@ using MariaDbTest::MariaDbFixture;
 namespace {
 
 const QStringList kStoreNames { QStringLiteral("JetDataConnection."), QStringLiteral("DeepJetConnection."),
-    QStringLiteral("SQLDataConnection."), QStringLiteral("DeepSqlConnection.") };
+    QStringLiteral("SQLDataConnection."), QStringLiteral("DeepSqlConnection."), QStringLiteral("SqlResponseStore."),
+    QStringLiteral("FileResponseStore.") };
 
 using SqlStoreReports = MariaDbFixture;
 
-TEST_F(SqlStoreReports, EachStoreReportsUnderItsOwnName)
+TEST_F(SqlStoreReports, BothStoresReportUnderTheSqlStoresName)
 {
     ScriptedPrompter prompter;
     using Make = std::function<std::unique_ptr<SqlResponseStore>()>;
@@ -44,13 +45,13 @@ TEST_F(SqlStoreReports, EachStoreReportsUnderItsOwnName)
         { "wide: a descriptor of five fields", [&] { EXPECT_FALSE(wide()->OpenConnection(fiveFields)); },
             QStringLiteral("SQLDataConnection.OpenConnection") },
         { "deep: a descriptor of five fields", [&] { EXPECT_FALSE(deep()->OpenConnection(fiveFields)); },
-            QStringLiteral("DeepSqlConnection.OpenConnection") },
+            QStringLiteral("SQLDataConnection.OpenConnection") },
         { "wide: dropping a missing table",
             [&] { EXPECT_FALSE(onMissingTable(wide)->DropTable(QStringLiteral("NoSuchSurvey"))); },
             QStringLiteral("SQLDataConnection.DropTable") },
         { "deep: dropping a missing table",
             [&] { EXPECT_FALSE(onMissingTable(deep)->DropTable(QStringLiteral("NoSuchSurvey"))); },
-            QStringLiteral("DeepSqlConnection.DropTable") },
+            QStringLiteral("SQLDataConnection.DropTable") },
         { "wide: the columns of a missing table",
             [&] {
                 auto store = onMissingTable(wide);
@@ -62,7 +63,7 @@ TEST_F(SqlStoreReports, EachStoreReportsUnderItsOwnName)
                 auto store = onMissingTable(deep);
                 EXPECT_FALSE(static_cast<DeepSqlConnection&>(*store).FieldNames());
             },
-            QStringLiteral("DeepSqlConnection.FieldNames") },
+            QStringLiteral("SQLDataConnection.FieldNames") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
