@@ -23,6 +23,7 @@
 #include "model/Questionnaire.h"
 #include "questions/QuestionClasses.h"
 #include "richtext/RichText.h"
+#include "richtext/RichTextLook.h"
 #include "styledtext/StyledTextParser.h"
 
 #include <QAbstractEventDispatcher>
@@ -162,7 +163,7 @@ void DesignerOpensPlainText(benchmark::State& state)
             return;
         }
         QTextDocument document;
-        QFont font(RichText::defaultFamily());
+        QFont font(RichText_DefaultFamily());
         font.setPointSize(12);
         document.setDefaultFont(font);
         document.setTextWidth(width);

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     tx.SelectionHtml();
     for (int line = 0; line < tx.LineCount(); ++line)
         TX9_GetLineText(tx, line);
-    tx.Fields();
-    tx.Images();
+    tx.fields().Fields();
+    tx.pictures().Images();
     return 0;
 }

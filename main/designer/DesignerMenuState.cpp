@@ -51,7 +51,7 @@ bool tabSettingOn(const char* key)
 // A table can be made at the caret only outside a table.
 bool canInsertTable(const RichText& tx)
 {
-    return tx.TableAtCaret() == 0;
+    return tx.tables().TableAtCaret() == 0;
 }
 
 // What every menu's refresh starts from: the shared bar's tools and the view shown. None when
@@ -151,9 +151,9 @@ void DesignerMenuState::UpdateInsertMenu()
         normal && properties && properties->SurveyType == WebProperties::SurveyMasterPanel && properties->StoreToTable);
     bool inFirstColumnOfLastRow = false;
     if (normal) {
-        const int table = mTXNormal.TableAtCaret();
-        inFirstColumnOfLastRow = table != 0 && mTXNormal.TableCaretRow() == mTXNormal.TableRows(table)
-            && mTXNormal.TableCaretColumn() == 1;
+        const int table = mTXNormal.tables().TableAtCaret();
+        inFirstColumnOfLastRow = table != 0 && mTXNormal.tables().TableCaretRow() == mTXNormal.tables().TableRows(table)
+            && mTXNormal.tables().TableCaretColumn() == 1;
     }
     tools.enable("miIPipedChoices", normal && InstallationFacts::current().isVelmora() && inFirstColumnOfLastRow);
 }
@@ -196,7 +196,7 @@ void DesignerMenuState::UpdateFormatMenu()
         tools.enable("miOUnderline", normal);
         tools.tick("miOUnderline", normal && mTXNormal.FontUnderline() == 1);
     });
-    step([&] { tools.tick("miIBullet", normal && mTXNormal.ListType() == 2); });
+    step([&] { tools.tick("miIBullet", normal && mTXNormal.paragraphs().ListType() == 2); });
 }
 
 void DesignerMenuState::UpdateToolsMenu()
@@ -214,17 +214,17 @@ void DesignerMenuState::UpdateTxTableMenu()
     for (const char* name : { "miTXTInsert", "miTXTDelete", "miTXTSelect" })
         tools.enable(name, normal);
     tools.enable("miTXTInsertTable", normal && canInsertTable(mTXNormal));
-    const bool columnIn = normal && mTXNormal.TableCanInsertColumn();
+    const bool columnIn = normal && mTXNormal.tables().TableCanInsertColumn();
     tools.enable("miTXTInsertColumnsLeft", columnIn);
     tools.enable("miTXTInsertColumnsRight", columnIn);
-    const bool rowsIn = normal && mTXNormal.TableCanInsertRow();
+    const bool rowsIn = normal && mTXNormal.tables().TableCanInsertRow();
     tools.enable("miTXTInsertRowsAbove", rowsIn);
     tools.enable("miTXTInsertRowsBelow", rowsIn);
-    const bool rowsOut = normal && mTXNormal.TableCanDeleteRows();
+    const bool rowsOut = normal && mTXNormal.tables().TableCanDeleteRows();
     tools.enable("miTXTDeleteTable", rowsOut);
     tools.enable("miTXTDeleteRows", rowsOut);
-    tools.enable("miTXTDeleteColumn", normal && mTXNormal.TableCanDeleteColumn());
-    const bool inTable = normal && mTXNormal.TableAtCaret() != 0;
+    tools.enable("miTXTDeleteColumn", normal && mTXNormal.tables().TableCanDeleteColumn());
+    const bool inTable = normal && mTXNormal.tables().TableAtCaret() != 0;
     for (const char* name : { "miTXTSelectTable", "miTXTSelectRow", "miTXTSelectCell" })
         tools.enable(name, inTable);
     const bool gridLines = normal && mTXNormal.TableGridLines();
@@ -247,17 +247,17 @@ void DesignerMenuState::UpdateQDTableMenu()
         return;
     const auto& [tools, view, normal] = *run;
     tools.enable("miQTInsert", normal && canInsertTable(mTXNormal));
-    tools.enable("miQTDelete", normal && mTXNormal.TableCanDeleteRows());
+    tools.enable("miQTDelete", normal && mTXNormal.tables().TableCanDeleteRows());
     if (!normal) {
         for (const char* name :
             { "miQTHeadingInsert", "miQTHeadingDelete", "miQTCategoryInsert", "miQTCategoryDelete", "miQTSideDelete" })
             tools.enable(name, false);
     } else {
         // Outside a table the control reads 0 rows and columns for table 0.
-        const int table = mTXNormal.TableAtCaret();
-        const int rows = mTXNormal.TableRows(table);
-        const int columns = mTXNormal.TableColumns(table);
-        const int column = mTXNormal.TableCaretColumn();
+        const int table = mTXNormal.tables().TableAtCaret();
+        const int rows = mTXNormal.tables().TableRows(table);
+        const int columns = mTXNormal.tables().TableColumns(table);
+        const int column = mTXNormal.tables().TableCaretColumn();
         const bool own = InstallationFacts::current().isVelmora();
         tools.enable("miQTHeadingInsert", table != 0 && rows < 3);
         tools.show("miQTHeadingInsert", own && (table == 0 || rows < 3));
@@ -269,8 +269,8 @@ void DesignerMenuState::UpdateQDTableMenu()
         tools.show("miQTCategoryDelete", own && rows > 1);
         tools.enable("miQTSideDelete", columns > 2 && column > 1);
     }
-    const bool columnIn = normal && mTXNormal.TableCanInsertColumn();
-    tools.enable("miQTSideLeft", mTXNormal.TableCaretColumn() > 1 && columnIn);
+    const bool columnIn = normal && mTXNormal.tables().TableCanInsertColumn();
+    tools.enable("miQTSideLeft", mTXNormal.tables().TableCaretColumn() > 1 && columnIn);
     tools.enable("miQTSideRight", columnIn);
     tools.bar.recalcLayout();
 }

@@ -45,7 +45,7 @@ constexpr int kHeadingRows = 3;
 // The caret at the start of the table's first cell.
 void toFirstRow(RichText& tx, int table)
 {
-    tx.setSelStart(std::max(0, tx.CellStart(table, 1, 1) - 1));
+    tx.setSelStart(std::max(0, tx.tables().CellStart(table, 1, 1) - 1));
 }
 
 // The caret's row deleted.
@@ -111,7 +111,7 @@ bool QuestionnaireDesigner::MenuCommands_Insert(CommandBarTool& Tool)
             } else if (is(Tool, "miIHyperlink")) {
                 TX9_InsertHyperlink(tx);
             } else if (is(Tool, "miIBullet")) {
-                TX9_ToggleBullet(tx, tx.ListType() == 1);
+                TX9_ToggleBullet(tx, tx.paragraphs().ListType() == 1);
             } else if (is(Tool, "miICalculation")) {
                 Calculator::Af_Open(prompts(), services().helpViewer, tx, this);
             } else {
@@ -175,11 +175,11 @@ bool QuestionnaireDesigner::MenuCommands_Format(CommandBarTool& Tool)
             } catch (const AppError&) {
             }
         } else if (is(Tool, "miOAlignLeft")) {
-            tx.setAlignment(RichTextAlign::Left);
+            tx.paragraphs().setAlignment(RichTextAlign::Left);
         } else if (is(Tool, "miOAlignRight")) {
-            tx.setAlignment(RichTextAlign::Right);
+            tx.paragraphs().setAlignment(RichTextAlign::Right);
         } else if (is(Tool, "miOAlignCenter")) {
-            tx.setAlignment(RichTextAlign::Center);
+            tx.paragraphs().setAlignment(RichTextAlign::Center);
         } else {
             Debug_NotImplemented();
         }
@@ -236,16 +236,16 @@ bool QuestionnaireDesigner::MenuCommands_QDTable(CommandBarTool& Tool)
     RichText& tx = mTXNormal;
     int table = 0;
     try {
-        table = tx.TableAtCaret();
+        table = tx.tables().TableAtCaret();
     } catch (const AppError& e) {
         Debug_Log(e.number(), e.text(), procedure("MenuCommands_QDTable"));
         return false;
     }
     return guarded(procedure("MenuCommands_QDTable"), true, [&] {
         // The shape at the caret as it is now, whatever the tools showed when clicked.
-        const int rows = tx.TableRows(table);
-        const int columns = tx.TableColumns(table);
-        const int column = tx.TableCaretColumn();
+        const int rows = tx.tables().TableRows(table);
+        const int columns = tx.tables().TableColumns(table);
+        const int column = tx.tables().TableCaretColumn();
         if (is(Tool, "miQTInsert")) {
             QD_InsertTableQuestion();
         } else if (is(Tool, "miQTDelete")) {
@@ -257,7 +257,7 @@ bool QuestionnaireDesigner::MenuCommands_QDTable(CommandBarTool& Tool)
             if (table != 0 && rows < kHeadingRows) {
                 toFirstRow(tx, table);
                 TX9_TableInsertRowsAbove(tx);
-                if (tx.TableRows(table) == 2) {
+                if (tx.tables().TableRows(table) == 2) {
                     toFirstRow(tx, table);
                     TX9_TableInsertRowsAbove(tx);
                 }
@@ -275,11 +275,11 @@ bool QuestionnaireDesigner::MenuCommands_QDTable(CommandBarTool& Tool)
             }
         } else if (is(Tool, "miQTCategoryDelete")) {
             // The heading row goes with the category row.
-            if (table != 0 && tx.TableRows(table) == kHeadingRows) {
+            if (table != 0 && tx.tables().TableRows(table) == kHeadingRows) {
                 toFirstRow(tx, table);
                 deleteCaretRow(tx);
             }
-            if (table != 0 && tx.TableRows(table) == 2) {
+            if (table != 0 && tx.tables().TableRows(table) == 2) {
                 toFirstRow(tx, table);
                 deleteCaretRow(tx);
             }

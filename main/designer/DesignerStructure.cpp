@@ -44,10 +44,10 @@ constexpr int kBreaksBeforeQuestions = 3;
 void writePlaceholder(RichText& tx, const QString& prompt)
 {
     tx.setTextColor(kPromptGrey);
-    const int id = tx.FieldInsert(prompt);
-    tx.setFieldEditable(id, false);
-    tx.setFieldDeletable(id, true);
-    tx.setFieldTag(tx.CurrentField(), QStringLiteral("Place Holder"));
+    const int id = tx.fields().FieldInsert(prompt);
+    tx.fields().setFieldEditable(id, false);
+    tx.fields().setFieldDeletable(id, true);
+    tx.fields().setFieldTag(tx.fields().CurrentField(), QStringLiteral("Place Holder"));
     tx.setTextColor(0);
 }
 
@@ -173,7 +173,7 @@ void QuestionnaireDesigner::QD_InsertTableQuestion()
         const int caret = tx.SelStart();
         if (caret > 1) {
             tx.setSelStart(caret - 1);
-            const bool afterTable = tx.TableAtCaret() != 0;
+            const bool afterTable = tx.tables().TableAtCaret() != 0;
             tx.setSelStart(caret);
             if (afterTable)
                 tx.setSelText(QStringLiteral("\r\n"));
@@ -183,7 +183,7 @@ void QuestionnaireDesigner::QD_InsertTableQuestion()
         if (table == 0)
             return;
         const auto prompt = [&](int row, int column, const QString& text) {
-            tx.setSelStart(tx.CellStart(table, row, column) - 1);
+            tx.setSelStart(tx.tables().CellStart(table, row, column) - 1);
             writePlaceholder(tx, text);
         };
         prompt(rows, 1, QStringLiteral("Insert Topics"));

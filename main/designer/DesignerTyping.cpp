@@ -13,6 +13,8 @@
 #include "mainwindow/QuickStyleCombo.h"
 #include "model/Questionnaire.h"
 #include "richtext/QuickStyles.h"
+#include "richtext/RichTextLook.h"
+#include "richtext/RichTextPlainText.h"
 #include "richtext/TX9_TextHelpers.h"
 #include "richtextui/AutoCorrect.h"
 #include "richtextui/ImageProperties.h"
@@ -139,7 +141,7 @@ void DesignerTyping::TXNormal_SelChange()
     mInSelChange = true;
     mStyleComboLive = false;
     guarded(procedure("TXNormal_SelChange"), [&] {
-        if (const int field = mTXNormal.FieldAtCaret(); field != 0)
+        if (const int field = mTXNormal.fields().FieldAtCaret(); field != 0)
             QD_ClearPlaceholder(field);
         // The style is read with the caret at its line's start; the user's selection comes back
         // as it was, its anchor included, so a selection being dragged goes on.
@@ -162,11 +164,11 @@ void DesignerTyping::TXNormal_SelChange()
 
 void DesignerTyping::QD_ClearPlaceholder(int field)
 {
-    if (mTXNormal.FieldTag(field) != QLatin1String("Place Holder"))
+    if (mTXNormal.fields().FieldTag(field) != QLatin1String("Place Holder"))
         return;
-    mTXNormal.setCurrentField(field);
+    mTXNormal.fields().setCurrentField(field);
     // The grey prompt goes with its field: the cell is left empty for the user's text.
-    mTXNormal.FieldRemove(field, false);
+    mTXNormal.fields().FieldRemove(field, false);
     mTXNormal.setSelLength(0);
     mTXNormal.setTextColor(0);
 }
@@ -187,7 +189,7 @@ int DesignerTyping::QD_GetStyle()
     };
     while (line > 0) {
         const int start = mTXNormal.LineFirstPosition(line);
-        if (start <= 0 || hardEnd(mTXNormal.charAt(start - 1)))
+        if (start <= 0 || hardEnd(RichTextPlainText::charAt(*mTXNormal.document(), start - 1)))
             break;
         --line;
     }
@@ -216,7 +218,7 @@ void DesignerTyping::TXNormal_KeyPress(int& KeyAscii)
         // A key typed straight after a choice symbol is written in the default font.
         step("TXNormal_KeyPress", [&] {
             if (tx.FontName() == QLatin1String("Wingdings"))
-                tx.setFontName(RichText::defaultFamily());
+                tx.setFontName(RichText_DefaultFamily());
         });
         return;
     }
@@ -262,7 +264,7 @@ void DesignerTyping::TXNormal_KeyPress(int& KeyAscii)
             QStyleEx_Insert(tx, style, QString(), true);
             return;
         }
-        const QString rest = tx.textRange(caret, lineEnd);
+        const QString rest = RichTextPlainText::range(*tx.document(), caret, lineEnd);
         static const QRegularExpression kText(QStringLiteral("[^\\s_]+"));
         if (!kText.match(rest).hasMatch()) {
             // Only blanks and a specify item's underscores follow: they stay on the old line.
@@ -344,14 +346,14 @@ void DesignerTyping::TXNormal_EditRefresh()
 void DesignerTyping::TXNormal_PictureDoubleClick(int position)
 {
     try {
-        const QString file = mTXNormal.ImageFile(position);
+        const QString file = mTXNormal.pictures().ImageFile(position);
         Questionnaire* questionnaire = mOwner.questionnaire();
         if (file.isEmpty() || !questionnaire)
             return;
         ImageProperties dialog(*mServices.prompter, mOwner.window);
         const std::shared_ptr<SurveyImage> image = dialog.Af_Open(*questionnaire, file);
         if (image && image->ImagePath() != file)
-            mTXNormal.setImageFile(position, image->ImagePath());
+            mTXNormal.pictures().setImageFile(position, image->ImagePath());
     } catch (const AppError&) {
         // The picture stays as it was.
     }

@@ -272,7 +272,7 @@ void DesignerViewSet::fitNormalTables()
         // Table ids are given from 1 upwards; the next one is past every table there is.
         const int past = RichTextProperties::nextTableId(*doc);
         for (int id = 1; id < past; ++id) {
-            if (mTXNormal.table(id))
+            if (mTXNormal.tables().table(id))
                 TX9_TableFitColumns(mTXNormal, id);
         }
     } catch (const AppError&) {

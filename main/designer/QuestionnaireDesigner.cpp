@@ -14,6 +14,7 @@
 #include "model/QuestionnaireOpen.h"
 #include "model/QuestionnaireOpening.h"
 #include "richtext/RichTextFileKinds.h"
+#include "richtext/RichTextLook.h"
 #include "richtext/RichTextProperties.h"
 #include "richtext/RichTextUnits.h"
 #include "richtext/TX9_TextHelpers.h"
@@ -238,7 +239,7 @@ void QuestionnaireDesigner::Form_Load()
         }
     };
     attempt([this] { DocumentWindows::setKind(this, kKind); });
-    const QString font = RichText::defaultFamily();
+    const QString font = RichText_DefaultFamily();
     for (RichText* tx : { &mTXNormal, &mTXTemp }) {
         attempt([&] {
             RichTextBracket quiet(*tx);
@@ -247,7 +248,7 @@ void QuestionnaireDesigner::Form_Load()
             tx->setPageMargins(0, tx->PageMarginT(), 0, tx->PageMarginB());
             tx->setTableGridLines(true);
             tx->setReadOnly(false);
-            tx->setTabStops(normalTabStops());
+            tx->paragraphs().setTabStops(normalTabStops());
         });
     }
     // The working copy is only written into and read (the parse reads a copy of the Normal
@@ -266,11 +267,11 @@ void QuestionnaireDesigner::Form_Load()
         }
         email.setPageSize(kLetterWidth, kLetterHeight);
         source.setPageSize(2 * kLetterWidth, kLetterHeight);
-        paper.setFontName(RichText::defaultFamily());
+        paper.setFontName(RichText_DefaultFamily());
         paper.setPageSize(kLetterWidth, kLetterHeight);
         paper.setTableGridLines(false);
         paper.setReadOnly(true);
-        paper.setTabStops(normalTabStops());
+        paper.paragraphs().setTabStops(normalTabStops());
         for (RichText* tx : { &email, &paper, &source })
             tx->setPageMargins(kInch, tx->PageMarginT(), kInch, tx->PageMarginB());
     });

@@ -8,6 +8,7 @@
 #include "host/gui/CommandBarBand.h"
 #include "invitations/core/SurveyInvite.h"
 #include "model/QuestionnaireOpen.h"
+#include "richtext/RichTextLook.h"
 #include "richtextui/RichTextView.h"
 #include "richtextui/SpellingDialogs.h"
 
@@ -42,7 +43,7 @@ InvitationMessage::InvitationMessage(Window window)
     mTXNormalView->setObjectName(QStringLiteral("TXNormal"));
     mTXNormalView->setScrollBars(2);
 
-    mTXNormal.setFontName(RichText::defaultFamily());
+    mTXNormal.setFontName(RichText_DefaultFamily());
     mTXNormal.setPageSize(0, mTXNormal.PageHeight());
     connect(mTXNormalView, &RichTextView::textChanged, this, &InvitationMessage::onMessageChanged);
     connect(mTXNormalView, &RichTextView::selectionMoved, this, [this] {

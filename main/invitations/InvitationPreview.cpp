@@ -9,6 +9,7 @@
 #include "invitations/InvitationList.h"
 #include "invitations/core/InvitationMailing.h"
 #include "invitations/core/SurveyInvite.h"
+#include "richtext/RichTextLook.h"
 #include "richtextui/RichTextView.h"
 
 #include <QFrame>
@@ -81,7 +82,7 @@ InvitationPreview::InvitationPreview(Window window)
     bar->addWidget(mLblNumRecords);
     bar->addStretch(1);
 
-    mTXPreview.setFontName(RichText::defaultFamily());
+    mTXPreview.setFontName(RichText_DefaultFamily());
     mTXPreview.setPageSize(0, mTXPreview.PageHeight());
     mTXPreview.setReadOnly(true);
 }

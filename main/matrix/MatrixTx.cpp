@@ -14,6 +14,7 @@
 #include "richtext/MarksFont.h"
 #include "richtext/QuickStyles.h"
 #include "richtext/RichText.h"
+#include "richtext/RichTextLook.h"
 #include "richtext/TX9_Editing.h"
 #include "richtext/TX9_TextHelpers.h"
 #include "textlib/String_Pieces.h"
@@ -27,7 +28,7 @@ const QString kLineEnd = QStringLiteral("\r\n");
 // The caret to the start of a cell's text.
 void toCell(RichText& tx, int table, int row, int column)
 {
-    const int start = tx.CellStart(table, row, column);
+    const int start = tx.tables().CellStart(table, row, column);
     if (start == 0)
         throw AppError(9, QStringLiteral("Table %1 has no cell %2, %3.").arg(table).arg(row).arg(column));
     tx.setSelStart(start - 1);
@@ -36,7 +37,7 @@ void toCell(RichText& tx, int table, int row, int column)
 // The caret to the first position after the table, where the next element writes.
 void afterTable(RichText& tx, int table)
 {
-    if (const QTextTable* t = tx.table(table))
+    if (const QTextTable* t = tx.tables().table(table))
         tx.setSelStart(t->lastPosition() + 1);
 }
 
@@ -66,7 +67,7 @@ void writeGroupHead(RichText& tx, ITableElement& group, int table, int rows, int
 void setBorders(RichText& tx, int table, int row, int column, std::initializer_list<TableCellAttribute> edges)
 {
     for (const TableCellAttribute edge : edges)
-        tx.setCellAttribute(table, row, column, edge, 1);
+        tx.tables().setCellAttribute(table, row, column, edge, 1);
 }
 
 } // namespace
@@ -141,7 +142,7 @@ void ChoiceTable::CreateTxButtons(RichText& txControl, int Symbol, int First, in
 void ChoiceTable::GenerateTxFormat(RichText& txControl, int TableID, int Element)
 {
     guarded(QStringLiteral("GenerateTxFormat"), [&] {
-        const int rows = txControl.TableRows(TableID);
+        const int rows = txControl.tables().TableRows(TableID);
         const int column = Element + 1;
         writeGroupHead(txControl, *this, TableID, rows, column);
         if (rows == 2 || rows == 3)
@@ -183,7 +184,7 @@ void ChoiceTable::GenerateTxPaper(RichText& txControl)
                 txControl.setSelText(mark);
             }
         }
-        txControl.setFontName(RichText::defaultFamily());
+        txControl.setFontName(RichText_DefaultFamily());
         afterTable(txControl, table);
         txControl.setSelText(kLineEnd);
     });
@@ -194,7 +195,7 @@ void ChoiceTable::GenerateTxPaper(RichText& txControl)
 void TextTable::GenerateTxFormat(RichText& txControl, int TableID, int Element)
 {
     guarded(QStringLiteral("GenerateTxFormat"), [&] {
-        const int rows = txControl.TableRows(TableID);
+        const int rows = txControl.tables().TableRows(TableID);
         const int column = Element + 1;
         writeGroupHead(txControl, *this, TableID, rows, column);
         toCell(txControl, TableID, rows, column);

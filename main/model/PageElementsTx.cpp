@@ -9,6 +9,7 @@
 
 #include "richtext/LineEnds.h"
 #include "richtext/RichText.h"
+#include "richtext/RichTextPlainText.h"
 #include "richtext/TX9_TextHelpers.h"
 
 namespace {
@@ -24,7 +25,8 @@ void PageBreak::GenerateTxFormat(RichText& txControl)
     // on purpose), the break ends an empty paragraph of its own, which the parser reads back as
     // a break and nothing else.
     const int before = txControl.SelStart() - 1;
-    if (txControl.SelLength() == 0 && LineEndAt(txControl, before) && txControl.charAt(before) != u'\f')
+    if (txControl.SelLength() == 0 && LineEndAt(txControl, before)
+        && RichTextPlainText::charAt(*txControl.document(), before) != u'\f')
         txControl.select(before, 1);
     txControl.setSelText(QStringLiteral("\f"));
 }

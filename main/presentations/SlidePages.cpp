@@ -44,7 +44,7 @@ void appendChart(const PresentationContext& p, const SlideDocumentTools& tools)
     const int textWidth = target.PageWidth() - target.PageMarginL() - target.PageMarginR();
     const int scale = SlidePages_PictureScale(textWidth, qRound(picture.width() * RichTextUnits::kTwipsPerUnit));
     target.setSelStart(target.TextLength());
-    const bool inserted = target.ImageInsert(file, scale, scale);
+    const bool inserted = target.pictures().ImageInsert(file, scale, scale);
     File_Delete(file);
     if (!inserted)
         throw AppError(Rt::ErrInvalidPicture, QStringLiteral("The chart's picture could not be inserted."));

@@ -343,11 +343,11 @@ bool frmPreso::FormatMenuCommands(CommandBarTool& Tool)
             else
                 mServices.formatPainter->end();
         } else if (is(Tool, "miOAlignLeft")) {
-            tx.setAlignment(RichTextAlign::Left);
+            tx.paragraphs().setAlignment(RichTextAlign::Left);
         } else if (is(Tool, "miOAlignRight")) {
-            tx.setAlignment(RichTextAlign::Right);
+            tx.paragraphs().setAlignment(RichTextAlign::Right);
         } else if (is(Tool, "miOAlignCenter")) {
-            tx.setAlignment(RichTextAlign::Center);
+            tx.paragraphs().setAlignment(RichTextAlign::Center);
         } else if (is(Tool, "miOFontColor")) {
             TX9_FormatColorDialog(tx);
         } else {

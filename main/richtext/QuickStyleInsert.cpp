@@ -6,6 +6,7 @@
 #include "richtext/TX9_TextHelpers.h"
 
 #include "host/Debug.h"
+#include "richtext/RichTextLook.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ QString fontToReturnTo(const RichText& tx)
 {
     const QString font = tx.FontName();
     if (font.isEmpty() || font.compare(kStoredMarksFamily, Qt::CaseInsensitive) == 0)
-        return RichText::defaultFamily();
+        return RichText_DefaultFamily();
     return font;
 }
 
@@ -23,7 +24,7 @@ QString fontToReturnTo(const RichText& tx)
 void writeMarks(RichText& tx, int style, const QString& returnFont)
 {
     const QuickStyle& marks = QuickStyles().at(style);
-    if (tx.TableAtCaret() == 0 || style == QuickStyleNo::QuestionHeading)
+    if (tx.tables().TableAtCaret() == 0 || style == QuickStyleNo::QuestionHeading)
         tx.setSelText(marks.Prefix);
     if (!marks.Symbol.isEmpty()) {
         tx.setFontName(kStoredMarksFamily);
@@ -43,8 +44,8 @@ void checkStyle(int style)
 
 int QStyleEx_GetLineStyle(RichText& tx, int line)
 {
-    const int table = tx.TableAtCaret();
-    if (table != 0 && tx.TableCaretColumn() == 1 && tx.TableColumns(table) > 1)
+    const int table = tx.tables().TableAtCaret();
+    if (table != 0 && tx.tables().TableCaretColumn() == 1 && tx.tables().TableColumns(table) > 1)
         return QuickStyleNo::TableQuestion;
     int index = line;
     return QStyleEx_GetTextStyle(TX9_GetLineText(tx, index).text);

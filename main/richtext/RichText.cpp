@@ -2,9 +2,9 @@
 // memory copies and HTML. Formats, tables, fields and pictures are in the RichText*.cpp beside.
 #include "richtext/RichText.h"
 
-#include "appenv/App_Init.h"
 #include "richtext/RichTextDocument.h"
 #include "richtext/RichTextHtmlWriter.h"
+#include "richtext/RichTextLook.h"
 #include "richtext/RichTextPlainText.h"
 #include "richtext/RichTextProperties.h"
 #include "richtext/RichTextUnits.h"
@@ -44,23 +44,20 @@ QImage* layoutDevice()
 
 } // namespace
 
-QString RichText::defaultFamily()
-{
-    const QString& family = DefaultFontName();
-    return family.isEmpty() ? QStringLiteral("Arial") : family;
-}
-
 RichText::RichText(QObject* parent)
     : QObject(parent)
     , mDoc(new RichTextDocument(this))
     , mSelection(mDoc)
     , mLayout(*mDoc)
     , mUndo(*mDoc)
-    , mFields(*mDoc)
     , mFormats(*mDoc)
+    , mTables(*this, mFormats, [this](const QTextCursor& cursor) { afterEdit(cursor); })
+    , mFields(*this, mFormats, [this](const QTextCursor& cursor) { afterEdit(cursor); })
+    , mPictures(*this, mFormats, [this](const QTextCursor& cursor) { afterEdit(cursor); })
+    , mParagraphs(*this, mFormats)
 {
     mDoc->documentLayout()->setPaintDevice(layoutDevice());
-    QFont font(defaultFamily());
+    QFont font(RichText_DefaultFamily());
     font.setPointSize(kDefaultPoints);
     mDoc->setDefaultFont(font);
     resetRoot();
@@ -155,52 +152,9 @@ int RichText::TextLength() const
     return mDoc->characterCount() - 1;
 }
 
-QChar RichText::charAt(int position) const
-{
-    if (position < 0 || position >= TextLength())
-        return QChar();
-    const QChar c = mDoc->characterAt(position);
-    if (c == QChar::ParagraphSeparator) {
-        const QTextBlock block = mDoc->findBlock(position);
-        return block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter ? QChar(u'\f') : QChar(u'\n');
-    }
-    if (RichTextPlainText::isStructureMark(c))
-        return QChar(u'\n');
-    if (c == QChar::LineSeparator)
-        return QChar(u'\v');
-    return c;
-}
-
 QString RichText::Text() const
 {
-    return textRange(0, TextLength());
-}
-
-QString RichText::textRange(int start, int end) const
-{
-    const int length = TextLength();
-    start = std::clamp(start, 0, length);
-    end = std::clamp(end, start, length);
-    QString text;
-    text.reserve(end - start);
-    for (QTextBlock block = mDoc->findBlock(start); block.isValid() && block.position() < end; block = block.next()) {
-        const int at = block.position();
-        const QString part = block.text();
-        const int from = std::max(start - at, 0);
-        const int to = std::min(end - at, int(part.size()));
-        if (to > from) {
-            const qsizetype first = text.size();
-            text += QStringView(part).mid(from, to - from);
-            std::replace(text.begin() + first, text.end(), QChar(QChar::LineSeparator), QChar(u'\v'));
-        }
-        const int mark = at + block.length() - 1;
-        if (mark >= start && mark < end)
-            text += mDoc->characterAt(mark) == QChar::ParagraphSeparator
-                    && (block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter)
-                ? u'\f'
-                : u'\n';
-    }
-    return text;
+    return RichTextPlainText::range(*mDoc, 0, TextLength());
 }
 
 void RichText::setText(const QString& text)
@@ -545,18 +499,12 @@ bool RichText::LoadFromMemory(const RichTextMemory& memory, bool atSelection)
 
 QString RichText::SelectionHtml() const
 {
-    return RichTextHtmlWriter(*mDoc, defaultFamily()).write(SelStart(), SelStart() + SelLength());
+    return RichTextHtmlWriter(*mDoc, RichText_DefaultFamily()).write(SelStart(), SelStart() + SelLength());
 }
 
 QString RichText::DocumentHtml() const
 {
-    return RichTextHtmlWriter(*mDoc, defaultFamily()).write(0, TextLength());
-}
-
-QString RichText::rangeHtml(int start, int end) const
-{
-    const int from = std::clamp(start, 0, TextLength());
-    return RichTextHtmlWriter(*mDoc, defaultFamily()).write(from, std::clamp(end, from, TextLength()));
+    return RichTextHtmlWriter(*mDoc, RichText_DefaultFamily()).write(0, TextLength());
 }
 
 bool RichText::insertHtml(const QString& html)
@@ -649,7 +597,7 @@ void RichText::clearDocument()
     mDoc->clear();
     resetRoot();
     mFormats.reset();
-    mFields.setCurrent(0);
+    mFields.setCurrentField(0);
     applyLayout();
     setSelStart(0);
 }

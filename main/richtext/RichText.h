@@ -28,16 +28,18 @@
 #include <optional>
 #include <utility>
 
-#include "richtext/RichTextFieldSet.h"
+#include "richtext/RichTextFields.h"
 #include "richtext/RichTextPageLayout.h"
+#include "richtext/RichTextParagraphs.h"
+#include "richtext/RichTextPictures.h"
 #include "richtext/RichTextSelection.h"
 #include "richtext/RichTextSelectionFormats.h"
+#include "richtext/RichTextTables.h"
 #include "richtext/RichTextUndoLevels.h"
 #include "richtext/RichTextViewSwitches.h"
 
 class QPainter;
 class QTextDocument;
-class QTextTable;
 class RichTextDocument;
 struct RtDocument;
 
@@ -72,35 +74,11 @@ struct RichTextMemory {
     std::shared_ptr<const DocumentCopy> copy;
 };
 
-// One picture of the document, in text order.
-struct RichTextImage {
-    int position = 0;
-    QString file; // the file it was inserted from, as given
-};
-
 // The find options, added together.
 enum RichTextFindFlag : int {
     FindUp = 1, // the last match that starts at or before the start
     FindMatchCase = 4,
     FindNoMessage = 16, // the control never shows a message of its own; accepted for callers that pass it
-};
-
-// Paragraph alignment codes.
-enum class RichTextAlign : int { Left = 0, Right = 1, Center = 2, Justify = 3 };
-
-// Where a table row or column is inserted relative to the caret's.
-enum class TableInsertAt : int { Before = 1, After = 2 };
-
-// The attributes a table cell has besides its text (Ex: row and column 0 address them all).
-enum class TableCellAttribute : int {
-    TextDistanceLeft = 0, // the space between the cell's left edge and its text
-    Width = 1,
-    // The lines along a cell's edges, their width in twips (0 none; any other value draws at
-    // least a hairline), as the paper form rules its grids.
-    BorderLeft = 5,
-    BorderTop = 6,
-    BorderRight = 7,
-    BorderBottom = 8,
 };
 
 class RichText : public QObject {
@@ -135,14 +113,11 @@ public:
     void setSelectionCursor(const QTextCursor& cursor);
 
     // --- Plain-text role -------------------------------------------------------------------
+    // The whole plain text; RichTextPlainText::charAt and range read a character or a stretch.
     QString Text() const;
-    // The part of Text() from `start` up to, not including, `end`.
-    QString textRange(int start, int end) const;
     // The whole text replaced as by setSelText on everything; formats reset, undo cleared.
     void setText(const QString& text);
     int TextLength() const;
-    // The plain-text character at the position; a null character outside the text.
-    QChar charAt(int position) const;
     // Finds the text from `start` (flags of RichTextFindFlag), selects the match and gives its
     // position, or -1. Down from a start below 0 begins at 0; a start past the text in the
     // search direction finds nothing. An empty text finds nothing.
@@ -194,7 +169,6 @@ public:
     // copy that no view shows switches it off: after such a load its document goes without a
     // layout until its page is set or it is emptied (clearDocument), or its lines or pages are
     // asked for.
-    bool LaysOutLoads() const { return mSwitches.laysOutLoads(); }
     void setLaysOutLoads(bool on) { mSwitches.setLaysOutLoads(on); }
     // The bracket switch: on while the program makes a series of changes of its own; the views'
     // change and selection handlers do nothing while it is on. Set it through RichTextBracket.
@@ -216,24 +190,13 @@ public:
     void setFontUnderline(bool on);
     int FontStrikeThru() const;
     void setFontStrikeThru(bool on);
-    // Red + 256 * green + 65536 * blue; 0 is black.
+    // Red + 256 * green + 65536 * blue (RichText_ColorValue); 0 is black.
     int TextColor() const;
     void setTextColor(int color);
-    static int colorValue(const QColor& color);
-    static QColor colorOf(int value);
 
     // --- Paragraph format (of the paragraphs the selection touches; read from the first) ----
-    RichTextAlign Alignment() const;
-    void setAlignment(RichTextAlign align);
-    int IndentL() const; // twips
-    int IndentR() const;
-    int IndentFL() const; // first line, relative to IndentL
-    void setIndents(int left, int right, int firstLine);
-    // 1 plain paragraphs, 2 bulleted.
-    int ListType() const;
-    void setListType(int type);
-    QList<int> TabStops() const; // twips from the left indent
-    void setTabStops(const QList<int>& twips);
+    RichTextParagraphs& paragraphs() { return mParagraphs; }
+    const RichTextParagraphs& paragraphs() const { return mParagraphs; }
 
     // --- Undo and the clipboard -------------------------------------------------------------
     int UndoCount() const;
@@ -248,87 +211,13 @@ public:
     // Deletes the selection.
     void Clear();
 
-    // --- Tables -----------------------------------------------------------------------------
-    // Inserts a table at the caret (the selection first removed); its cells take the caret
-    // paragraph's format and the caret goes into the first cell. Its id (from 1, kept by the
-    // table for its life), or 0 when none was made (no rows or columns, or the caret is in a
-    // table already).
-    int TableInsert(int rows, int columns);
-    // The table at the caret, 0 when none. Table 0 and ids no table has read 0 rows and columns.
-    int TableAtCaret() const;
-    int TableRows(int id) const;
-    int TableColumns(int id) const;
-    // The caret's row and column (1-based), 0 outside a table.
-    int TableCaretRow() const;
-    int TableCaretColumn() const;
-    // A cell's first text position, 1-based (so the 0-based position is one less), and its text
-    // length; 0 for a cell the table does not have.
-    int CellStart(int id, int row, int column) const;
-    int CellLength(int id, int row, int column) const;
-    bool TableCanInsertRow() const;
-    bool TableCanInsertColumn() const;
-    bool TableCanDeleteRows() const;
-    bool TableCanDeleteColumn() const;
-    bool TableInsertRows(TableInsertAt where, int count);
-    bool TableInsertColumn(TableInsertAt where);
-    // Deletes the rows the selection touches; all of them remove the table.
-    bool TableDeleteRows();
-    bool TableDeleteColumn();
-    // Row or column 0 address every row or column. Widths and distances in twips.
-    void setCellAttribute(int id, int row, int column, TableCellAttribute attribute, int value);
-    int CellAttribute(int id, int row, int column, TableCellAttribute attribute) const;
-    // The table of the id, or nullptr.
-    QTextTable* table(int id) const;
-
-    // --- Fields -----------------------------------------------------------------------------
-    // A field is a stretch of text with properties of its own; a hyperlink is a field of kind
-    // FieldHyperlink whose data is the address. Ids start at 1 and are kept by the field.
-    static constexpr int FieldHyperlink = RichTextFieldSet::kHyperlink;
-    // Replaces the selection by a new field holding the text (in the typing format) and makes it
-    // the current field. Its id, or 0 for an empty text.
-    int FieldInsert(const QString& text);
-    // The field whose text holds the character at the caret, 0 when none.
-    int FieldAtCaret() const;
-    int CurrentField() const { return mFields.current(); }
-    void setCurrentField(int id) { mFields.setCurrent(id); }
-    // The field's first position and the position just after its last character; -1 for an
-    // id no field has.
-    int FieldStart(int id) const { return mFields.span(id).start; }
-    int FieldEnd(int id) const { return mFields.span(id).end; }
-    QString FieldText(int id) const;
-    void setFieldText(int id, const QString& text) { mFields.setText(id, text); }
-    QString FieldData(int id) const;
-    void setFieldData(int id, const QString& data);
-    int FieldKind(int id) const;
-    void setFieldKind(int id, int kind);
-    // The grey prompt a placeholder field carries ("Place Holder").
-    QString FieldTag(int id) const;
-    void setFieldTag(int id, const QString& tag);
-    int FieldAttribute(int id) const;
-    void setFieldAttribute(int id, int value);
-    // The two switches of a field: its text may be edited, the field may be deleted.
-    bool FieldEditable(int id) const;
-    void setFieldEditable(int id, bool on);
-    bool FieldDeletable(int id) const;
-    void setFieldDeletable(int id, bool on);
-    // Removes the field; its text stays as plain text, or goes with it.
-    void FieldRemove(int id, bool keepText) { mFields.remove(id, keepText); }
-    // Every field id in text order.
-    QList<int> Fields() const { return mFields.ids(); }
-
-    // --- Pictures ---------------------------------------------------------------------------
-    // Inserts the picture file at the caret (replacing the selection) at the scales in percent.
-    // False when the file is no picture this control reads.
-    bool ImageInsert(const QString& file, int scaleX = 100, int scaleY = 100);
-    // The position of the picture the selection starts at, -1 when none.
-    int ImageAtCaret() const;
-    // The file of the picture at the position ("" when none there); setting replaces the
-    // picture by the file's at 100 % (false when it cannot be read).
-    QString ImageFile(int position) const;
-    bool setImageFile(int position, const QString& file);
-    QList<RichTextImage> Images() const;
-    // The picture kinds the control reads, as "Description (*.ext)|*.ext|" pairs.
-    static QString ImageFilters();
+    // --- Tables, fields and pictures --------------------------------------------------------
+    RichTextTables& tables() { return mTables; }
+    const RichTextTables& tables() const { return mTables; }
+    RichTextFields& fields() { return mFields; }
+    const RichTextFields& fields() const { return mFields; }
+    RichTextPictures& pictures() { return mPictures; }
+    const RichTextPictures& pictures() const { return mPictures; }
 
     // --- Files ------------------------------------------------------------------------------
     // Why a load gave nothing.
@@ -382,9 +271,6 @@ public:
     // tags, a paragraph end written as "<p>").
     QString SelectionHtml() const;
     QString DocumentHtml() const;
-    // The HTML of the text between the positions (clamped to the text), as SelectionHtml gives it
-    // for that selection; the selection stays where it is.
-    QString rangeHtml(int start, int end) const;
     // Puts the HTML in place of the selection; links become hyperlink fields. False when it
     // holds nothing to insert.
     bool insertHtml(const QString& html);
@@ -393,10 +279,6 @@ public:
     // A copy of the document for showing at the zoom (percent): fonts, pictures, indents and
     // column widths scaled, laid out on the device that shows it. Owned by `parent`.
     QTextDocument* scaledCopy(int percent, QObject* parent) const;
-
-    // The family and size text without a format of its own shows in: the designer's default
-    // font (the setting "QD.Default Font"), 12 points.
-    static QString defaultFamily();
 
 signals:
     void textChanged();
@@ -409,7 +291,7 @@ signals:
 private:
     void afterEdit(const QTextCursor& cursor, bool keepTypingFormat = false);
     // Runs a load that fills the emptied document with the document's layout held back, then
-    // has it laid out anew (unless LaysOutLoads is off): what the views show at once, the rest
+    // has it laid out anew (unless loads are not laid out, setLaysOutLoads): what the views show at once, the rest
     // while the program waits for the user (as Qt lays out a long document), and all of it for
     // whoever asks for lines or pages; never piece by piece while the load puts the pieces in.
     void loadWhole(const std::function<void()>& load);
@@ -425,8 +307,11 @@ private:
     RichTextViewSwitches mSwitches;
     RichTextPageLayout mLayout;
     RichTextUndoLevels mUndo;
-    RichTextFieldSet mFields;
     RichTextSelectionFormats mFormats;
+    RichTextTables mTables;
+    RichTextFields mFields;
+    RichTextPictures mPictures;
+    RichTextParagraphs mParagraphs;
 };
 
 // Turns the bracket switch on for its life and puts back the value it found, on every way out

@@ -3,6 +3,7 @@
 #include "textlib/String_Escape.h"
 
 #include "files/ZipArchive.h"
+#include "richtext/RichTextLook.h"
 #include "richtext/RichTextUnits.h"
 
 #include <QImage>
@@ -229,7 +230,7 @@ private:
         if (look.strike)
             out += QLatin1String("<w:strike/>");
         if (look.color >= 0) {
-            const QColor c = RichText::colorOf(look.color);
+            const QColor c = RichText_ColorOf(look.color);
             out += QStringLiteral("<w:color w:val=\"%1\"/>").arg(c.name().mid(1).toUpper());
         }
         if (look.points > 0) {

@@ -1,10 +1,13 @@
 // The fields of the rich-text control, over its document's field set (RichTextFieldSet.h): a
 // field inserted at the selection, the field at the caret, and the field's values by name.
+#include "richtext/RichTextFields.h"
+
 #include "richtext/RichText.h"
 
 #include "richtext/RichTextDocument.h"
 #include "richtext/RichTextPlainText.h"
 #include "richtext/RichTextProperties.h"
+#include "richtext/RichTextSelectionFormats.h"
 
 #include <QTextBlock>
 
@@ -14,7 +17,16 @@ using RichTextProperties::plainTextFormat;
 using RichTextProperties::withoutField;
 namespace P = RichTextProperties;
 
-int RichText::FieldInsert(const QString& text)
+RichTextFields::RichTextFields(
+    RichText& control, RichTextSelectionFormats& formats, std::function<void(const QTextCursor&)> afterEdit)
+    : mControl(control)
+    , mFormats(formats)
+    , mAfterEdit(std::move(afterEdit))
+    , mSet(*control.document())
+{
+}
+
+int RichTextFields::FieldInsert(const QString& text)
 {
     QString content = text;
     content.replace(QLatin1String("\r\n"), QLatin1String(" "));
@@ -23,97 +35,97 @@ int RichText::FieldInsert(const QString& text)
             c = u' ';
     if (content.isEmpty())
         return 0;
-    QTextCursor cursor = mSelection.cursor();
+    QTextCursor cursor = mControl.selectionCursor();
     cursor.beginEditBlock();
-    const QTextCharFormat typing = mFormats.typing(SelStart(), SelLength());
+    const QTextCharFormat typing = mFormats.typing(mControl.SelStart(), mControl.SelLength());
     RichTextPlainText::removeSelection(cursor);
-    QTextCharFormat format = withoutField(plainTextFormat(typing, mDoc, cursor.position()));
-    const int id = nextFieldId(*mDoc);
+    QTextCharFormat format = withoutField(plainTextFormat(typing, mControl.document(), cursor.position()));
+    const int id = nextFieldId(*mControl.document());
     format.setProperty(P::FieldId, id);
     format.setProperty(P::FieldKind, 0);
     cursor.insertText(content, format);
     cursor.endEditBlock();
-    afterEdit(cursor);
-    mFields.setCurrent(id);
+    mAfterEdit(cursor);
+    mSet.setCurrent(id);
     return id;
 }
 
-int RichText::FieldAtCaret() const
+int RichTextFields::FieldAtCaret() const
 {
-    const int position = SelStart();
-    if (position >= TextLength())
+    const int position = mControl.SelStart();
+    if (position >= mControl.TextLength())
         return 0;
     // At the end of a paragraph or of a table cell the next character belongs to what follows.
-    const QChar next = mDoc->characterAt(position);
+    const QChar next = mControl.document()->characterAt(position);
     if (next == QChar::ParagraphSeparator || next == QChar(0xfdd0) || next == QChar(0xfdd1))
         return 0;
-    QTextCursor cursor(mDoc);
+    QTextCursor cursor(mControl.document());
     cursor.setPosition(position + 1);
     return fieldOf(cursor.charFormat());
 }
 
-QString RichText::FieldText(int id) const
+QString RichTextFields::FieldText(int id) const
 {
-    const RichTextFieldSet::Span span = mFields.span(id);
-    return span.start < 0 ? QString() : Text().mid(span.start, span.end - span.start);
+    const RichTextFieldSet::Span span = mSet.span(id);
+    return span.start < 0 ? QString() : mControl.Text().mid(span.start, span.end - span.start);
 }
 
-QString RichText::FieldData(int id) const
+QString RichTextFields::FieldData(int id) const
 {
-    return mFields.property(id, P::FieldData).toString();
+    return mSet.property(id, P::FieldData).toString();
 }
 
-void RichText::setFieldData(int id, const QString& data)
+void RichTextFields::setFieldData(int id, const QString& data)
 {
-    mFields.setProperty(id, P::FieldData, data);
+    mSet.setProperty(id, P::FieldData, data);
 }
 
-int RichText::FieldKind(int id) const
+int RichTextFields::FieldKind(int id) const
 {
-    return mFields.property(id, P::FieldKind).toInt();
+    return mSet.property(id, P::FieldKind).toInt();
 }
 
-void RichText::setFieldKind(int id, int kind)
+void RichTextFields::setFieldKind(int id, int kind)
 {
-    mFields.setProperty(id, P::FieldKind, kind);
+    mSet.setProperty(id, P::FieldKind, kind);
 }
 
-QString RichText::FieldTag(int id) const
+QString RichTextFields::FieldTag(int id) const
 {
-    return mFields.property(id, P::FieldTag).toString();
+    return mSet.property(id, P::FieldTag).toString();
 }
 
-void RichText::setFieldTag(int id, const QString& tag)
+void RichTextFields::setFieldTag(int id, const QString& tag)
 {
-    mFields.setProperty(id, P::FieldTag, tag);
+    mSet.setProperty(id, P::FieldTag, tag);
 }
 
-int RichText::FieldAttribute(int id) const
+int RichTextFields::FieldAttribute(int id) const
 {
-    return mFields.property(id, P::FieldAttribute).toInt();
+    return mSet.property(id, P::FieldAttribute).toInt();
 }
 
-void RichText::setFieldAttribute(int id, int value)
+void RichTextFields::setFieldAttribute(int id, int value)
 {
-    mFields.setProperty(id, P::FieldAttribute, value);
+    mSet.setProperty(id, P::FieldAttribute, value);
 }
 
-bool RichText::FieldEditable(int id) const
+bool RichTextFields::FieldEditable(int id) const
 {
-    return mFields.property(id, P::FieldEditable).toBool();
+    return mSet.property(id, P::FieldEditable).toBool();
 }
 
-void RichText::setFieldEditable(int id, bool on)
+void RichTextFields::setFieldEditable(int id, bool on)
 {
-    mFields.setProperty(id, P::FieldEditable, on);
+    mSet.setProperty(id, P::FieldEditable, on);
 }
 
-bool RichText::FieldDeletable(int id) const
+bool RichTextFields::FieldDeletable(int id) const
 {
-    return mFields.property(id, P::FieldDeletable).toBool();
+    return mSet.property(id, P::FieldDeletable).toBool();
 }
 
-void RichText::setFieldDeletable(int id, bool on)
+void RichTextFields::setFieldDeletable(int id, bool on)
 {
-    mFields.setProperty(id, P::FieldDeletable, on);
+    mSet.setProperty(id, P::FieldDeletable, on);
 }

@@ -1,17 +1,15 @@
-// The character and paragraph formats of the rich-text control, with the mixed readings of a
-// selection that covers differing formats.
+// The character formats of the rich-text control, with the mixed readings of a selection that
+// covers differing formats.
 #include "richtext/RichText.h"
 
 #include "richtext/RichTextDocument.h"
-#include "richtext/RichTextModel.h"
+#include "richtext/RichTextLook.h"
 #include "richtext/RichTextProperties.h"
-#include "richtext/RichTextUnits.h"
 
 #include "host/Runtime.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTextList>
 #include <algorithm>
 
 namespace {
@@ -27,7 +25,7 @@ int pointsOf(const QTextCharFormat& format, const QTextDocument* document)
 int colorOfFormat(const QTextCharFormat& format)
 {
     const QBrush brush = format.foreground();
-    return brush.style() == Qt::NoBrush ? 0 : RichText::colorValue(brush.color());
+    return brush.style() == Qt::NoBrush ? 0 : RichText_ColorValue(brush.color());
 }
 
 // 1 when every format says yes, 0 when none does, 2 when they differ.
@@ -44,16 +42,6 @@ template <typename Read> int switchOf(const QList<QTextCharFormat>& formats, Rea
 }
 
 } // namespace
-
-int RichText::colorValue(const QColor& color)
-{
-    return color.red() + 256 * color.green() + 65536 * color.blue();
-}
-
-QColor RichText::colorOf(int value)
-{
-    return value < 0 ? QColor() : QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
 
 QString RichText::FontName() const
 {
@@ -156,108 +144,6 @@ void RichText::setTextColor(int color)
     if (color < 0)
         return;
     QTextCharFormat format;
-    format.setForeground(colorOf(color));
+    format.setForeground(RichText_ColorOf(color));
     mFormats.merge(format, SelStart(), SelLength());
-}
-
-// --- Paragraphs -----------------------------------------------------------------------------
-
-RichTextAlign RichText::Alignment() const
-{
-    return RichTextModel_AlignmentOf(mFormats.firstParagraph(SelStart()).alignment());
-}
-
-void RichText::setAlignment(RichTextAlign align)
-{
-    Qt::Alignment value = Qt::AlignLeft;
-    switch (align) {
-    case RichTextAlign::Right:
-        value = Qt::AlignRight;
-        break;
-    case RichTextAlign::Center:
-        value = Qt::AlignHCenter;
-        break;
-    case RichTextAlign::Justify:
-        value = Qt::AlignJustify;
-        break;
-    case RichTextAlign::Left:
-        break;
-    }
-    mFormats.changeParagraphs(
-        SelStart(), SelLength(), [value](QTextBlockFormat& format) { format.setAlignment(value | Qt::AlignAbsolute); });
-}
-
-int RichText::IndentL() const
-{
-    return RichTextUnits::toTwips(mFormats.firstParagraph(SelStart()).leftMargin());
-}
-
-int RichText::IndentR() const
-{
-    return RichTextUnits::toTwips(mFormats.firstParagraph(SelStart()).rightMargin());
-}
-
-int RichText::IndentFL() const
-{
-    return RichTextUnits::toTwips(mFormats.firstParagraph(SelStart()).textIndent());
-}
-
-void RichText::setIndents(int left, int right, int firstLine)
-{
-    mFormats.changeParagraphs(SelStart(), SelLength(), [=](QTextBlockFormat& format) {
-        format.setLeftMargin(RichTextUnits::fromTwips(left));
-        format.setRightMargin(RichTextUnits::fromTwips(right));
-        format.setTextIndent(RichTextUnits::fromTwips(firstLine));
-    });
-}
-
-int RichText::ListType() const
-{
-    return mDoc->findBlock(SelStart()).textList() ? 2 : 1;
-}
-
-void RichText::setListType(int type)
-{
-    const int start = SelStart(), end = start + SelLength();
-    QTextCursor cursor(mDoc);
-    cursor.beginEditBlock();
-    QTextList* list = nullptr;
-    for (QTextBlock block = mDoc->findBlock(start); block.isValid(); block = block.next()) {
-        cursor.setPosition(block.position());
-        if (type == 2) {
-            if (!block.textList()) {
-                if (list) {
-                    list->add(block);
-                } else {
-                    QTextListFormat format;
-                    format.setStyle(QTextListFormat::ListDisc);
-                    list = cursor.createList(format);
-                }
-            }
-        } else if (QTextList* current = block.textList()) {
-            current->remove(block);
-            QTextBlockFormat format = block.blockFormat();
-            format.setIndent(0);
-            cursor.setBlockFormat(format);
-        }
-        if (block.position() + block.length() > end)
-            break;
-    }
-    cursor.endEditBlock();
-}
-
-QList<int> RichText::TabStops() const
-{
-    QList<int> stops;
-    for (const QTextOption::Tab& tab : mFormats.firstParagraph(SelStart()).tabPositions())
-        stops << RichTextUnits::toTwips(tab.position);
-    return stops;
-}
-
-void RichText::setTabStops(const QList<int>& twips)
-{
-    QList<QTextOption::Tab> tabs;
-    for (int stop : twips)
-        tabs << QTextOption::Tab(RichTextUnits::fromTwips(stop), QTextOption::LeftTab);
-    mFormats.changeParagraphs(SelStart(), SelLength(), [&](QTextBlockFormat& format) { format.setTabPositions(tabs); });
 }

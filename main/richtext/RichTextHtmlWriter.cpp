@@ -1,6 +1,7 @@
 #include "richtext/RichTextHtmlWriter.h"
 
 #include "richtext/RichText.h"
+#include "richtext/RichTextLook.h"
 #include "richtext/RichTextProperties.h"
 #include "textlib/String_Escape.h"
 
@@ -8,6 +9,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
+#include <algorithm>
 
 namespace {
 
@@ -136,12 +138,12 @@ private:
         RunLook look;
         look.family = safeFamily(RichTextProperties::familyOf(format, mDocument));
         look.points = format.fontPointSize() > 0 ? format.fontPointSize() : mDocument.defaultFont().pointSizeF();
-        look.color = format.foreground().style() == Qt::NoBrush ? 0 : RichText::colorValue(format.foreground().color());
+        look.color = format.foreground().style() == Qt::NoBrush ? 0 : RichText_ColorValue(format.foreground().color());
         look.bold = format.fontWeight() >= QFont::DemiBold;
         look.italic = format.fontItalic();
         look.underline = format.fontUnderline();
         // A link shows blue and underlined of itself; only a look of its own is written.
-        if (!mHref.isEmpty() && look.underline && look.color == RichText::colorValue(QColor(0, 0, 255))) {
+        if (!mHref.isEmpty() && look.underline && look.color == RichText_ColorValue(QColor(0, 0, 255))) {
             look.underline = false;
             look.color = 0;
         }
@@ -152,7 +154,8 @@ private:
     {
         const int field = RichTextProperties::fieldOf(format);
         // An address that would run a script in a page is no link (its text stays).
-        const bool link = field != 0 && format.intProperty(RichTextProperties::FieldKind) == RichText::FieldHyperlink
+        const bool link = field != 0
+            && format.intProperty(RichTextProperties::FieldKind) == RichTextFields::FieldHyperlink
             && IsSafeLinkAddress(format.stringProperty(RichTextProperties::FieldData));
         if ((link && field == mLinkField) || (!link && mLinkField == 0))
             return;
@@ -202,8 +205,7 @@ private:
         mOut += QLatin1String(" style=\"font-family:") + EscapeHtmlAttribute(look.family) + QLatin1String(";font-size:")
             + pointsText(look.points) + QLatin1String("pt;");
         if (look.color != 0)
-            mOut
-                += QStringLiteral("color:#%1;").arg(RichText::colorOf(look.color).rgb() & 0xFFFFFF, 6, 16, QChar(u'0'));
+            mOut += QStringLiteral("color:#%1;").arg(RichText_ColorOf(look.color).rgb() & 0xFFFFFF, 6, 16, QChar(u'0'));
         mOut += QLatin1String("\">");
         if (look.bold)
             mOut += QLatin1String("<b>");
@@ -257,4 +259,11 @@ QString RichTextHtmlWriter::write(int start, int end) const
                          "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
                          "</head>\r\n<body>")
         + body(start, end) + QLatin1String("</body></html>");
+}
+
+QString RichTextHtml_Range(const QTextDocument& document, int start, int end)
+{
+    const int length = document.characterCount() - 1;
+    const int from = std::clamp(start, 0, length);
+    return RichTextHtmlWriter(document, RichText_DefaultFamily()).write(from, std::clamp(end, from, length));
 }

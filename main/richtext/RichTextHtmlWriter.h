@@ -28,3 +28,7 @@ private:
     const QTextDocument& mDocument;
     QString mDefaultFamily;
 };
+
+// The page for the text between the positions (clamped to the text) as the control writes its
+// selection's HTML, in the default family text without a font of its own shows in.
+QString RichTextHtml_Range(const QTextDocument& document, int start, int end);

@@ -1,6 +1,7 @@
 #include "richtext/RichTextModel.h"
 
 #include "richtext/RichTextDocument.h"
+#include "richtext/RichTextLook.h"
 #include "richtext/RichTextProperties.h"
 #include "richtext/RichTextUnits.h"
 
@@ -28,7 +29,7 @@ RtLook lookOf(const QTextCharFormat& format)
     if (format.hasProperty(QTextFormat::FontPointSize))
         look.points = format.fontPointSize();
     if (format.foreground().style() != Qt::NoBrush)
-        look.color = RichText::colorValue(format.foreground().color());
+        look.color = RichText_ColorValue(format.foreground().color());
     look.bold = format.fontWeight() >= QFont::DemiBold;
     look.italic = format.fontItalic();
     look.underline = format.fontUnderline();
@@ -195,7 +196,7 @@ private:
         if (look.points > 0)
             format.setFontPointSize(look.points);
         if (look.color >= 0)
-            format.setForeground(RichText::colorOf(look.color));
+            format.setForeground(RichText_ColorOf(look.color));
         if (look.bold)
             format.setFontWeight(QFont::Bold);
         if (look.italic)
@@ -218,7 +219,7 @@ private:
                 format.setProperty(P::FieldDeletable, true);
             if (field.attribute != 0)
                 format.setProperty(P::FieldAttribute, field.attribute);
-            if (field.kind == RichText::FieldHyperlink) {
+            if (field.kind == RichTextFields::FieldHyperlink) {
                 format.setAnchor(true);
                 format.setAnchorHref(field.data);
             }

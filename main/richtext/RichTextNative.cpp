@@ -1,4 +1,5 @@
 #include "richtext/RichTextNative.h"
+#include "richtext/RichTextLook.h"
 
 #include <QLocale>
 #include <QXmlStreamReader>
@@ -43,7 +44,7 @@ QString number(double value)
 
 QString colorName(int value)
 {
-    return RichText::colorOf(value).name(QColor::HexRgb);
+    return RichText_ColorOf(value).name(QColor::HexRgb);
 }
 
 // XML 1.0 cannot carry every character: the few it cannot become U+FFFD.
@@ -313,7 +314,7 @@ private:
         if (a.hasAttribute(QLatin1String("color"))) {
             const QColor color = QColor::fromString(a.value(QLatin1String("color")));
             if (color.isValid())
-                look.color = RichText::colorValue(color);
+                look.color = RichText_ColorValue(color);
         }
         look.bold = integer(a, "b") != 0;
         look.italic = integer(a, "i") != 0;

@@ -1,11 +1,14 @@
 // The pictures of the rich-text control: each is one character whose image format names the
 // file it came from; the picture itself is a resource of the document under that name, so it
 // stays with the document (and its copies and files) after the file is gone.
+#include "richtext/RichTextPictures.h"
+
 #include "richtext/RichText.h"
 
 #include "richtext/RichTextDocument.h"
 #include "richtext/RichTextPlainText.h"
 #include "richtext/RichTextProperties.h"
+#include "richtext/RichTextSelectionFormats.h"
 
 #include <QImageReader>
 #include <QTextBlock>
@@ -34,47 +37,48 @@ QTextImageFormat pictureFormat(
 
 } // namespace
 
-bool RichText::ImageInsert(const QString& file, int scaleX, int scaleY)
+bool RichTextPictures::ImageInsert(const QString& file, int scaleX, int scaleY)
 {
     const QImage picture = RichTextDocument::readPicture(file);
     if (picture.isNull())
         return false;
-    mDoc->addResource(QTextDocument::ImageResource, QUrl(file), picture);
-    QTextCursor cursor = mSelection.cursor();
+    mControl.document()->addResource(QTextDocument::ImageResource, QUrl(file), picture);
+    QTextCursor cursor = mControl.selectionCursor();
     cursor.beginEditBlock();
-    const QTextCharFormat around = mFormats.typing(SelStart(), SelLength());
+    const QTextCharFormat around = mFormats.typing(mControl.SelStart(), mControl.SelLength());
     RichTextPlainText::removeSelection(cursor);
     cursor.insertImage(pictureFormat(around, file, picture, scaleX, scaleY));
     cursor.endEditBlock();
-    afterEdit(cursor);
+    mAfterEdit(cursor);
     return true;
 }
 
-int RichText::ImageAtCaret() const
+int RichTextPictures::ImageAtCaret() const
 {
-    const int position = SelStart();
+    const int position = mControl.SelStart();
     return ImageFile(position).isEmpty() ? -1 : position;
 }
 
-QString RichText::ImageFile(int position) const
+QString RichTextPictures::ImageFile(int position) const
 {
-    if (position < 0 || position >= TextLength() || mDoc->characterAt(position) != QChar::ObjectReplacementCharacter)
+    if (position < 0 || position >= mControl.TextLength()
+        || mControl.document()->characterAt(position) != QChar::ObjectReplacementCharacter)
         return QString();
-    QTextCursor cursor(mDoc);
+    QTextCursor cursor(mControl.document());
     cursor.setPosition(position + 1);
     const QTextCharFormat format = cursor.charFormat();
     return format.isImageFormat() ? format.toImageFormat().name() : QString();
 }
 
-bool RichText::setImageFile(int position, const QString& file)
+bool RichTextPictures::setImageFile(int position, const QString& file)
 {
     if (ImageFile(position).isEmpty())
         return false;
     const QImage picture = RichTextDocument::readPicture(file);
     if (picture.isNull())
         return false;
-    mDoc->addResource(QTextDocument::ImageResource, QUrl(file), picture);
-    QTextCursor cursor(mDoc);
+    mControl.document()->addResource(QTextDocument::ImageResource, QUrl(file), picture);
+    QTextCursor cursor(mControl.document());
     cursor.setPosition(position + 1);
     const QTextCharFormat around = cursor.charFormat();
     cursor.setPosition(position);
@@ -83,12 +87,12 @@ bool RichText::setImageFile(int position, const QString& file)
     return true;
 }
 
-QList<RichTextImage> RichText::Images() const
+QList<RichTextImage> RichTextPictures::Images() const
 {
     QList<RichTextImage> images;
-    if (!RichTextProperties::mayHavePictures(*mDoc))
+    if (!RichTextProperties::mayHavePictures(*mControl.document()))
         return images;
-    for (QTextBlock block = mDoc->begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = mControl.document()->begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.charFormat().isImageFormat())
@@ -103,7 +107,7 @@ QList<RichTextImage> RichText::Images() const
     return images;
 }
 
-QString RichText::ImageFilters()
+QString RichTextPictures::ImageFilters()
 {
     // clang-format off
     static const struct {

@@ -4,6 +4,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <algorithm>
 
 namespace RichTextPlainText {
 
@@ -139,6 +140,50 @@ bool holdsPlainTextOnly(const QTextDocument& document)
         }
     }
     return true;
+}
+
+QChar charAt(const QTextDocument& document, int position)
+{
+    if (position < 0 || position >= document.characterCount() - 1)
+        return QChar();
+    const QChar c = document.characterAt(position);
+    if (c == QChar::ParagraphSeparator) {
+        const QTextBlock block = document.findBlock(position);
+        return block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter ? QChar(u'\f') : QChar(u'\n');
+    }
+    if (isStructureMark(c))
+        return QChar(u'\n');
+    if (c == QChar::LineSeparator)
+        return QChar(u'\v');
+    return c;
+}
+
+QString range(const QTextDocument& document, int start, int end)
+{
+    const int length = document.characterCount() - 1;
+    start = std::clamp(start, 0, length);
+    end = std::clamp(end, start, length);
+    QString text;
+    text.reserve(end - start);
+    for (QTextBlock block = document.findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        const int at = block.position();
+        const QString part = block.text();
+        const int from = std::max(start - at, 0);
+        const int to = std::min(end - at, int(part.size()));
+        if (to > from) {
+            const qsizetype first = text.size();
+            text += QStringView(part).mid(from, to - from);
+            std::replace(text.begin() + first, text.end(), QChar(QChar::LineSeparator), QChar(u'\v'));
+        }
+        const int mark = at + block.length() - 1;
+        if (mark >= start && mark < end)
+            text += document.characterAt(mark) == QChar::ParagraphSeparator
+                    && (block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter)
+                ? u'\f'
+                : u'\n';
+    }
+    return text;
 }
 
 } // namespace RichTextPlainText

@@ -25,4 +25,11 @@ void removeSelection(QTextCursor& cursor);
 // character has a format of its own, and there are no tables or other frames.
 bool holdsPlainTextOnly(const QTextDocument& document);
 
+// Reading back (positions as QTextCursor's): the plain-text character at the position, a null
+// character outside the text; and the plain text from `start` up to, not including, `end`
+// (both clamped to the text). A paragraph end and the table marks read "\n", a line break "\v"
+// and a paragraph end that is a page break "\f".
+QChar charAt(const QTextDocument& document, int position);
+QString range(const QTextDocument& document, int start, int end);
+
 } // namespace RichTextPlainText

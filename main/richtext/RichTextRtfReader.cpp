@@ -686,7 +686,7 @@ private:
             return;
         field.id = int(mDocument.fields.size()) + 1;
         RtField model;
-        model.kind = RichText::FieldHyperlink;
+        model.kind = RichTextFields::FieldHyperlink;
         model.data = address;
         mDocument.fields.insert(field.id, model);
     }

@@ -2,6 +2,7 @@
 #include "richtext/RichTextRtf.h"
 
 #include "host/Win1252.h"
+#include "richtext/RichTextLook.h"
 #include "richtext/RichTextUnits.h"
 #include "textlib/String_Escape.h"
 
@@ -35,7 +36,7 @@ public:
             out += QStringLiteral("{\\f%1\\fnil\\fcharset0 %2;}").arg(i).arg(String_RTFText(mFonts.at(i)));
         out += QLatin1String("}\r\n{\\colortbl;");
         for (int color : std::as_const(mColors)) {
-            const QColor c = RichText::colorOf(color);
+            const QColor c = RichText_ColorOf(color);
             out += QStringLiteral("\\red%1\\green%2\\blue%3;").arg(c.red()).arg(c.green()).arg(c.blue());
         }
         out += QLatin1String("}\r\n");
@@ -127,7 +128,7 @@ private:
         int openField = 0;
         for (const RtRun& run : p.runs) {
             const RtField field = mModel.fields.value(run.look.field);
-            const int link = run.look.field != 0 && field.kind == RichText::FieldHyperlink ? run.look.field : 0;
+            const int link = run.look.field != 0 && field.kind == RichTextFields::FieldHyperlink ? run.look.field : 0;
             if (link != openField) {
                 if (openField != 0)
                     out += QLatin1String("}}}");

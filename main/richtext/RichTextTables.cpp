@@ -1,11 +1,14 @@
 // The tables of the rich-text control. A table keeps the id it was given for its life as a
 // property of its format; the control finds it by that id, never by its place.
+#include "richtext/RichTextTables.h"
+
 #include "richtext/RichText.h"
 
 #include "richtext/RichTextCellBorders.h"
 #include "richtext/RichTextDocument.h"
 #include "richtext/RichTextPlainText.h"
 #include "richtext/RichTextProperties.h"
+#include "richtext/RichTextSelectionFormats.h"
 #include "richtext/RichTextUnits.h"
 
 #include <QTextBlock>
@@ -47,22 +50,22 @@ void forCells(QTextTable* table, int row, int column, const std::function<void(i
 
 } // namespace
 
-QTextTable* RichText::table(int id) const
+QTextTable* RichTextTables::table(int id) const
 {
-    return id > 0 ? findTable(mDoc->rootFrame(), id) : nullptr;
+    return id > 0 ? findTable(mControl.document()->rootFrame(), id) : nullptr;
 }
 
-int RichText::TableInsert(int rows, int columns)
+int RichTextTables::TableInsert(int rows, int columns)
 {
     if (rows < 1 || columns < 1 || columns > kMaxColumns || TableAtCaret() != 0)
         return 0;
-    QTextCursor cursor = mSelection.cursor();
+    QTextCursor cursor = mControl.selectionCursor();
     cursor.beginEditBlock();
     RichTextPlainText::removeSelection(cursor);
     const QTextBlockFormat paragraph = cursor.blockFormat();
-    const QTextCharFormat characters
-        = RichTextProperties::plainTextFormat(mFormats.typing(SelStart(), SelLength()), mDoc, cursor.position());
-    const int id = RichTextProperties::nextTableId(*mDoc);
+    const QTextCharFormat characters = RichTextProperties::plainTextFormat(
+        mFormats.typing(mControl.SelStart(), mControl.SelLength()), mControl.document(), cursor.position());
+    const int id = RichTextProperties::nextTableId(*mControl.document());
     QTextTableFormat format;
     format.setProperty(RichTextProperties::TableId, id);
     format.setBorder(0);
@@ -81,52 +84,52 @@ int RichText::TableInsert(int rows, int columns)
             cell.setBlockCharFormat(characters);
         }
     }
-    QTextCursor after(mDoc);
+    QTextCursor after(mControl.document());
     after.setPosition(table->lastPosition() + 1);
     if (after.block().isValid() && after.block().position() == table->lastPosition() + 1)
         after.setBlockFormat(paragraph);
     cursor.endEditBlock();
-    afterEdit(table->cellAt(0, 0).firstCursorPosition());
+    mAfterEdit(table->cellAt(0, 0).firstCursorPosition());
     return id;
 }
 
-int RichText::TableAtCaret() const
+int RichTextTables::TableAtCaret() const
 {
-    QTextCursor cursor(mDoc);
-    cursor.setPosition(SelStart());
+    QTextCursor cursor(mControl.document());
+    cursor.setPosition(mControl.SelStart());
     const QTextTable* table = cursor.currentTable();
     return table ? table->format().intProperty(RichTextProperties::TableId) : 0;
 }
 
-int RichText::TableRows(int id) const
+int RichTextTables::TableRows(int id) const
 {
     const QTextTable* t = table(id);
     return t ? t->rows() : 0;
 }
 
-int RichText::TableColumns(int id) const
+int RichTextTables::TableColumns(int id) const
 {
     const QTextTable* t = table(id);
     return t ? t->columns() : 0;
 }
 
-int RichText::TableCaretRow() const
+int RichTextTables::TableCaretRow() const
 {
-    QTextCursor cursor(mDoc);
-    cursor.setPosition(SelStart());
+    QTextCursor cursor(mControl.document());
+    cursor.setPosition(mControl.SelStart());
     const QTextTable* t = cursor.currentTable();
     return t ? t->cellAt(cursor).row() + 1 : 0;
 }
 
-int RichText::TableCaretColumn() const
+int RichTextTables::TableCaretColumn() const
 {
-    QTextCursor cursor(mDoc);
-    cursor.setPosition(SelStart());
+    QTextCursor cursor(mControl.document());
+    cursor.setPosition(mControl.SelStart());
     const QTextTable* t = cursor.currentTable();
     return t ? t->cellAt(cursor).column() + 1 : 0;
 }
 
-int RichText::CellStart(int id, int row, int column) const
+int RichTextTables::CellStart(int id, int row, int column) const
 {
     const QTextTable* t = table(id);
     if (!t || row < 1 || column < 1 || row > t->rows() || column > t->columns())
@@ -134,7 +137,7 @@ int RichText::CellStart(int id, int row, int column) const
     return t->cellAt(row - 1, column - 1).firstPosition() + 1;
 }
 
-int RichText::CellLength(int id, int row, int column) const
+int RichTextTables::CellLength(int id, int row, int column) const
 {
     const QTextTable* t = table(id);
     if (!t || row < 1 || column < 1 || row > t->rows() || column > t->columns())
@@ -143,29 +146,29 @@ int RichText::CellLength(int id, int row, int column) const
     return cell.lastPosition() - cell.firstPosition();
 }
 
-bool RichText::TableCanInsertRow() const
+bool RichTextTables::TableCanInsertRow() const
 {
     return TableAtCaret() != 0;
 }
 
-bool RichText::TableCanInsertColumn() const
+bool RichTextTables::TableCanInsertColumn() const
 {
     const int id = TableAtCaret();
     return id != 0 && TableColumns(id) < kMaxColumns;
 }
 
-bool RichText::TableCanDeleteRows() const
+bool RichTextTables::TableCanDeleteRows() const
 {
     return TableAtCaret() != 0;
 }
 
-bool RichText::TableCanDeleteColumn() const
+bool RichTextTables::TableCanDeleteColumn() const
 {
     const int id = TableAtCaret();
     return id != 0 && TableColumns(id) > 1;
 }
 
-bool RichText::TableInsertRows(TableInsertAt where, int count)
+bool RichTextTables::TableInsertRows(TableInsertAt where, int count)
 {
     if (!TableCanInsertRow() || count < 1)
         return false;
@@ -175,7 +178,7 @@ bool RichText::TableInsertRows(TableInsertAt where, int count)
     return true;
 }
 
-bool RichText::TableInsertColumn(TableInsertAt where)
+bool RichTextTables::TableInsertColumn(TableInsertAt where)
 {
     if (!TableCanInsertColumn())
         return false;
@@ -185,12 +188,12 @@ bool RichText::TableInsertColumn(TableInsertAt where)
     return true;
 }
 
-bool RichText::TableDeleteRows()
+bool RichTextTables::TableDeleteRows()
 {
     if (!TableCanDeleteRows())
         return false;
     QTextTable* t = table(TableAtCaret());
-    const int start = SelStart(), end = start + SelLength();
+    const int start = mControl.SelStart(), end = start + mControl.SelLength();
     const int first = t->cellAt(start).row();
     // A selection reaching past the last cell (as the table selection does) takes the last row.
     const QTextTableCell last = end > start ? t->cellAt(std::min(end - 1, t->lastPosition())) : t->cellAt(start);
@@ -199,32 +202,32 @@ bool RichText::TableDeleteRows()
     const int before = t->firstPosition() - 1;
     if (rows >= t->rows()) {
         t->removeRows(first, rows);
-        setSelStart(std::max(before, 0));
+        mControl.setSelStart(std::max(before, 0));
         return true;
     }
     t->removeRows(first, rows);
     // The caret goes to the row that took the deleted rows' place.
-    setSelStart(t->cellAt(std::min(first, t->rows() - 1), 0).firstPosition());
+    mControl.setSelStart(t->cellAt(std::min(first, t->rows() - 1), 0).firstPosition());
     return true;
 }
 
-bool RichText::TableDeleteColumn()
+bool RichTextTables::TableDeleteColumn()
 {
     if (!TableCanDeleteColumn())
         return false;
     QTextTable* t = table(TableAtCaret());
     const int row = TableCaretRow() - 1, column = TableCaretColumn() - 1;
     t->removeColumns(column, 1);
-    setSelStart(t->cellAt(row, std::min(column, t->columns() - 1)).firstPosition());
+    mControl.setSelStart(t->cellAt(row, std::min(column, t->columns() - 1)).firstPosition());
     return true;
 }
 
-void RichText::setCellAttribute(int id, int row, int column, TableCellAttribute attribute, int value)
+void RichTextTables::setCellAttribute(int id, int row, int column, TableCellAttribute attribute, int value)
 {
     QTextTable* t = table(id);
     if (!t)
         return;
-    QTextCursor edit(mDoc);
+    QTextCursor edit(mControl.document());
     edit.beginEditBlock();
     switch (attribute) {
     case TableCellAttribute::TextDistanceLeft:
@@ -255,7 +258,7 @@ void RichText::setCellAttribute(int id, int row, int column, TableCellAttribute 
     edit.endEditBlock();
 }
 
-int RichText::CellAttribute(int id, int row, int column, TableCellAttribute attribute) const
+int RichTextTables::CellAttribute(int id, int row, int column, TableCellAttribute attribute) const
 {
     const QTextTable* t = table(id);
     if (!t || row < 1 || column < 1 || row > t->rows() || column > t->columns())

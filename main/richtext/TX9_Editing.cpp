@@ -11,7 +11,7 @@
 
 int TX9_TableInsert(RichText& tx, int rows, int columns)
 {
-    const int id = tx.TableInsert(rows, columns);
+    const int id = tx.tables().TableInsert(rows, columns);
     if (id == 0)
         return 0;
     TX9_TableFitColumns(tx, id);
@@ -20,28 +20,28 @@ int TX9_TableInsert(RichText& tx, int rows, int columns)
 
 void TX9_TableSelect(RichText& tx)
 {
-    const int id = tx.TableAtCaret();
+    const int id = tx.tables().TableAtCaret();
     if (id == 0)
         return;
-    const int rows = tx.TableRows(id), columns = tx.TableColumns(id);
+    const int rows = tx.tables().TableRows(id), columns = tx.tables().TableColumns(id);
     tx.setSelLength(0);
-    const int start = tx.CellStart(id, 1, 1) - 1;
-    const int length = tx.CellStart(id, rows, columns) + tx.CellLength(id, rows, columns) - start;
+    const int start = tx.tables().CellStart(id, 1, 1) - 1;
+    const int length = tx.tables().CellStart(id, rows, columns) + tx.tables().CellLength(id, rows, columns) - start;
     tx.select(start, length);
 }
 
 void TX9_TableDelete(RichText& tx)
 {
-    if (!tx.TableCanDeleteRows())
+    if (!tx.tables().TableCanDeleteRows())
         return;
     TX9_TableSelect(tx);
-    tx.TableDeleteRows();
+    tx.tables().TableDeleteRows();
 }
 
 void TX9_ClearAll(RichText& tx)
 {
     tx.setSelStart(0);
-    if (tx.TableAtCaret() != 0)
+    if (tx.tables().TableAtCaret() != 0)
         TX9_TableDelete(tx);
     tx.select(0, -1);
     tx.setSelText(QString());

@@ -6,6 +6,8 @@
 #include "host/Debug.h"
 #include "host/Prompter.h"
 #include "host/Runtime.h"
+#include "richtext/RichTextLook.h"
+#include "richtext/RichTextPlainText.h"
 
 int TX9_LineEnd(RichText& tx, int line)
 {
@@ -24,17 +26,17 @@ TxLineText TX9_GetLineText(RichText& tx, int& lineIndex)
             ++paragraph.lineCount;
             const int next = tx.LineFirstPosition(lineIndex + 1);
             if (next < 0) {
-                paragraph.text += tx.textRange(first, tx.TextLength());
+                paragraph.text += RichTextPlainText::range(*tx.document(), first, tx.TextLength());
                 return;
             }
-            const QChar last = tx.charAt(next - 1);
+            const QChar last = RichTextPlainText::charAt(*tx.document(), next - 1);
             if (last == u'\n' || last == u'\v' || last == u'\f') {
-                paragraph.text += tx.textRange(first, next - 1);
+                paragraph.text += RichTextPlainText::range(*tx.document(), first, next - 1);
                 if (last == u'\f')
                     paragraph.pageBreak = true;
                 return;
             }
-            paragraph.text += tx.textRange(first, next);
+            paragraph.text += RichTextPlainText::range(*tx.document(), first, next);
             ++lineIndex;
         }
     });
@@ -64,7 +66,7 @@ void TX9_InsertHTML(RichText& tx, const QString& fragment)
     QString html = fragment;
     if (html.right(4).compare(QLatin1String("</A>"), Qt::CaseInsensitive) == 0)
         html += QLatin1String("&nbsp");
-    const QString wrapped = QLatin1String("<font face=\"") + RichText::defaultFamily()
+    const QString wrapped = QLatin1String("<font face=\"") + RichText_DefaultFamily()
         + QLatin1String("\" style=\"font-size:12pt;\">") + html + QLatin1String("</font>");
     if (!tx.insertHtml(wrapped))
         tx.setSelText(html);
@@ -89,19 +91,20 @@ void TX9_SetFontSize(Prompter& prompts, RichText& tx, const QString& typed)
 
 void TX9_TableFitColumns(RichText& tx, int tableId)
 {
-    const int columns = tx.TableColumns(tableId);
+    const int columns = tx.tables().TableColumns(tableId);
     if (columns < 1)
         return;
     const int base = tx.PageWidth() > 0 ? tx.PageWidth() : tx.ViewWidth();
-    const int usable = base - tx.PageMarginL() - tx.PageMarginR() - tx.IndentL() - tx.IndentR();
+    const int usable
+        = base - tx.PageMarginL() - tx.PageMarginR() - tx.paragraphs().IndentL() - tx.paragraphs().IndentR();
     const int width = int(Rt::roundHalfEven(double(usable) / columns));
-    tx.setCellAttribute(tableId, 0, 0, TableCellAttribute::TextDistanceLeft, tx.IndentL());
-    tx.setCellAttribute(tableId, 0, 0, TableCellAttribute::Width, width);
+    tx.tables().setCellAttribute(tableId, 0, 0, TableCellAttribute::TextDistanceLeft, tx.paragraphs().IndentL());
+    tx.tables().setCellAttribute(tableId, 0, 0, TableCellAttribute::Width, width);
 }
 
 void TX9_ResetFont(RichText& tx)
 {
-    tx.setFontName(RichText::defaultFamily());
+    tx.setFontName(RichText_DefaultFamily());
     tx.setFontSize(12);
     tx.setTextColor(0);
     tx.setFontBold(false);
@@ -118,6 +121,6 @@ QString TX9_GetCaretLineText(RichText& tx)
         line = tx.LineCount() - 1;
     const int first = tx.LineFirstPosition(line);
     if (tx.LineFirstPosition(line + 1) < 0)
-        return tx.textRange(first, tx.TextLength());
-    return tx.textRange(first, TX9_LineEnd(tx, line));
+        return RichTextPlainText::range(*tx.document(), first, tx.TextLength());
+    return RichTextPlainText::range(*tx.document(), first, TX9_LineEnd(tx, line));
 }

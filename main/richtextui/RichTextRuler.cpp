@@ -140,9 +140,9 @@ void RichTextRuler::paintEvent(QPaintEvent*)
 
     // The caret paragraph's indents: the first line's at the top, the left and right ones at
     // the bottom.
-    const int indentL = control.IndentL();
-    const int firstLine = indentL + control.IndentFL();
-    const int indentR = textRight - control.IndentR();
+    const int indentL = control.paragraphs().IndentL();
+    const int firstLine = indentL + control.paragraphs().IndentFL();
+    const int indentR = textRight - control.paragraphs().IndentR();
     const qreal s = std::max(4.0, height() / 4.0);
     const auto triangle = [&](qreal x, bool pointingDown) {
         QPainterPath path;

@@ -1,6 +1,7 @@
 #include "RichTextView.h"
 
 #include "richtext/RichText.h"
+#include "richtext/RichTextLook.h"
 #include "richtext/RichTextUnits.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -163,7 +164,7 @@ RichTextView::RichTextView(RichText* control, QWidget* parent)
         applyLayout();
         emit textChanged();
         if (mControl)
-            emit fieldNotification(mControl->FieldAtCaret());
+            emit fieldNotification(mControl->fields().FieldAtCaret());
     });
     connect(control, &RichText::selectionChanged, this, [this] {
         if (!mSyncing)
@@ -272,7 +273,7 @@ void RichTextView::announceSelection()
     }
     emit selectionMoved();
     if (mControl)
-        emit fieldNotification(mControl->FieldAtCaret());
+        emit fieldNotification(mControl->fields().FieldAtCaret());
 }
 
 void RichTextView::takeItemSelection()
@@ -341,9 +342,9 @@ void RichTextView::takeTypingFormat()
         format.setFontUnderline(wanted.fontUnderline());
     if (const int color = mControl->TextColor(); color >= 0) {
         const QBrush brush = current.foreground();
-        const int shown = brush.style() == Qt::NoBrush ? 0 : RichText::colorValue(brush.color());
+        const int shown = brush.style() == Qt::NoBrush ? 0 : RichText_ColorValue(brush.color());
         if (shown != color)
-            format.setForeground(RichText::colorOf(color));
+            format.setForeground(RichText_ColorOf(color));
     }
     if (format == current)
         return;
@@ -483,7 +484,7 @@ void RichTextView::mouseDoubleClickEvent(QMouseEvent* event)
         emit pictureDoubleClicked(p);
     else if (isPictureAt(doc, p - 1))
         emit pictureDoubleClicked(p - 1);
-    else if (const int field = mControl->FieldAtCaret(); field != 0)
+    else if (const int field = mControl->fields().FieldAtCaret(); field != 0)
         emit fieldActivated(field);
 }
 

@@ -18,6 +18,7 @@
 #include "platform/ControlHelpers.h"
 #include "platform/ListDialog.h"
 #include "richtext/RichText.h"
+#include "richtext/RichTextLook.h"
 #include "richtext/TX9_Editing.h"
 #include "richtext/TX9_TextHelpers.h"
 
@@ -32,11 +33,11 @@
 
 namespace {
 
-// Runs the control's command when its can-do test allows it.
-template <typename Test, typename Command> void whenAllowed(RichText& tx, Test test, Command command)
+// Runs the command of the control (or of its part) when its can-do test allows it.
+template <typename Object, typename Test, typename Command> void whenAllowed(Object& object, Test test, Command command)
 {
-    if ((tx.*test)())
-        (tx.*command)();
+    if ((object.*test)())
+        (object.*command)();
 }
 
 QWidget* dialogParent()
@@ -116,8 +117,8 @@ void tellNotLoaded(Prompter& prompts, const QString& path, const RichText::LoadR
 
 void selectCellRange(RichText& tx, int id, int row, int fromColumn, int toColumn)
 {
-    const int start = tx.CellStart(id, row, fromColumn) - 1;
-    const int length = tx.CellStart(id, row, toColumn) + tx.CellLength(id, row, toColumn) - start;
+    const int start = tx.tables().CellStart(id, row, fromColumn) - 1;
+    const int length = tx.tables().CellStart(id, row, toColumn) + tx.tables().CellLength(id, row, toColumn) - start;
     tx.select(start, length);
 }
 
@@ -168,7 +169,7 @@ void TX9_EditPaste(Prompter& prompts, RichText& tx)
                 appBranding().ProductNameShort, PromptIcon::Warning });
             return;
         }
-        tx.ImageInsert(file, 100, 100);
+        tx.pictures().ImageInsert(file, 100, 100);
         return;
     }
     tx.Paste();
@@ -224,7 +225,7 @@ void TX9_InsertSymbol(Prompter& prompts, RichText& tx)
 {
     const QString program = AppCon_GetStr(QString::fromLatin1(kCharacterMapSetting), QString()).trimmed();
     if (program.isEmpty()) {
-        SymbolPicker picker(tx.FontName().isEmpty() ? RichText::defaultFamily() : tx.FontName(), dialogParent());
+        SymbolPicker picker(tx.FontName().isEmpty() ? RichText_DefaultFamily() : tx.FontName(), dialogParent());
         const QString chosen = picker.Af_Open();
         if (chosen.isEmpty())
             return;
@@ -252,22 +253,22 @@ void TX9_InsertSymbol(Prompter& prompts, RichText& tx)
 void TX9_InsertHyperlink(RichText& tx)
 {
     TxHyperlinkDialog dialog(dialogParent());
-    const int current = tx.FieldAtCaret();
+    const int current = tx.fields().FieldAtCaret();
     if (current != 0) {
-        tx.setCurrentField(current);
-        QString display = tx.FieldText(current);
-        QString address = tx.FieldData(current);
+        tx.fields().setCurrentField(current);
+        QString display = tx.fields().FieldText(current);
+        QString address = tx.fields().FieldData(current);
         if (!dialog.Af_Edit(display, address))
             return;
         if (display.isEmpty())
             display = address;
         if (address.isEmpty()) {
-            tx.FieldRemove(current, true);
+            tx.fields().FieldRemove(current, true);
             return;
         }
-        tx.setFieldText(current, display);
-        tx.setFieldKind(current, RichText::FieldHyperlink);
-        tx.setFieldData(current, address);
+        tx.fields().setFieldText(current, display);
+        tx.fields().setFieldKind(current, RichTextFields::FieldHyperlink);
+        tx.fields().setFieldData(current, address);
         return;
     }
 
@@ -286,16 +287,16 @@ void TX9_InsertHyperlink(RichText& tx)
     }
     if (tx.SelLength() > 0)
         tx.Clear();
-    const int id = tx.FieldInsert(display);
+    const int id = tx.fields().FieldInsert(display);
     if (id != 0) {
-        tx.setFieldKind(id, RichText::FieldHyperlink);
-        tx.setFieldAttribute(id, 161);
-        tx.setFieldData(id, address);
-        tx.setFieldEditable(id, true);
-        tx.setFieldDeletable(id, true);
-        const int first = tx.FieldStart(id), end = tx.FieldEnd(id);
+        tx.fields().setFieldKind(id, RichTextFields::FieldHyperlink);
+        tx.fields().setFieldAttribute(id, 161);
+        tx.fields().setFieldData(id, address);
+        tx.fields().setFieldEditable(id, true);
+        tx.fields().setFieldDeletable(id, true);
+        const int first = tx.fields().FieldStart(id), end = tx.fields().FieldEnd(id);
         tx.select(first, end - first);
-        tx.setTextColor(RichText::colorValue(QColor(0, 0, 255)));
+        tx.setTextColor(RichText_ColorValue(QColor(0, 0, 255)));
         tx.setFontUnderline(true);
         tx.setSelStart(end);
     }
@@ -312,14 +313,14 @@ bool TX9_InsertImage(Prompter& prompts, RichText& tx)
     dlg.FileName = QString();
     dlg.Filter = QStringLiteral("All Images (*.bmp; *.tif; *.wmf; *.png; *.jpg; *.gif)|*.bmp;*.tif;*.wmf;*.png;*.jpg;*."
                                 "jpeg;*.gif|")
-        + RichText::ImageFilters();
+        + RichTextPictures::ImageFilters();
     dlg.FilterIndex = 1;
     dlg.Flags = 0x1804;
     dlg.CancelError = false;
     dlg.ShowOpen(prompts);
     if (dlg.FileName.isEmpty())
         return false;
-    if (!tx.ImageInsert(dlg.FileName, 100, 100)) {
+    if (!tx.pictures().ImageInsert(dlg.FileName, 100, 100)) {
         prompts.message({ QStringLiteral("The file ") + QFileInfo(dlg.FileName).fileName()
                 + QStringLiteral(" is not a picture this program can show."),
             appBranding().ProductNameShort, PromptIcon::Warning });
@@ -450,7 +451,7 @@ void FormatPainter::end()
 
 void TX9_ToggleBullet(RichText& tx, bool bulleted)
 {
-    tx.setListType(bulleted ? 2 : 1);
+    tx.paragraphs().setListType(bulleted ? 2 : 1);
 }
 
 void TX9_FormatColorDialog(RichText& tx)
@@ -477,16 +478,16 @@ namespace {
 
 void insertColumn(RichText& tx, TableInsertAt where)
 {
-    if (!tx.TableCanInsertColumn())
+    if (!tx.tables().TableCanInsertColumn())
         return;
-    if (tx.TableInsertColumn(where))
-        TX9_TableFitColumns(tx, tx.TableAtCaret());
+    if (tx.tables().TableInsertColumn(where))
+        TX9_TableFitColumns(tx, tx.tables().TableAtCaret());
 }
 
 void insertRow(RichText& tx, TableInsertAt where)
 {
-    if (tx.TableCanInsertRow())
-        tx.TableInsertRows(where, 1);
+    if (tx.tables().TableCanInsertRow())
+        tx.tables().TableInsertRows(where, 1);
 }
 
 } // namespace
@@ -513,28 +514,28 @@ void TX9_TableInsertRowsBelow(RichText& tx)
 
 void TX9_TableDeleteColumn(RichText& tx)
 {
-    whenAllowed(tx, &RichText::TableCanDeleteColumn, &RichText::TableDeleteColumn);
+    whenAllowed(tx.tables(), &RichTextTables::TableCanDeleteColumn, &RichTextTables::TableDeleteColumn);
 }
 
 void TX9_TableDeleteRows(RichText& tx)
 {
-    whenAllowed(tx, &RichText::TableCanDeleteRows, &RichText::TableDeleteRows);
+    whenAllowed(tx.tables(), &RichTextTables::TableCanDeleteRows, &RichTextTables::TableDeleteRows);
 }
 
 void TX9_TableSelectRow(RichText& tx)
 {
-    const int id = tx.TableAtCaret();
+    const int id = tx.tables().TableAtCaret();
     if (id == 0)
         return;
-    selectCellRange(tx, id, tx.TableCaretRow(), 1, tx.TableColumns(id));
+    selectCellRange(tx, id, tx.tables().TableCaretRow(), 1, tx.tables().TableColumns(id));
 }
 
 void TX9_TableSelectCell(RichText& tx)
 {
-    const int id = tx.TableAtCaret();
+    const int id = tx.tables().TableAtCaret();
     if (id == 0)
         return;
-    const int row = tx.TableCaretRow(), column = tx.TableCaretColumn();
+    const int row = tx.tables().TableCaretRow(), column = tx.tables().TableCaretColumn();
     tx.setSelLength(0);
-    tx.select(tx.CellStart(id, row, column) - 1, tx.CellLength(id, row, column) + 1);
+    tx.select(tx.tables().CellStart(id, row, column) - 1, tx.tables().CellLength(id, row, column) + 1);
 }

@@ -132,7 +132,7 @@ bool LibraryDialog::OpenLibrary(RichText& target)
 
 bool LibraryDialog::prepare(RichText& target)
 {
-    if (target.TableAtCaret() != 0) {
+    if (target.tables().TableAtCaret() != 0) {
         mPrompts.message({ QStringLiteral("Can not insert question into table"), kTitle, PromptIcon::Information });
         return false;
     }

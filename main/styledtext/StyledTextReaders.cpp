@@ -11,6 +11,8 @@
 #include "questions/CleanTxHtml.h"
 #include "richtext/QuickStyles.h"
 #include "richtext/RichText.h"
+#include "richtext/RichTextHtmlWriter.h"
+#include "richtext/RichTextLook.h"
 #include "textlib/String_Escape.h"
 
 #include <QHash>
@@ -46,7 +48,7 @@ TxText::TxText(RichText& tx)
 {
     const QTextDocument& document = *tx.document();
     mPlainLook
-        = document.defaultFont().family() == RichText::defaultFamily() && document.defaultFont().pointSizeF() == 12;
+        = document.defaultFont().family() == RichText_DefaultFamily() && document.defaultFont().pointSizeF() == 12;
     const QTextTable* previousTable = nullptr;
     mParagraphs.reserve(document.blockCount());
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
@@ -110,7 +112,7 @@ QString TxText::html(int start, int end)
         return QString();
     if (std::optional<QString> plain = plainHtml(start, end))
         return *std::move(plain);
-    const QString html = CleanTxHtml(mTx.rangeHtml(start, end));
+    const QString html = CleanTxHtml(RichTextHtml_Range(*mTx.document(), start, end));
     // A stretch inside one table cell is exported wrapped in a table of that one cell: the
     // stored text is the cell's content, not a table of its own. (The cursors are made on the
     // blocks, not moved there: a move would lay the text out up to them.)
@@ -464,7 +466,7 @@ TxTable GetQuestionTable(TxText& text, int& paragraph)
 void QStyleEx_GetImages(RichText& tx, Questionnaire& questionnaire)
 {
     guarded(QStringLiteral("QStyle_Ex.QStyleEx_GetImages"), [&] {
-        for (const RichTextImage& image : tx.Images())
+        for (const RichTextImage& image : tx.pictures().Images())
             questionnaire.GetImage(image.file, true);
     });
 }

@@ -6,6 +6,7 @@
 #include "model/Questionnaire.h"
 #include "richtext/LineEnds.h"
 #include "richtext/RichText.h"
+#include "richtext/RichTextPlainText.h"
 #include "richtext/TX9_Editing.h"
 
 namespace {
@@ -49,7 +50,8 @@ void writeView(const QString& name, Questionnaire& questionnaire, RichText& cont
         // keeps a page break that ends the questionnaire (it is the author's break, which the
         // parse reads back); the paper form has no page after its last.
         const int end = control.SelStart();
-        const bool keep = lastBreak == LastBreak::Keep && control.charAt(end - 1) == u'\f';
+        const bool keep
+            = lastBreak == LastBreak::Keep && RichTextPlainText::charAt(*control.document(), end - 1) == u'\f';
         if (LineEndAt(control, end - 1) && !keep) {
             control.select(end - 1, 1);
             control.setSelText(QString());

@@ -71,9 +71,9 @@ protected:
         tx.setText(QStringLiteral("Which colour?\n"));
         if (rows) {
             tx.setSelStart(tx.TextLength());
-            const int table = tx.TableInsert(rows, columns);
+            const int table = tx.tables().TableInsert(rows, columns);
             ASSERT_NE(table, 0);
-            tx.setSelStart(tx.CellStart(table, row, column) - 1);
+            tx.setSelStart(tx.tables().CellStart(table, row, column) - 1);
         } else {
             tx.setSelStart(3);
         }
@@ -164,7 +164,7 @@ TEST_F(DesignerMenuState, EachStateSetsEveryTool)
                 normalText(d);
                 d.TXNormal().setFormattingMarks(true);
                 d.TXNormal().setTableGridLines(true);
-                d.TXNormal().setListType(2);
+                d.TXNormal().paragraphs().setListType(2);
                 d.views().setRulerShown(true);
                 frmMain::current()->commandBar().band(QStringLiteral("tbQstProp")).setVisible(true);
             },

@@ -378,16 +378,16 @@ void PrintTo(const Placeholder& p, std::ostream* os)
 std::vector<Placeholder> placeholders(RichText& tx, int table)
 {
     std::vector<Placeholder> found;
-    for (int id : tx.Fields()) {
-        const int start = tx.FieldStart(id);
-        for (int row = 1; row <= tx.TableRows(table); ++row) {
-            for (int column = 1; column <= tx.TableColumns(table); ++column) {
-                if (tx.CellStart(table, row, column) - 1 != start)
+    for (int id : tx.fields().Fields()) {
+        const int start = tx.fields().FieldStart(id);
+        for (int row = 1; row <= tx.tables().TableRows(table); ++row) {
+            for (int column = 1; column <= tx.tables().TableColumns(table); ++column) {
+                if (tx.tables().CellStart(table, row, column) - 1 != start)
                     continue;
-                found.push_back({ row, column, tx.FieldText(id) });
-                EXPECT_EQ(tx.FieldTag(id), "Place Holder");
-                EXPECT_FALSE(tx.FieldEditable(id));
-                EXPECT_TRUE(tx.FieldDeletable(id));
+                found.push_back({ row, column, tx.fields().FieldText(id) });
+                EXPECT_EQ(tx.fields().FieldTag(id), "Place Holder");
+                EXPECT_FALSE(tx.fields().FieldEditable(id));
+                EXPECT_TRUE(tx.fields().FieldDeletable(id));
                 // Read from the document: the caret entering a placeholder would remove it.
                 QTextCursor cursor(tx.document());
                 cursor.setPosition(start + 1);
@@ -434,11 +434,11 @@ TEST_F(DesignerStructure, ATableQuestionIsLaidOutWithItsPrompts)
             // The caret entering a placeholder would remove it.
             const RichTextBracket quiet(tx);
             tx.setSelStart(1);
-            table = tx.TableAtCaret();
+            table = tx.tables().TableAtCaret();
         }
         ASSERT_NE(table, 0);
-        EXPECT_EQ(tx.TableRows(table), int(c.expected.size() == 7 ? 3 : c.headings ? 2 : 1));
-        EXPECT_EQ(tx.TableColumns(table), c.sides + 1);
+        EXPECT_EQ(tx.tables().TableRows(table), int(c.expected.size() == 7 ? 3 : c.headings ? 2 : 1));
+        EXPECT_EQ(tx.tables().TableColumns(table), c.sides + 1);
         EXPECT_EQ(placeholders(tx, table), c.expected);
         EXPECT_TRUE(w->textChanged());
         if (c.sides == 2 && qEnvironmentVariableIsSet("QUORVEX_SCREENSHOT_DIR")) {
@@ -476,7 +476,7 @@ TEST_F(DesignerStructure, ATableQuestionRightAfterATableStartsOnANewLine)
     const RichTextBracket quiet(tx);
     for (int position = 0; position < tx.TextLength(); ++position) {
         tx.setSelStart(position);
-        if (QTextTable* t = tx.table(tx.TableAtCaret()); t && !tables.contains(t))
+        if (QTextTable* t = tx.tables().table(tx.tables().TableAtCaret()); t && !tables.contains(t))
             tables << t;
     }
     ASSERT_EQ(tables.size(), 2);
@@ -484,7 +484,7 @@ TEST_F(DesignerStructure, ATableQuestionRightAfterATableStartsOnANewLine)
     EXPECT_EQ(tables.at(1)->rows(), 1);
     // A line outside both tables stands between them.
     EXPECT_GT(tables.at(1)->firstPosition() - 1, tables.at(0)->lastPosition() + 1);
-    EXPECT_EQ(int(tx.Fields().size()), 4);
+    EXPECT_EQ(int(tx.fields().Fields().size()), 4);
 }
 
 // --- Styles by name --------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "designer/tests/DesignerTestSupport.h"
 
 #include "richtext/QuickStyles.h"
+#include "richtext/RichTextLook.h"
 #include "richtextui/RichTextView.h"
 
 #include <QTest>
@@ -117,7 +118,7 @@ TEST_F(DesignerTypingOnItsOwn, AKeyAfterAChoiceSymbolSwitchesToTheDefaultFont)
     int key = 'x';
     typing->TXNormal_KeyPress(key);
     EXPECT_EQ(key, 'x');
-    EXPECT_EQ(normal.FontName(), RichText::defaultFamily());
+    EXPECT_EQ(normal.FontName(), RichText_DefaultFamily());
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "host/AppError.h"
 #include "mainwindow/frmMain.h"
 #include "richtext/QuickStyles.h"
+#include "richtext/RichTextLook.h"
 #include "richtext/SpellChecker.h"
 #include "richtextui/AutoCorrect.h"
 #include "richtextui/ImageProperties.h"
@@ -232,7 +233,7 @@ TEST_F(DesignerTyping, ALetterAfterAChoiceSymbolIsWrittenInTheDefaultFont)
     key(Qt::Key_X);
     ASSERT_EQ(tx().Text().mid(symbol, 2), QStringLiteral("mx"));
     tx().select(symbol + 1, 1);
-    EXPECT_EQ(tx().FontName(), RichText::defaultFamily());
+    EXPECT_EQ(tx().FontName(), RichText_DefaultFamily());
     tx().select(symbol, 1);
     EXPECT_EQ(tx().FontName(), QStringLiteral("Wingdings"));
 }
@@ -264,28 +265,28 @@ TEST_F(DesignerTyping, APlaceholderEnteredByTheCaretGivesWay)
         // black the placeholder leaves.
         tx().setText(QStringLiteral("Topics: "));
         tx().select(0, tx().TextLength());
-        tx().setTextColor(RichText::colorValue(QColor(150, 150, 150)));
+        tx().setTextColor(RichText_ColorValue(QColor(150, 150, 150)));
         tx().setSelStart(tx().TextLength());
-        placeholder = tx().FieldInsert(QStringLiteral("Insert Topics"));
-        tx().setFieldTag(placeholder, QStringLiteral("Place Holder"));
+        placeholder = tx().fields().FieldInsert(QStringLiteral("Insert Topics"));
+        tx().fields().setFieldTag(placeholder, QStringLiteral("Place Holder"));
         tx().setSelStart(tx().TextLength());
         tx().setTextColor(0);
         tx().setSelText(QStringLiteral(" see "));
-        link = tx().FieldInsert(QStringLiteral("the site"));
-        tx().setFieldTag(link, QStringLiteral("Other"));
+        link = tx().fields().FieldInsert(QStringLiteral("the site"));
+        tx().fields().setFieldTag(link, QStringLiteral("Other"));
     }
     caretAt(0);
     w->QD_Parse();
     ASSERT_FALSE(w->textChanged());
 
     caretAt(int(tx().Text().indexOf(QStringLiteral("site"))));
-    EXPECT_EQ(tx().Fields(), (QList<int> { placeholder, link }));
+    EXPECT_EQ(tx().fields().Fields(), (QList<int> { placeholder, link }));
     EXPECT_FALSE(w->textChanged());
 
     caretAt(int(tx().Text().indexOf(QStringLiteral("Topics"))) + 2);
-    EXPECT_EQ(tx().Fields(), (QList<int> { placeholder, link }));
+    EXPECT_EQ(tx().fields().Fields(), (QList<int> { placeholder, link }));
     caretAt(int(tx().Text().indexOf(QStringLiteral("Insert"))) + 1);
-    EXPECT_EQ(tx().Fields(), (QList<int> { link }));
+    EXPECT_EQ(tx().fields().Fields(), (QList<int> { link }));
     EXPECT_EQ(tx().Text(), QStringLiteral("Topics:  see the site"));
     EXPECT_TRUE(w->textChanged());
     const int at = tx().SelStart();
@@ -446,18 +447,18 @@ TEST_F(DesignerTyping, FontSizesBulletsAndAlignment)
     EXPECT_EQ(tx().FontSize(), 3);
 
     caretAt(0);
-    ASSERT_EQ(tx().ListType(), 1);
+    ASSERT_EQ(tx().paragraphs().ListType(), 1);
     click("miIBullet");
-    EXPECT_EQ(tx().ListType(), 2);
+    EXPECT_EQ(tx().paragraphs().ListType(), 2);
     EXPECT_TRUE(tool("miIBullet").checked());
     click("miIBullet");
-    EXPECT_EQ(tx().ListType(), 1);
+    EXPECT_EQ(tx().paragraphs().ListType(), 1);
     EXPECT_FALSE(tool("miIBullet").checked());
 
     for (const auto& [name, align] : { std::pair { "miOAlignCenter", RichTextAlign::Center },
              std::pair { "miOAlignRight", RichTextAlign::Right }, std::pair { "miOAlignLeft", RichTextAlign::Left } }) {
         click(name);
-        EXPECT_EQ(tx().Alignment(), align) << name;
+        EXPECT_EQ(tx().paragraphs().Alignment(), align) << name;
     }
     caretAt(0, 1);
     click("miOBold");
@@ -492,14 +493,14 @@ TEST_F(DesignerTyping, TableQuestionRowsKeepTheirShape)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         emptyText();
-        const int table = tx().TableInsert(c.rows, 3);
+        const int table = tx().tables().TableInsert(c.rows, 3);
         ASSERT_NE(table, 0);
         tx().setSelText(QStringLiteral("Topic"));
-        caretAt(tx().CellStart(table, c.rows, 2) - 1);
+        caretAt(tx().tables().CellStart(table, c.rows, 2) - 1);
         tool(c.tool).setEnabled(true);
         EXPECT_TRUE(w->CommandHandler(tool(c.tool)));
-        EXPECT_EQ(tx().TableRows(table), c.expectedRows);
-        EXPECT_EQ(tx().TableColumns(table), 3);
+        EXPECT_EQ(tx().tables().TableRows(table), c.expectedRows);
+        EXPECT_EQ(tx().tables().TableColumns(table), 3);
     }
 }
 
@@ -523,26 +524,26 @@ TEST_F(DesignerTyping, TableQuestionSidesKeepTheTopicsAndOneSide)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         emptyText();
-        const int table = tx().TableInsert(1, c.columns);
+        const int table = tx().tables().TableInsert(1, c.columns);
         ASSERT_NE(table, 0);
-        caretAt(tx().CellStart(table, 1, c.caretColumn) - 1);
+        caretAt(tx().tables().CellStart(table, 1, c.caretColumn) - 1);
         EXPECT_TRUE(w->CommandHandler(tool(c.tool)));
-        EXPECT_EQ(tx().TableColumns(table), c.expectedColumns);
-        EXPECT_EQ(tx().TableRows(table), 1);
+        EXPECT_EQ(tx().tables().TableColumns(table), c.expectedColumns);
+        EXPECT_EQ(tx().tables().TableRows(table), 1);
     }
 }
 
 TEST_F(DesignerTyping, PlainTableToolsAndTheGridLines)
 {
-    const int table = tx().TableInsert(2, 2);
+    const int table = tx().tables().TableInsert(2, 2);
     ASSERT_NE(table, 0);
-    caretAt(tx().CellStart(table, 1, 1) - 1);
+    caretAt(tx().tables().CellStart(table, 1, 1) - 1);
     click("miTXTInsertRowsBelow");
-    EXPECT_EQ(tx().TableRows(table), 3);
+    EXPECT_EQ(tx().tables().TableRows(table), 3);
     click("miTXTInsertColumnsRight");
-    EXPECT_EQ(tx().TableColumns(table), 3);
+    EXPECT_EQ(tx().tables().TableColumns(table), 3);
     click("miTXTDeleteColumn");
-    EXPECT_EQ(tx().TableColumns(table), 2);
+    EXPECT_EQ(tx().tables().TableColumns(table), 2);
 
     const bool lines = tx().TableGridLines();
     const bool ticked = tool("miTXTGridlines").checked();
@@ -555,8 +556,8 @@ TEST_F(DesignerTyping, PlainTableToolsAndTheGridLines)
     Q_UNUSED(lines);
 
     click("miTXTDeleteTable");
-    EXPECT_EQ(tx().TableAtCaret(), 0);
-    EXPECT_EQ(tx().table(table), nullptr);
+    EXPECT_EQ(tx().tables().TableAtCaret(), 0);
+    EXPECT_EQ(tx().tables().table(table), nullptr);
 }
 
 // The table menus leave the tools they do not know to the main window.
@@ -695,9 +696,9 @@ TEST_F(DesignerTyping, ADoubleClickOnAPictureOpensItsPropertiesAndShowsTheNewFil
     QImage blue(50, 20, QImage::Format_RGB32);
     blue.fill(Qt::blue);
     ASSERT_TRUE(blue.save(second));
-    ASSERT_TRUE(tx().ImageInsert(first));
+    ASSERT_TRUE(tx().pictures().ImageInsert(first));
     tx().setSelText(QStringLiteral(" after"));
-    ASSERT_EQ(tx().ImageFile(0), first);
+    ASSERT_EQ(tx().pictures().ImageFile(0), first);
 
     QString shownPath;
     answerModal = [&](QWidget* modal) {
@@ -718,7 +719,7 @@ TEST_F(DesignerTyping, ADoubleClickOnAPictureOpensItsPropertiesAndShowsTheNewFil
     QTest::mouseDClick(w->views().TXNormalView()->viewport(), Qt::LeftButton, Qt::NoModifier, point);
     EXPECT_EQ(shownPath, first);
     EXPECT_TRUE(modals.isEmpty()) << modals.join(u',').toStdString();
-    EXPECT_EQ(tx().ImageFile(0), second);
+    EXPECT_EQ(tx().pictures().ImageFile(0), second);
     EXPECT_EQ(tx().Text(), QString(QChar::ObjectReplacementCharacter) + QStringLiteral(" after"));
 }
 
@@ -729,9 +730,9 @@ TEST_F(DesignerTyping, ADoubleClickOnAFieldOpensTheHyperlinkDialog)
         RichTextBracket quiet(tx());
         tx().setText(QStringLiteral("See "));
         tx().setSelStart(tx().TextLength());
-        const int field = tx().FieldInsert(QStringLiteral("thesite"));
-        tx().setFieldKind(field, RichText::FieldHyperlink);
-        tx().setFieldData(field, QStringLiteral("http://127.0.0.1/"));
+        const int field = tx().fields().FieldInsert(QStringLiteral("thesite"));
+        tx().fields().setFieldKind(field, RichTextFields::FieldHyperlink);
+        tx().fields().setFieldData(field, QStringLiteral("http://127.0.0.1/"));
     }
     const QTextBlock block = tx().document()->begin();
     const QTextLine line = block.layout()->lineForTextPosition(6);
@@ -740,7 +741,7 @@ TEST_F(DesignerTyping, ADoubleClickOnAFieldOpensTheHyperlinkDialog)
         = w->views().TXNormalView()->mapFromScene(w->views().TXNormalView()->textItem()->mapToScene(inDoc));
     QTest::mouseDClick(w->views().TXNormalView()->viewport(), Qt::LeftButton, Qt::NoModifier, point);
     EXPECT_EQ(modals, QStringList { "TxHyperlinkDialog" });
-    EXPECT_EQ(tx().Fields().size(), 1);
+    EXPECT_EQ(tx().fields().Fields().size(), 1);
 }
 
 } // namespace

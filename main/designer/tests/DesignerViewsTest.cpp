@@ -10,6 +10,7 @@
 #include "designer/SourceColouring.h"
 #include "handheld/ScannerPublishing.h"
 #include "richtext/QuickStyle.h"
+#include "richtext/RichTextPlainText.h"
 
 using namespace DesignerTest;
 
@@ -272,8 +273,8 @@ TEST_F(DesignerViews, GoToHeadingInAnOpenedQuestionnaire)
     EXPECT_FALSE(w->questionnaire()->IsDirty);
     const int at = w->TXNormal().SelStart();
     EXPECT_LT(at, w->TXNormal().TextLength());
-    EXPECT_TRUE(at == 0 || w->TXNormal().charAt(at - 1) == QChar::ParagraphSeparator
-        || w->TXNormal().charAt(at - 1) == QLatin1Char('\n'));
+    EXPECT_TRUE(at == 0 || RichTextPlainText::charAt(*w->TXNormal().document(), at - 1) == QChar::ParagraphSeparator
+        || RichTextPlainText::charAt(*w->TXNormal().document(), at - 1) == QLatin1Char('\n'));
 }
 
 // The interviewer's preview shows a copy, a question a page, in the interview window; the

@@ -19,6 +19,7 @@
 #include "model/Questionnaire.h"
 #include "model/tests/QuestionnaireServicesFake.h"
 #include "richtext/RichText.h"
+#include "richtext/RichTextLook.h"
 #include "richtext/RichTextUnits.h"
 #include "richtextui/AutoCorrect.h"
 #include "richtextui/RichTextRuler.h"
@@ -236,7 +237,7 @@ TEST_F(Designer, TheViewsAreSetUpForTheirUse)
         int margin;
         bool readOnly;
     };
-    const QString normalFont = RichText::defaultFamily();
+    const QString normalFont = RichText_DefaultFamily();
     const QList<Case> cases = {
         { "Normal", w->TXNormal(), normalFont, 0, 0, false },
         { "working copy", w->TXTemp(), normalFont, RichTextUnits::toTwips(w->width()), 0, false },
@@ -256,7 +257,7 @@ TEST_F(Designer, TheViewsAreSetUpForTheirUse)
     EXPECT_TRUE(w->TXNormal().TableGridLines());
     EXPECT_FALSE(w->views().TXPaper().TableGridLines()) << "the paper form shows only the rules it draws";
     const QList<int> stops = { 720, 1080, 2160, 2880, 3600, 4320, 5040, 5760, 6480, 7200, 7920, 8640, 9360, 10080 };
-    EXPECT_EQ(w->TXNormal().TabStops(), stops);
+    EXPECT_EQ(w->TXNormal().paragraphs().TabStops(), stops);
     EXPECT_EQ(w->views().TabView()->count(), 6);
     EXPECT_EQ(w->views().TabView()->widget(0), w->views().ElasticNormal());
     EXPECT_EQ(w->caption(), w->windowTitle().remove(QStringLiteral("[*]")));
@@ -570,7 +571,8 @@ TEST_F(Designer, TheRulerShowsAboveTheNormalViewWhenAskedTo)
     RichTextView* view = w->views().TXNormalView();
     const QPoint caret = view->viewport()->mapTo(w->views().ElasticNormal(), view->caretRect().topLeft());
     const QPoint rulerOrigin = w->views().TXNormalRuler()->mapTo(w->views().ElasticNormal(), QPoint(0, 0));
-    EXPECT_NEAR(rulerOrigin.x() + w->views().TXNormalRuler()->xOf(w->TXNormal().IndentL()), caret.x(), 1.0);
+    EXPECT_NEAR(
+        rulerOrigin.x() + w->views().TXNormalRuler()->xOf(w->TXNormal().paragraphs().IndentL()), caret.x(), 1.0);
     if (const QString out = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR"); !out.isEmpty())
         w->grab().save(QDir(out).filePath(QStringLiteral("designer-ruler.png")));
 

@@ -164,7 +164,7 @@ TEST_F(PresentationCommands, FormatToolsOnTheTextSlideAndPassedOnForATable)
     };
     const auto size = [](frmPreso& w) { return QString::number(w.slideViews().text().FontSize()); };
     const auto bold = [](frmPreso& w) { return QString::number(w.slideViews().text().FontBold()); };
-    const auto align = [](frmPreso& w) { return QString::number(int(w.slideViews().text().Alignment())); };
+    const auto align = [](frmPreso& w) { return QString::number(int(w.slideViews().text().paragraphs().Alignment())); };
     const auto painter = [this](frmPreso&) {
         return QStringLiteral("%1 %2")
             .arg(int(tool("miOFormatPainter").checked()))
@@ -182,7 +182,7 @@ TEST_F(PresentationCommands, FormatToolsOnTheTextSlideAndPassedOnForATable)
         { "miOAlignRight", TextRow, true, align, "1", selected(10) },
         { "miOAlignCenter", TextRow, true, align, "2", selected(10) },
         { "miOAlignLeft", TextRow, true, align, "0",
-            [](frmPreso& w) { w.slideViews().text().setAlignment(RichTextAlign::Center); } },
+            [](frmPreso& w) { w.slideViews().text().paragraphs().setAlignment(RichTextAlign::Center); } },
         // The main window's on a table slide; not for a chart slide.
         { "miOBold", TableRow, false, bold, "0" },
         { "miOAlignCenter", TableRow, false, align, "0" },

@@ -141,7 +141,7 @@ TEST_F(PresentationDocumentsTest, RtfDocumentReadBackOnePageASlide)
     EXPECT_TRUE(pages.at(0).contains(kLabel));
     EXPECT_TRUE(pages.at(0).contains(QLatin1String("Count")));
     EXPECT_FALSE(pages.at(0).contains(QLatin1String("Q1\n"))) << "the grid's question row is not repeated";
-    EXPECT_EQ(back.Images().size(), 1);
+    EXPECT_EQ(back.pictures().Images().size(), 1);
     EXPECT_TRUE(pages.at(1).contains(QChar::ObjectReplacementCharacter));
     EXPECT_TRUE(pages.at(2).contains(kText));
 
@@ -170,7 +170,7 @@ TEST_F(PresentationDocumentsTest, ChartPictureScaledToTheTextWidth)
     for (const Case& c : cases) {
         chartSize = c.picture;
         Preso_SaveSlidesUsingRTF(context(), tools, 2, 2);
-        const QList<RichTextImage> images = target.Images();
+        const QList<RichTextImage> images = target.pictures().Images();
         ASSERT_EQ(images.size(), 1);
         EXPECT_TRUE(images.first().file.startsWith(appData().TempDir)) << images.first().file.toStdString();
         EXPECT_FALSE(QFile::exists(images.first().file)) << "the picture's file is deleted after";

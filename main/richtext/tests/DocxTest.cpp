@@ -7,6 +7,7 @@
 #include "richtext/RichTextDocx.h"
 
 #include "files/ZipArchive.h"
+#include "richtext/RichTextLook.h"
 #include "testsupport/OfficePackageCheck.h"
 
 #include <QBuffer>
@@ -23,21 +24,21 @@ void fill(RichText& tx, const QString& picture)
     tx.setText(QStringLiteral("Q1 <Age> & \"more\"\x01\nCentred\n"));
     tx.select(0, 17);
     tx.setFontBold(true);
-    tx.setTextColor(RichText::colorValue(QColor(255, 0, 0)));
+    tx.setTextColor(RichText_ColorValue(QColor(255, 0, 0)));
     tx.setFontSize(14);
     tx.setFontName(QStringLiteral("Liberation Serif"));
     tx.setSelStart(int(tx.Text().indexOf(QLatin1String("Centred"))));
-    tx.setAlignment(RichTextAlign::Center);
+    tx.paragraphs().setAlignment(RichTextAlign::Center);
     tx.setSelStart(tx.TextLength());
-    const int table = tx.TableInsert(2, 2);
+    const int table = tx.tables().TableInsert(2, 2);
     ASSERT_NE(table, 0);
-    tx.setSelStart(tx.CellStart(table, 1, 1) - 1);
+    tx.setSelStart(tx.tables().CellStart(table, 1, 1) - 1);
     tx.setSelText(QStringLiteral("18-24"));
-    tx.setSelStart(tx.CellStart(table, 2, 2) - 1);
+    tx.setSelStart(tx.tables().CellStart(table, 2, 2) - 1);
     tx.setSelText(QStringLiteral("caf\u00e9 \U0001F600"));
     tx.setSelStart(tx.TextLength());
-    ASSERT_TRUE(tx.ImageInsert(picture, 50, 50));
-    EXPECT_EQ(tx.Images().size(), 1) << "a picture right after a table is a picture";
+    ASSERT_TRUE(tx.pictures().ImageInsert(picture, 50, 50));
+    EXPECT_EQ(tx.pictures().Images().size(), 1) << "a picture right after a table is a picture";
     tx.setSelStart(tx.TextLength());
     tx.setSelText(QStringLiteral("\fLast page\tend"));
 }
@@ -125,7 +126,7 @@ TEST(Docx, AnEmptyDocumentAndOneEndingInATableAreSound)
         << "a control without a page is written on letter paper";
 
     RichText table;
-    ASSERT_NE(table.TableInsert(3, 2), 0);
+    ASSERT_NE(table.tables().TableInsert(3, 2), 0);
     table.SaveWordDocument(dir + QStringLiteral("/table.docx"));
     EXPECT_EQ(TestEnv::officePackageFaults(dir + QStringLiteral("/table.docx")), QStringList());
     const QString document = part(dir + QStringLiteral("/table.docx"), QStringLiteral("word/document.xml"));

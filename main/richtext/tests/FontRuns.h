@@ -7,6 +7,7 @@
 #pragma once
 
 #include "richtext/RichText.h"
+#include "richtext/RichTextLook.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -21,7 +22,7 @@ inline QString look(const QTextCharFormat& format, const QTextDocument& document
     QString family = format.fontFamilies().toStringList().value(0);
     if (family.isEmpty())
         family = document.defaultFont().family();
-    if (family.compare(RichText::defaultFamily(), Qt::CaseInsensitive) != 0)
+    if (family.compare(RichText_DefaultFamily(), Qt::CaseInsensitive) != 0)
         parts << family;
     if (format.fontWeight() >= QFont::DemiBold)
         parts << QStringLiteral("b");

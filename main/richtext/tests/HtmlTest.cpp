@@ -83,10 +83,10 @@ TEST(Html, TablesAreWrittenCellByCell)
 {
     RichText tx;
     tx.setSelText(QStringLiteral("before"));
-    const int id = tx.TableInsert(2, 2);
+    const int id = tx.tables().TableInsert(2, 2);
     for (int row = 1; row <= 2; ++row)
         for (int column = 1; column <= 2; ++column) {
-            tx.setSelStart(tx.CellStart(id, row, column) - 1);
+            tx.setSelStart(tx.tables().CellStart(id, row, column) - 1);
             tx.setSelText(QStringLiteral("r%1c%2").arg(row).arg(column));
         }
     const QString clean = CleanTxHtml(tx.DocumentHtml());
@@ -96,8 +96,8 @@ TEST(Html, TablesAreWrittenCellByCell)
     RichText back;
     ASSERT_TRUE(back.insertHtml(tx.DocumentHtml()));
     EXPECT_EQ(back.Text(), tx.Text());
-    back.select(back.CellStart(1, 2, 2) - 1, 0);
-    EXPECT_EQ(back.TableAtCaret(), 1);
+    back.select(back.tables().CellStart(1, 2, 2) - 1, 0);
+    EXPECT_EQ(back.tables().TableAtCaret(), 1);
 }
 
 // The ids of fields and tables stay distinct whatever HTML goes in and wherever: text splitting a
@@ -107,27 +107,27 @@ TEST(Html, InsertedTextKeepsFieldAndTableIdsDistinct)
 {
     RichText tx;
     tx.setSelText(QStringLiteral("a "));
-    const int field = tx.FieldInsert(QStringLiteral("Insert Choices"));
+    const int field = tx.fields().FieldInsert(QStringLiteral("Insert Choices"));
     tx.setSelText(QStringLiteral(" b"));
 
-    tx.setSelStart(tx.FieldEnd(field) + 1);
+    tx.setSelStart(tx.fields().FieldEnd(field) + 1);
     ASSERT_TRUE(tx.insertHtml(QStringLiteral("<b>beside</b>")));
-    EXPECT_EQ(tx.Fields(), QList<int>({ field }));
+    EXPECT_EQ(tx.fields().Fields(), QList<int>({ field }));
 
-    tx.setSelStart(tx.FieldStart(field) + 6);
+    tx.setSelStart(tx.fields().FieldStart(field) + 6);
     ASSERT_TRUE(tx.insertHtml(QStringLiteral("<i>inside</i>")));
-    const QList<int> split = tx.Fields();
+    const QList<int> split = tx.fields().Fields();
     ASSERT_EQ(split.size(), 2);
     EXPECT_EQ(split.first(), field);
     EXPECT_NE(split.last(), field);
-    EXPECT_EQ(tx.FieldText(field), "Insert");
-    EXPECT_EQ(tx.FieldText(split.last()), " Choices");
+    EXPECT_EQ(tx.fields().FieldText(field), "Insert");
+    EXPECT_EQ(tx.fields().FieldText(split.last()), " Choices");
 
     for (int i = 0; i < 2; ++i) {
         tx.setSelStart(tx.TextLength());
         ASSERT_TRUE(tx.insertHtml(QStringLiteral("<a href=\"http://example.com/\">site</a>")));
     }
-    QList<int> ids = tx.Fields();
+    QList<int> ids = tx.fields().Fields();
     EXPECT_EQ(ids.size(), 4);
     std::sort(ids.begin(), ids.end());
     EXPECT_EQ(std::unique(ids.begin(), ids.end()), ids.end());
@@ -136,9 +136,9 @@ TEST(Html, InsertedTextKeepsFieldAndTableIdsDistinct)
         tx.setSelStart(tx.TextLength());
         ASSERT_TRUE(tx.insertHtml(QStringLiteral("<table><tr><td>cell</td></tr></table>")));
     }
-    ASSERT_NE(tx.table(1), nullptr);
-    ASSERT_NE(tx.table(2), nullptr);
-    EXPECT_NE(tx.table(1), tx.table(2));
+    ASSERT_NE(tx.tables().table(1), nullptr);
+    ASSERT_NE(tx.tables().table(2), nullptr);
+    EXPECT_NE(tx.tables().table(1), tx.tables().table(2));
 }
 
 TEST(Html, NothingFromADocumentBecomesScriptOrStyleOfAPage)
@@ -147,13 +147,13 @@ TEST(Html, NothingFromADocumentBecomesScriptOrStyleOfAPage)
     // its text alone, a family name cannot add declarations, text and values stay text.
     RichText tx;
     tx.setSelText(QStringLiteral("<script>x</script> "));
-    const int bad = tx.FieldInsert(QStringLiteral("click"));
-    tx.setFieldKind(bad, RichText::FieldHyperlink);
-    tx.setFieldData(bad, QStringLiteral(" JavaScript:alert(1)"));
+    const int bad = tx.fields().FieldInsert(QStringLiteral("click"));
+    tx.fields().setFieldKind(bad, RichTextFields::FieldHyperlink);
+    tx.fields().setFieldData(bad, QStringLiteral(" JavaScript:alert(1)"));
     tx.setSelText(QStringLiteral(" "));
-    const int good = tx.FieldInsert(QStringLiteral("site"));
-    tx.setFieldKind(good, RichText::FieldHyperlink);
-    tx.setFieldData(good, QStringLiteral("http://a.example/?q=\"x\" onmouseover=\"y"));
+    const int good = tx.fields().FieldInsert(QStringLiteral("site"));
+    tx.fields().setFieldKind(good, RichTextFields::FieldHyperlink);
+    tx.fields().setFieldData(good, QStringLiteral("http://a.example/?q=\"x\" onmouseover=\"y"));
     tx.setSelText(QStringLiteral(" "));
     const int start = tx.SelStart();
     tx.setSelText(QStringLiteral("styled"));
@@ -178,7 +178,7 @@ TEST(Html, PicturesAreReadOnlyFromRegularFiles)
         tx.insertHtml(QStringLiteral("<img src=\"/dev/zero\"><img src=\"%1\"><img src=\"http://127.0.0.1:9/x.png\">")
                           .arg(TestEnv::root())));
     tx.document()->pageCount(); // lays out, which asks for every picture
-    const QList<RichTextImage> images = tx.Images();
+    const QList<RichTextImage> images = tx.pictures().Images();
     ASSERT_EQ(images.size(), 3);
     for (const RichTextImage& image : images) {
         const QImage shown = tx.document()->resource(QTextDocument::ImageResource, QUrl(image.file)).value<QImage>();

@@ -94,15 +94,15 @@ TEST(QuickStyles, TheFirstColumnOfATableIsATableQuestion)
 {
     RichText tx;
     tx.setSelText(QStringLiteral("m Yes\n"));
-    const int wide = tx.TableInsert(1, 2);
-    tx.setSelStart(tx.CellStart(wide, 1, 1) - 1);
+    const int wide = tx.tables().TableInsert(1, 2);
+    tx.setSelStart(tx.tables().CellStart(wide, 1, 1) - 1);
     tx.setSelText(QStringLiteral("m Topic"));
-    tx.setSelStart(tx.CellStart(wide, 1, 2) - 1);
+    tx.setSelStart(tx.tables().CellStart(wide, 1, 2) - 1);
     tx.setSelText(QStringLiteral("m Yes"));
     tx.setSelStart(tx.TextLength());
     tx.setSelText(QStringLiteral("after\n"));
-    const int narrow = tx.TableInsert(1, 1);
-    tx.setSelStart(tx.CellStart(narrow, 1, 1) - 1);
+    const int narrow = tx.tables().TableInsert(1, 1);
+    tx.setSelStart(tx.tables().CellStart(narrow, 1, 1) - 1);
     tx.setSelText(QStringLiteral("q Only"));
 
     const auto styleAt = [&](int position) {
@@ -110,9 +110,9 @@ TEST(QuickStyles, TheFirstColumnOfATableIsATableQuestion)
         return QStyleEx_GetLineStyle(tx, tx.LineFromPosition(position));
     };
     EXPECT_EQ(styleAt(0), 5);
-    EXPECT_EQ(styleAt(tx.CellStart(wide, 1, 1) - 1), 12); // whatever its text
-    EXPECT_EQ(styleAt(tx.CellStart(wide, 1, 2) - 1), 5); // its text decides
-    EXPECT_EQ(styleAt(tx.CellStart(narrow, 1, 1) - 1), 7); // one column: no table question
+    EXPECT_EQ(styleAt(tx.tables().CellStart(wide, 1, 1) - 1), 12); // whatever its text
+    EXPECT_EQ(styleAt(tx.tables().CellStart(wide, 1, 2) - 1), 5); // its text decides
+    EXPECT_EQ(styleAt(tx.tables().CellStart(narrow, 1, 1) - 1), 7); // one column: no table question
 }
 
 TEST(QuickStyles, AnInsertedItemWritesItsMarksAndSelectsItsPlaceholder)
@@ -194,8 +194,8 @@ TEST(QuickStyles, MarksAloneHaveNoPlaceholderAndATableCellNoPrefix)
 
     // In a table only a question heading keeps its prefix; the font comes back after the mark.
     RichText cell;
-    const int id = cell.TableInsert(1, 2);
-    cell.setSelStart(cell.CellStart(id, 1, 2) - 1);
+    const int id = cell.tables().TableInsert(1, 2);
+    cell.setSelStart(cell.tables().CellStart(id, 1, 2) - 1);
     cell.setFontName(QStringLiteral("Courier New"));
     QStyleEx_InsertSymbol(cell, 5);
     cell.setSelText(QStringLiteral("Yes"));

@@ -3,6 +3,7 @@
 #include "RichTextTestSupport.h"
 
 #include "richtext/RichText.h"
+#include "richtext/RichTextPlainText.h"
 
 #include <QTextDocument>
 #include <gtest/gtest.h>
@@ -14,11 +15,11 @@ namespace {
 void fillWithEverything(RichText& tx, const QString& picture)
 {
     tx.setSelText(QStringLiteral("First line\vsame paragraph\nSecond\fAfter break "));
-    tx.FieldInsert(QStringLiteral("link"));
+    tx.fields().FieldInsert(QStringLiteral("link"));
     tx.setSelText(QStringLiteral(" and "));
-    ASSERT_TRUE(tx.ImageInsert(picture));
+    ASSERT_TRUE(tx.pictures().ImageInsert(picture));
     tx.setSelText(QStringLiteral("\nBefore table"));
-    ASSERT_NE(tx.TableInsert(2, 2), 0);
+    ASSERT_NE(tx.tables().TableInsert(2, 2), 0);
     tx.setSelText(QStringLiteral("a1"));
     tx.select(tx.TextLength(), 0);
     tx.setSelText(QStringLiteral("end"));
@@ -40,10 +41,10 @@ TEST(RichTextPlainText, EveryPositionReadsAsTheTextSays)
         ASSERT_EQ(tx.SelStart(), p);
         ASSERT_EQ(tx.SelLength(), 1);
         ASSERT_EQ(tx.SelText(), QString(text.at(p))) << "position " << p;
-        ASSERT_EQ(tx.charAt(p), text.at(p)) << "position " << p;
+        ASSERT_EQ(RichTextPlainText::charAt(*tx.document(), p), text.at(p)) << "position " << p;
     }
-    EXPECT_EQ(tx.charAt(-1), QChar());
-    EXPECT_EQ(tx.charAt(text.size()), QChar());
+    EXPECT_EQ(RichTextPlainText::charAt(*tx.document(), -1), QChar());
+    EXPECT_EQ(RichTextPlainText::charAt(*tx.document(), text.size()), QChar());
 }
 
 TEST(RichTextPlainText, TextSetThroughTheSelection)

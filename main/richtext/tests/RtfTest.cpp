@@ -10,6 +10,7 @@
 #include "richtext/RichTextRtf.h"
 
 #include "host/Debug.h"
+#include "richtext/RichTextLook.h"
 #include "testsupport/TestHelpers.h"
 
 #include <QBuffer>
@@ -85,7 +86,7 @@ void everything(RichText& tx, const QString& png, const QString& jpeg)
     tx.setPageMargins(1440, 1080, 1440, 1080);
     tx.setSelText(QStringLiteral("Title"));
     tx.select(0, 5);
-    tx.setAlignment(RichTextAlign::Center);
+    tx.paragraphs().setAlignment(RichTextAlign::Center);
     tx.setFontSize(18);
     tx.setFontBold(true);
     tx.setSelStart(5);
@@ -105,7 +106,7 @@ void everything(RichText& tx, const QString& png, const QString& jpeg)
     tx.setSelText(QStringLiteral(" "));
     styled(QStringLiteral("struck"), [&] { tx.setFontStrikeThru(true); });
     tx.setSelText(QStringLiteral(" "));
-    styled(QStringLiteral("red"), [&] { tx.setTextColor(RichText::colorValue(Qt::red)); });
+    styled(QStringLiteral("red"), [&] { tx.setTextColor(RichText_ColorValue(Qt::red)); });
     tx.setSelText(QStringLiteral(" "));
     styled(QStringLiteral("courier 10.5"), [&] {
         tx.setFontName(QStringLiteral("Courier New"));
@@ -118,28 +119,28 @@ void everything(RichText& tx, const QString& png, const QString& jpeg)
     const int indented = tx.SelStart();
     tx.setSelText(QStringLiteral("Indented and right "));
     tx.select(indented, 1);
-    tx.setIndents(720, 360, -360);
-    tx.setAlignment(RichTextAlign::Right);
-    tx.setTabStops({ 1440, 2880 });
+    tx.paragraphs().setIndents(720, 360, -360);
+    tx.paragraphs().setAlignment(RichTextAlign::Right);
+    tx.paragraphs().setTabStops({ 1440, 2880 });
     tx.setSelStart(tx.TextLength());
-    const int link = tx.FieldInsert(QStringLiteral("the site"));
-    tx.setFieldKind(link, RichText::FieldHyperlink);
-    tx.setFieldData(link, QStringLiteral("http://example.com/a?b=\"c\"&d"));
+    const int link = tx.fields().FieldInsert(QStringLiteral("the site"));
+    tx.fields().setFieldKind(link, RichTextFields::FieldHyperlink);
+    tx.fields().setFieldData(link, QStringLiteral("http://example.com/a?b=\"c\"&d"));
     tx.setSelText(QStringLiteral(" and "));
     styled(QStringLiteral("m"), [&] { tx.setFontName(QStringLiteral("Wingdings")); });
     tx.setSelText(QStringLiteral("\fAfter the page break "));
-    EXPECT_TRUE(tx.ImageInsert(png));
+    EXPECT_TRUE(tx.pictures().ImageInsert(png));
     tx.setSelText(QStringLiteral(" "));
-    EXPECT_TRUE(tx.ImageInsert(jpeg, 50, 50));
+    EXPECT_TRUE(tx.pictures().ImageInsert(jpeg, 50, 50));
     tx.setSelText(QStringLiteral("\nBefore the table"));
-    const int table = tx.TableInsert(2, 3);
-    tx.setCellAttribute(table, 0, 0, TableCellAttribute::Width, 2000);
+    const int table = tx.tables().TableInsert(2, 3);
+    tx.tables().setCellAttribute(table, 0, 0, TableCellAttribute::Width, 2000);
     for (int row = 1; row <= 2; ++row)
         for (int column = 1; column <= 3; ++column) {
-            tx.setSelStart(tx.CellStart(table, row, column) - 1);
+            tx.setSelStart(tx.tables().CellStart(table, row, column) - 1);
             tx.setSelText(QStringLiteral("r%1c%2").arg(row).arg(column));
         }
-    tx.setSelStart(tx.CellStart(table, 2, 2) - 1);
+    tx.setSelStart(tx.tables().CellStart(table, 2, 2) - 1);
     tx.setSelText(QStringLiteral("two\nparagraphs "));
     tx.setSelStart(tx.TextLength());
     tx.setSelText(QStringLiteral("The end"));
@@ -226,16 +227,16 @@ TEST(Rtf, EveryFeatureGoesOutAndComesBack)
     EXPECT_EQ(describe(back), describe(tx));
     EXPECT_EQ(back.PageWidth(), 12240);
     EXPECT_EQ(back.PageMarginT(), 1080);
-    EXPECT_EQ(back.Images().size(), 2);
+    EXPECT_EQ(back.pictures().Images().size(), 2);
     EXPECT_EQ(back.Text().count(u'\f'), 1);
-    back.setSelStart(back.CellStart(1, 1, 1) - 1);
-    EXPECT_EQ(back.TableAtCaret(), 1);
-    EXPECT_EQ(back.TableRows(1), 2);
-    EXPECT_EQ(back.TableColumns(1), 3);
-    const QList<int> fields = back.Fields();
+    back.setSelStart(back.tables().CellStart(1, 1, 1) - 1);
+    EXPECT_EQ(back.tables().TableAtCaret(), 1);
+    EXPECT_EQ(back.tables().TableRows(1), 2);
+    EXPECT_EQ(back.tables().TableColumns(1), 3);
+    const QList<int> fields = back.fields().Fields();
     ASSERT_EQ(fields.size(), 1);
-    EXPECT_EQ(back.FieldText(fields.first()), "the site");
-    EXPECT_EQ(back.FieldData(fields.first()), "http://example.com/a?b=\"c\"&d");
+    EXPECT_EQ(back.fields().FieldText(fields.first()), "the site");
+    EXPECT_EQ(back.fields().FieldData(fields.first()), "http://example.com/a?b=\"c\"&d");
 
     // The second save is the same, byte for byte.
     EXPECT_EQ(back.toRtf(), rtf);
@@ -258,14 +259,14 @@ TEST(Rtf, EachAlignmentIsWrittenInRtfAndWordAndReadBack)
         SCOPED_TRACE(int(c.align));
         RichText tx;
         tx.setSelText(QStringLiteral("aligned"));
-        tx.setAlignment(c.align);
-        EXPECT_EQ(tx.Alignment(), c.align);
+        tx.paragraphs().setAlignment(c.align);
+        EXPECT_EQ(tx.paragraphs().Alignment(), c.align);
         const QByteArray rtf = tx.toRtf();
         for (const char* word : { "\\ql", "\\qr", "\\qc", "\\qj" })
             EXPECT_EQ(rtf.contains(word), c.rtf && qstrcmp(word, c.rtf) == 0) << word << "\n" << rtf.constData();
         RichText back;
         ASSERT_TRUE(back.loadRtf(rtf, false));
-        EXPECT_EQ(back.Alignment(), c.align);
+        EXPECT_EQ(back.paragraphs().Alignment(), c.align);
 
         QString xml;
         const auto noPictures = [](const RtRun&, bool*) { return QByteArray(); };
@@ -284,12 +285,12 @@ TEST(Rtf, NativeFormatKeepsEverythingAndSavesTheSameBytes)
 {
     RichText tx;
     everything(tx, RichTextTest::pictureFile(QStringLiteral("chart.png")), jpegFile());
-    const int placeholder = tx.FieldInsert(QStringLiteral("Insert Choices"));
-    tx.setFieldTag(placeholder, QStringLiteral("Place Holder"));
-    tx.setFieldEditable(placeholder, true);
-    tx.setFieldAttribute(placeholder, 161);
+    const int placeholder = tx.fields().FieldInsert(QStringLiteral("Insert Choices"));
+    tx.fields().setFieldTag(placeholder, QStringLiteral("Place Holder"));
+    tx.fields().setFieldEditable(placeholder, true);
+    tx.fields().setFieldAttribute(placeholder, 161);
     tx.select(0, 1);
-    tx.setListType(2);
+    tx.paragraphs().setListType(2);
     const QByteArray native = tx.toNative();
     EXPECT_TRUE(RichTextNative::hasSignature(native));
     RichText back;
@@ -299,11 +300,11 @@ TEST(Rtf, NativeFormatKeepsEverythingAndSavesTheSameBytes)
     ASSERT_TRUE(back.Load(path, 0, RichTextFormat::Native));
     EXPECT_EQ(back.Text(), tx.Text());
     EXPECT_EQ(describe(back), describe(tx));
-    EXPECT_EQ(back.FieldTag(placeholder), "Place Holder");
-    EXPECT_TRUE(back.FieldEditable(placeholder));
-    EXPECT_EQ(back.FieldAttribute(placeholder), 161);
+    EXPECT_EQ(back.fields().FieldTag(placeholder), "Place Holder");
+    EXPECT_TRUE(back.fields().FieldEditable(placeholder));
+    EXPECT_EQ(back.fields().FieldAttribute(placeholder), 161);
     back.setSelStart(0);
-    EXPECT_EQ(back.ListType(), 2);
+    EXPECT_EQ(back.paragraphs().ListType(), 2);
     EXPECT_EQ(back.toNative(), native);
     // The load given only a path finds the format by the content.
     RichText sniffed;
@@ -392,13 +393,13 @@ TEST(Rtf, FontsColoursAndFieldsOfAnotherWriter)
     tx.select(8, 5);
     EXPECT_EQ(tx.FontName(), "Courier New");
     EXPECT_EQ(tx.FontSize(), 20);
-    EXPECT_EQ(tx.TextColor(), RichText::colorValue(QColor(0, 128, 0)));
+    EXPECT_EQ(tx.TextColor(), RichText_ColorValue(QColor(0, 128, 0)));
     tx.setSelStart(15);
-    const int link = tx.FieldAtCaret();
+    const int link = tx.fields().FieldAtCaret();
     ASSERT_NE(link, 0);
-    EXPECT_EQ(tx.FieldData(link), "http://a.example/");
-    EXPECT_EQ(tx.FieldText(link), "link");
-    EXPECT_EQ(tx.Fields().size(), 1) << "a page number is text";
+    EXPECT_EQ(tx.fields().FieldData(link), "http://a.example/");
+    EXPECT_EQ(tx.fields().FieldText(link), "link");
+    EXPECT_EQ(tx.fields().Fields().size(), 1) << "a page number is text";
 }
 
 TEST(Rtf, IntoTheSelection)
@@ -440,14 +441,14 @@ TEST(Rtf, FixturesOfBothFormats)
         QStringLiteral("Customer Survey\nVisit our site first.\fm\tYes\nInsert Choices\nleft\nright\nThe end"));
     EXPECT_EQ(sample.PageMarginT(), 1440);
     sample.setSelStart(8 + 16);
-    const int link = sample.FieldAtCaret();
-    EXPECT_EQ(sample.FieldData(link), "http://example.com/");
-    EXPECT_EQ(sample.FieldAttribute(link), 161);
+    const int link = sample.fields().FieldAtCaret();
+    EXPECT_EQ(sample.fields().FieldData(link), "http://example.com/");
+    EXPECT_EQ(sample.fields().FieldAttribute(link), 161);
     sample.setSelStart(int(sample.Text().indexOf(QLatin1String("Insert"))));
-    EXPECT_EQ(sample.FieldTag(sample.FieldAtCaret()), "Place Holder");
-    EXPECT_EQ(sample.ListType(), 2);
-    EXPECT_EQ(sample.TableColumns(1), 2);
-    EXPECT_EQ(sample.CellAttribute(1, 1, 2, TableCellAttribute::Width), 2880);
+    EXPECT_EQ(sample.fields().FieldTag(sample.fields().FieldAtCaret()), "Place Holder");
+    EXPECT_EQ(sample.paragraphs().ListType(), 2);
+    EXPECT_EQ(sample.tables().TableColumns(1), 2);
+    EXPECT_EQ(sample.tables().CellAttribute(1, 1, 2, TableCellAttribute::Width), 2880);
 }
 
 TEST(Rtf, GroupsNestedWithoutEndAreReadFlatInMemoryProportionalToTheFile)

@@ -10,6 +10,7 @@
 #include "appenv/App_Init.h"
 #include "appenv/ApplicationBranding.h"
 #include "host/ScriptedPrompter.h"
+#include "richtext/RichTextLook.h"
 #include "testsupport/TestHelpers.h"
 
 #include <QTextDocument>
@@ -145,12 +146,12 @@ TEST(TextHelpers, FragmentsEndingInALinkGetABlankAfterIt)
         TX9_InsertHTML(tx, QString::fromLatin1(fragment));
         EXPECT_EQ(tx.Text(), QStringLiteral("see this") + QChar::Nbsp) << fragment;
         tx.setSelStart(5);
-        const int link = tx.FieldAtCaret();
+        const int link = tx.fields().FieldAtCaret();
         ASSERT_NE(link, 0) << fragment;
-        EXPECT_EQ(tx.FieldKind(link), RichText::FieldHyperlink);
-        EXPECT_EQ(tx.FieldData(link), "http://a.example/");
-        EXPECT_EQ(tx.FieldStart(link), 4);
-        EXPECT_EQ(tx.FieldEnd(link), 8); // the blank is no part of the link
+        EXPECT_EQ(tx.fields().FieldKind(link), RichTextFields::FieldHyperlink);
+        EXPECT_EQ(tx.fields().FieldData(link), "http://a.example/");
+        EXPECT_EQ(tx.fields().FieldStart(link), 4);
+        EXPECT_EQ(tx.fields().FieldEnd(link), 8); // the blank is no part of the link
     }
 }
 
@@ -196,7 +197,7 @@ TEST(TextHelpers, ResetFontAtTheCaretAndOnTheSelection)
     tx.select(0, -1);
     tx.setFontName(QStringLiteral("Courier New"));
     tx.setFontSize(20);
-    tx.setTextColor(RichText::colorValue(Qt::red));
+    tx.setTextColor(RichText_ColorValue(Qt::red));
     tx.setFontBold(true);
     tx.setFontItalic(true);
     tx.setFontUnderline(true);
@@ -224,21 +225,21 @@ TEST(TextHelpers, TableColumnsFillThePageBetweenMarginsAndIndents)
     tx.setPageSize(12240, 15840);
     tx.setPageMargins(1440, 1440, 1440, 1440);
     tx.setText(QStringLiteral("indented"));
-    tx.setIndents(360, 360, 0);
+    tx.paragraphs().setIndents(360, 360, 0);
     tx.setSelStart(tx.TextLength());
     const int id = TX9_TableInsert(tx, 2, 3);
     ASSERT_NE(id, 0);
-    EXPECT_EQ(tx.TableAtCaret(), id);
+    EXPECT_EQ(tx.tables().TableAtCaret(), id);
     for (int column = 1; column <= 3; ++column) {
-        EXPECT_EQ(tx.CellAttribute(id, 1, column, TableCellAttribute::Width), 2880) << column;
-        EXPECT_EQ(tx.CellAttribute(id, 2, column, TableCellAttribute::TextDistanceLeft), 360) << column;
+        EXPECT_EQ(tx.tables().CellAttribute(id, 1, column, TableCellAttribute::Width), 2880) << column;
+        EXPECT_EQ(tx.tables().CellAttribute(id, 2, column, TableCellAttribute::TextDistanceLeft), 360) << column;
     }
 
     // Without a page the view's width is the base.
     tx.setPageSize(0, 0);
     tx.setViewWidth(9000);
     TX9_TableFitColumns(tx, id);
-    EXPECT_EQ(tx.CellAttribute(id, 1, 1, TableCellAttribute::Width), (9000 - 1440 - 1440 - 360 - 360) / 3);
+    EXPECT_EQ(tx.tables().CellAttribute(id, 1, 1, TableCellAttribute::Width), (9000 - 1440 - 1440 - 360 - 360) / 3);
 }
 
 } // namespace

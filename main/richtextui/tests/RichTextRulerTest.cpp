@@ -83,9 +83,9 @@ TEST_F(RichTextRulerTest, TheIndentMarkersFollowTheParagraphAtTheCaret)
 {
     // The first paragraph indented half an inch, the second an inch and a half.
     control.setSelStart(0);
-    control.setIndents(kInch / 2, 0, 0);
+    control.paragraphs().setIndents(kInch / 2, 0, 0);
     control.setSelStart(control.Text().indexOf(QStringLiteral("Second")));
-    control.setIndents(3 * kInch / 2, 0, 0);
+    control.paragraphs().setIndents(3 * kInch / 2, 0, 0);
     const int half = qRound(ruler->xOf(kInch / 2));
     const int oneAndHalf = qRound(ruler->xOf(3 * kInch / 2));
 

@@ -7,6 +7,7 @@
 // with formatting marks.
 #include "richtextui/RichTextView.h"
 #include "richtext/RichText.h"
+#include "richtext/RichTextLook.h"
 #include "richtext/RichTextUnits.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -167,17 +168,17 @@ TEST_F(RichTextViewTest, TypingTakesTheFormatTheProgramSetAtTheCaret)
     control.setText(QStringLiteral("ab"));
     control.select(0, 2);
     control.setFontName(QStringLiteral("Wingdings"));
-    control.setTextColor(RichText::colorValue(QColor(150, 150, 150)));
+    control.setTextColor(RichText_ColorValue(QColor(150, 150, 150)));
     control.setFontBold(true);
     control.setSelStart(2);
     QTest::keyClick(view.get(), Qt::Key_C);
     control.select(2, 1);
     EXPECT_EQ(control.FontName(), QStringLiteral("Wingdings"));
-    EXPECT_EQ(control.TextColor(), RichText::colorValue(QColor(150, 150, 150)));
+    EXPECT_EQ(control.TextColor(), RichText_ColorValue(QColor(150, 150, 150)));
     EXPECT_EQ(control.FontBold(), 1);
 
     control.setSelStart(3);
-    control.setFontName(RichText::defaultFamily());
+    control.setFontName(RichText_DefaultFamily());
     control.setTextColor(0);
     control.setFontBold(false);
     QTest::keyClicks(view.get(), QStringLiteral("de"));
@@ -185,7 +186,7 @@ TEST_F(RichTextViewTest, TypingTakesTheFormatTheProgramSetAtTheCaret)
     for (const int at : { 3, 4 }) {
         SCOPED_TRACE(at);
         control.select(at, 1);
-        EXPECT_EQ(control.FontName(), RichText::defaultFamily());
+        EXPECT_EQ(control.FontName(), RichText_DefaultFamily());
         EXPECT_EQ(control.TextColor(), 0);
         EXPECT_EQ(control.FontBold(), 0);
     }
@@ -197,11 +198,11 @@ TEST_F(RichTextViewTest, EnterOnAnEmptyFormattedParagraphStartsANewOne)
 {
     control.setText(QStringLiteral("a\n"));
     control.setSelStart(2);
-    control.setAlignment(RichTextAlign::Center);
+    control.paragraphs().setAlignment(RichTextAlign::Center);
     QTest::keyClick(view.get(), Qt::Key_Return);
     EXPECT_EQ(control.Text(), QStringLiteral("a\n\n"));
     EXPECT_EQ(control.SelStart(), 3);
-    EXPECT_EQ(control.Alignment(), RichTextAlign::Center);
+    EXPECT_EQ(control.paragraphs().Alignment(), RichTextAlign::Center);
     // Typing moves the caret, and the window hears of it.
     QSignalSpy moved(view.get(), &RichTextView::selectionMoved);
     QTest::keyClick(view.get(), Qt::Key_X);
@@ -298,7 +299,7 @@ TEST_F(RichTextViewTest, MouseReleasesAndPictureDoubleClicksAreReported)
     square.fill(Qt::darkGreen);
     ASSERT_TRUE(square.save(picture));
     control.setSelText(QStringLiteral("ab"));
-    ASSERT_TRUE(control.ImageInsert(picture));
+    ASSERT_TRUE(control.pictures().ImageInsert(picture));
     control.setSelText(QStringLiteral("cd"));
     QCoreApplication::processEvents();
 

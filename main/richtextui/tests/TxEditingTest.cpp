@@ -7,6 +7,8 @@
 #include "platform/CommonDialog.h"
 #include "platform/tests/DialogTestSupport.h"
 #include "richtext/RichText.h"
+#include "richtext/RichTextLook.h"
+#include "richtext/RichTextPlainText.h"
 #include "richtext/TX9_Editing.h"
 #include "richtextui/RichTextView.h"
 #include "richtextui/SymbolPicker.h"
@@ -166,17 +168,17 @@ TEST_F(TxEditingTest, ALinkAtTheVeryEndLeavesABlankAfterItWithTheCaretBetween)
     TX9_InsertHyperlink(tx);
     EXPECT_EQ(shown, QStringLiteral("http://"));
     EXPECT_EQ(tx.Text(), QStringLiteral("Visit our site "));
-    ASSERT_EQ(tx.Fields().size(), 1);
-    const int id = tx.Fields().at(0);
-    EXPECT_EQ(tx.FieldKind(id), RichText::FieldHyperlink);
-    EXPECT_EQ(tx.FieldAttribute(id), 161);
-    EXPECT_EQ(tx.FieldData(id), QStringLiteral("http://example.org"));
-    EXPECT_TRUE(tx.FieldEditable(id));
-    EXPECT_TRUE(tx.FieldDeletable(id));
+    ASSERT_EQ(tx.fields().Fields().size(), 1);
+    const int id = tx.fields().Fields().at(0);
+    EXPECT_EQ(tx.fields().FieldKind(id), RichTextFields::FieldHyperlink);
+    EXPECT_EQ(tx.fields().FieldAttribute(id), 161);
+    EXPECT_EQ(tx.fields().FieldData(id), QStringLiteral("http://example.org"));
+    EXPECT_TRUE(tx.fields().FieldEditable(id));
+    EXPECT_TRUE(tx.fields().FieldDeletable(id));
     EXPECT_EQ(tx.SelStart(), 14);
     EXPECT_EQ(tx.SelLength(), 0);
     tx.select(6, 8);
-    EXPECT_EQ(tx.TextColor(), RichText::colorValue(QColor(0, 0, 255)));
+    EXPECT_EQ(tx.TextColor(), RichText_ColorValue(QColor(0, 0, 255)));
     EXPECT_EQ(tx.FontUnderline(), 1);
     tx.select(14, 1);
     EXPECT_EQ(tx.FontUnderline(), 0);
@@ -189,8 +191,8 @@ TEST_F(TxEditingTest, HyperlinksAreInsertedInPlaceOfTheSelectionEditedAndRemoved
     answerHyperlink("", "https://example.org/r");
     TX9_InsertHyperlink(tx);
     EXPECT_EQ(tx.Text(), QStringLiteral("See https://example.org/r today."));
-    ASSERT_EQ(tx.Fields().size(), 1);
-    const int id = tx.Fields().at(0);
+    ASSERT_EQ(tx.fields().Fields().size(), 1);
+    const int id = tx.fields().Fields().at(0);
 
     // Cancel or an empty address inserts nothing.
     tx.setSelStart(0);
@@ -198,23 +200,23 @@ TEST_F(TxEditingTest, HyperlinksAreInsertedInPlaceOfTheSelectionEditedAndRemoved
     TX9_InsertHyperlink(tx);
     answerHyperlink("x", "");
     TX9_InsertHyperlink(tx);
-    EXPECT_EQ(tx.Fields().size(), 1);
+    EXPECT_EQ(tx.fields().Fields().size(), 1);
     EXPECT_EQ(tx.Text(), QStringLiteral("See https://example.org/r today."));
 
     // In the link: the dialog edits it, keeping its address in the box.
-    tx.setSelStart(tx.FieldStart(id) + 2);
+    tx.setSelStart(tx.fields().FieldStart(id) + 2);
     QString shown;
     answerHyperlink("the report", nullptr, &shown);
     TX9_InsertHyperlink(tx);
     EXPECT_EQ(shown, QStringLiteral("https://example.org/r"));
     EXPECT_EQ(tx.Text(), QStringLiteral("See the report today."));
-    EXPECT_EQ(tx.FieldData(id), QStringLiteral("https://example.org/r"));
+    EXPECT_EQ(tx.fields().FieldData(id), QStringLiteral("https://example.org/r"));
 
     // An empty address removes the link.
-    tx.setSelStart(tx.FieldStart(id) + 1);
+    tx.setSelStart(tx.fields().FieldStart(id) + 1);
     answerHyperlink(nullptr, "");
     TX9_InsertHyperlink(tx);
-    EXPECT_TRUE(tx.Fields().isEmpty());
+    EXPECT_TRUE(tx.fields().Fields().isEmpty());
     EXPECT_TRUE(tx.Text().startsWith(QStringLiteral("See ")));
 }
 
@@ -261,9 +263,9 @@ TEST_F(TxEditingTest, TogglesSwitchAMixedSelectionOff)
     EXPECT_EQ(tx.FontBold(), 1);
     EXPECT_EQ(tx.FontUnderline(), 1);
     TX9_ToggleBullet(tx, true);
-    EXPECT_EQ(tx.ListType(), 2);
+    EXPECT_EQ(tx.paragraphs().ListType(), 2);
     TX9_ToggleBullet(tx, false);
-    EXPECT_EQ(tx.ListType(), 1);
+    EXPECT_EQ(tx.paragraphs().ListType(), 1);
 }
 
 TEST_F(TxEditingTest, InsertFileLoadsByTheExtensionInAnyCase)
@@ -345,15 +347,15 @@ TEST_F(TxEditingTest, APastedBitmapBecomesAPictureFileChosenInTheSaveDialog)
     tx.setSelStart(1);
     cancelFileDialog();
     TX9_EditPaste(prompts, tx);
-    EXPECT_TRUE(tx.Images().isEmpty());
+    EXPECT_TRUE(tx.pictures().Images().isEmpty());
     EXPECT_EQ(tx.Text(), QStringLiteral("ab"));
 
     const QString file = dir + QStringLiteral("/pasted.bmp");
     chooseFile(file);
     TX9_EditPaste(prompts, tx);
-    ASSERT_EQ(tx.Images().size(), 1);
-    EXPECT_EQ(tx.Images().at(0).file, file);
-    EXPECT_EQ(tx.Images().at(0).position, 1);
+    ASSERT_EQ(tx.pictures().Images().size(), 1);
+    EXPECT_EQ(tx.pictures().Images().at(0).file, file);
+    EXPECT_EQ(tx.pictures().Images().at(0).position, 1);
     QImage back(file, "BMP");
     EXPECT_EQ(back.size(), image.size());
     EXPECT_FALSE(tx.Bracket());
@@ -407,7 +409,7 @@ TEST_F(TxEditingTest, TheColourDialogAppliesOnlyADifferentColour)
 {
     tx.setText(QStringLiteral("red"));
     tx.select(0, 3);
-    tx.setTextColor(RichText::colorValue(QColor(255, 0, 0)));
+    tx.setTextColor(RichText_ColorValue(QColor(255, 0, 0)));
     const int undoBefore = tx.UndoCount();
     QColor opened;
     whenModal([&](QWidget* w) {
@@ -422,7 +424,7 @@ TEST_F(TxEditingTest, TheColourDialogAppliesOnlyADifferentColour)
         qobject_cast<QDialog*>(w)->accept();
     });
     TX9_FormatColorDialog(tx);
-    EXPECT_EQ(tx.TextColor(), RichText::colorValue(QColor(0, 128, 0)));
+    EXPECT_EQ(tx.TextColor(), RichText_ColorValue(QColor(0, 128, 0)));
 }
 
 TEST_F(TxEditingTest, TheOwnSymbolPickerInsertsTheChosenCharacter)
@@ -527,10 +529,10 @@ int tableOf(RichText& tx, int rows, int columns, int caretRow, int caretColumn)
     const int id = TX9_TableInsert(tx, rows, columns);
     for (int r = 1; r <= rows; ++r)
         for (int c = 1; c <= columns; ++c) {
-            tx.setSelStart(tx.CellStart(id, r, c) - 1);
+            tx.setSelStart(tx.tables().CellStart(id, r, c) - 1);
             tx.setSelText(QStringLiteral("%1.%2").arg(r).arg(c));
         }
-    tx.setSelStart(tx.CellStart(id, caretRow, caretColumn) - 1);
+    tx.setSelStart(tx.tables().CellStart(id, caretRow, caretColumn) - 1);
     return id;
 }
 
@@ -552,10 +554,11 @@ TEST_F(TxEditingTest, TheTableSelectionsReachOnePastTheirLastCell)
         const int id = tableOf(tx, c.rows, c.columns, c.row, c.column);
         const auto check = [&](void (*select)(RichText&), int firstRow, int firstColumn, int lastRow, int lastColumn,
                                const char* text) {
-            tx.setSelStart(tx.CellStart(id, c.row, c.column) - 1);
+            tx.setSelStart(tx.tables().CellStart(id, c.row, c.column) - 1);
             select(tx);
-            EXPECT_EQ(tx.SelStart(), tx.CellStart(id, firstRow, firstColumn) - 1);
-            const int pastLast = tx.CellStart(id, lastRow, lastColumn) - 1 + tx.CellLength(id, lastRow, lastColumn) + 1;
+            EXPECT_EQ(tx.SelStart(), tx.tables().CellStart(id, firstRow, firstColumn) - 1);
+            const int pastLast = tx.tables().CellStart(id, lastRow, lastColumn) - 1
+                + tx.tables().CellLength(id, lastRow, lastColumn) + 1;
             EXPECT_EQ(tx.SelStart() + tx.SelLength(), pastLast);
             EXPECT_EQ(tx.SelText(), QString::fromLatin1(text) + u'\n');
         };
@@ -577,47 +580,49 @@ TEST_F(TxEditingTest, RowsAndColumnsGoInBesideTheCaretsAndNewColumnsAreRefitted)
     const int id = tableOf(tx, 2, 3, 1, 2);
     const int textWidth = 12240 - 2 * 1440;
     TX9_TableInsertColumnsLeft(tx);
-    ASSERT_EQ(tx.TableColumns(id), 4);
-    EXPECT_EQ(tx.CellLength(id, 1, 2), 0); // the new column stands left of "1.2"
+    ASSERT_EQ(tx.tables().TableColumns(id), 4);
+    EXPECT_EQ(tx.tables().CellLength(id, 1, 2), 0); // the new column stands left of "1.2"
     for (int c = 1; c <= 4; ++c)
-        EXPECT_NEAR(tx.CellAttribute(id, 1, c, TableCellAttribute::Width), textWidth / 4, 2) << c;
-    tx.setSelStart(tx.CellStart(id, 1, 3) - 1); // "1.2"
+        EXPECT_NEAR(tx.tables().CellAttribute(id, 1, c, TableCellAttribute::Width), textWidth / 4, 2) << c;
+    tx.setSelStart(tx.tables().CellStart(id, 1, 3) - 1); // "1.2"
     TX9_TableInsertColumnsRight(tx);
-    ASSERT_EQ(tx.TableColumns(id), 5);
-    EXPECT_EQ(tx.CellLength(id, 1, 4), 0);
+    ASSERT_EQ(tx.tables().TableColumns(id), 5);
+    EXPECT_EQ(tx.tables().CellLength(id, 1, 4), 0);
     for (int c = 1; c <= 5; ++c)
-        EXPECT_NEAR(tx.CellAttribute(id, 2, c, TableCellAttribute::Width), textWidth / 5, 2) << c;
+        EXPECT_NEAR(tx.tables().CellAttribute(id, 2, c, TableCellAttribute::Width), textWidth / 5, 2) << c;
 
-    tx.setSelStart(tx.CellStart(id, 2, 1) - 1);
+    tx.setSelStart(tx.tables().CellStart(id, 2, 1) - 1);
     TX9_TableInsertRowsAbove(tx);
-    ASSERT_EQ(tx.TableRows(id), 3);
-    EXPECT_EQ(tx.CellLength(id, 2, 1), 0);
-    tx.setSelStart(tx.CellStart(id, 3, 1) - 1); // "2.1"
+    ASSERT_EQ(tx.tables().TableRows(id), 3);
+    EXPECT_EQ(tx.tables().CellLength(id, 2, 1), 0);
+    tx.setSelStart(tx.tables().CellStart(id, 3, 1) - 1); // "2.1"
     TX9_TableInsertRowsBelow(tx);
-    ASSERT_EQ(tx.TableRows(id), 4);
-    EXPECT_EQ(tx.CellLength(id, 4, 1), 0);
-    EXPECT_EQ(tx.textRange(tx.CellStart(id, 3, 1) - 1, tx.CellStart(id, 3, 1) + 2), QStringLiteral("2.1"));
+    ASSERT_EQ(tx.tables().TableRows(id), 4);
+    EXPECT_EQ(tx.tables().CellLength(id, 4, 1), 0);
+    EXPECT_EQ(RichTextPlainText::range(
+                  *tx.document(), tx.tables().CellStart(id, 3, 1) - 1, tx.tables().CellStart(id, 3, 1) + 2),
+        QStringLiteral("2.1"));
 
     // Deleting a column leaves the widths as they were.
-    const int widthBefore = tx.CellAttribute(id, 1, 1, TableCellAttribute::Width);
+    const int widthBefore = tx.tables().CellAttribute(id, 1, 1, TableCellAttribute::Width);
     TX9_TableDeleteColumn(tx);
-    EXPECT_EQ(tx.TableColumns(id), 4);
-    EXPECT_EQ(tx.CellAttribute(id, 1, 1, TableCellAttribute::Width), widthBefore);
-    tx.setSelStart(tx.CellStart(id, 4, 1) - 1);
+    EXPECT_EQ(tx.tables().TableColumns(id), 4);
+    EXPECT_EQ(tx.tables().CellAttribute(id, 1, 1, TableCellAttribute::Width), widthBefore);
+    tx.setSelStart(tx.tables().CellStart(id, 4, 1) - 1);
     TX9_TableDeleteRows(tx);
-    EXPECT_EQ(tx.TableRows(id), 3);
+    EXPECT_EQ(tx.tables().TableRows(id), 3);
 }
 
 TEST_F(TxEditingTest, TheTableCommandsKeepToTheirGuards)
 {
     // A 1x1 table: its only column cannot go; deleting its only row removes the table.
     const int id = tableOf(tx, 1, 1, 1, 1);
-    const bool canDeleteColumn = tx.TableCanDeleteColumn();
+    const bool canDeleteColumn = tx.tables().TableCanDeleteColumn();
     TX9_TableDeleteColumn(tx);
-    EXPECT_EQ(tx.TableColumns(id), canDeleteColumn ? 0 : 1);
+    EXPECT_EQ(tx.tables().TableColumns(id), canDeleteColumn ? 0 : 1);
     TX9_TableDeleteRows(tx);
-    EXPECT_EQ(tx.TableAtCaret(), 0);
-    EXPECT_EQ(tx.table(id), nullptr);
+    EXPECT_EQ(tx.tables().TableAtCaret(), 0);
+    EXPECT_EQ(tx.tables().table(id), nullptr);
 
     // Outside a table every command leaves the text alone.
     tx.setText(QStringLiteral("plain"));
@@ -641,10 +646,10 @@ TEST_F(TxEditingTest, TheTableDialogInsertsATableOfItsSize)
         dialog->btnOK->click();
     });
     TX9_TableInsertDialog(prompts, nullptr, tx);
-    const int id = tx.TableAtCaret();
+    const int id = tx.tables().TableAtCaret();
     ASSERT_NE(id, 0);
-    EXPECT_EQ(tx.TableRows(id), 5);
-    EXPECT_EQ(tx.TableColumns(id), 4);
+    EXPECT_EQ(tx.tables().TableRows(id), 5);
+    EXPECT_EQ(tx.tables().TableColumns(id), 4);
     const QString before = tx.Text();
     whenModal([](QWidget* w) { qobject_cast<TxTableDialog*>(w)->btnCancel->click(); });
     tx.setSelStart(0);
@@ -662,13 +667,13 @@ TEST_F(TxEditingTest, InsertImageTakesAPictureFileAtFullScale)
     tx.setSelStart(1);
     chooseFile(file);
     EXPECT_TRUE(TX9_InsertImage(prompts, tx));
-    ASSERT_EQ(tx.Images().size(), 1);
-    EXPECT_EQ(tx.Images().at(0).file, file);
+    ASSERT_EQ(tx.pictures().Images().size(), 1);
+    EXPECT_EQ(tx.pictures().Images().at(0).file, file);
     EXPECT_EQ(CmnDlg().Flags, 0x1804);
     EXPECT_TRUE(CmnDlg().Filter.startsWith(QStringLiteral("All Images (")));
     cancelFileDialog();
     EXPECT_FALSE(TX9_InsertImage(prompts, tx));
-    EXPECT_EQ(tx.Images().size(), 1);
+    EXPECT_EQ(tx.pictures().Images().size(), 1);
 }
 
 } // namespace

@@ -211,7 +211,7 @@ TEST_F(LibraryDialogTest, OKTypesTheChosenQuestionAtTheCaretWithTheBracketSwitch
 TEST_F(LibraryDialogTest, TheCaretInATableGetsAMessageAndNoDialog)
 {
     mTarget.setText(QStringLiteral("Text"));
-    ASSERT_NE(mTarget.TableInsert(2, 2), 0);
+    ASSERT_NE(mTarget.tables().TableInsert(2, 2), 0);
     EXPECT_FALSE(dialog().OpenLibrary(mTarget));
     EXPECT_EQ(
         messages(), QStringList { QStringLiteral("Insert Library Question|1|Can not insert question into table") });

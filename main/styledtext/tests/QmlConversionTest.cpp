@@ -17,6 +17,7 @@
 #include "model/tests/QuestionnaireOpeningFake.h"
 #include "questions/QFillIn.h"
 #include "richtext/RichText.h"
+#include "richtext/RichTextLook.h"
 #include "richtext/tx_Files.h"
 #include "testsupport/TestEnvironment.h"
 #include "testsupport/TestHelpers.h"
@@ -341,7 +342,7 @@ TEST(QmlConversion, TheOlderDialectWritesOneParagraphALine)
     tx.select(0, 4);
     tx.setFontBold(true);
     tx.select(5, 3);
-    tx.setTextColor(RichText::colorValue(QColor(255, 0, 0)));
+    tx.setTextColor(RichText_ColorValue(QColor(255, 0, 0)));
     const QStringList html = tx_OlderDialectHtml(tx).toStringList();
     ASSERT_EQ(html.size(), 7);
     EXPECT_EQ(html.mid(0, 3), QStringList({ "<HTML>", "<HEAD><TITLE></TITLE></HEAD>", "<BODY BGCOLOR=#FFFFFF>" }));

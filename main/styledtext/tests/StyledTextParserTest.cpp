@@ -28,6 +28,7 @@
 #include "questions/QFillIn.h"
 #include "richtext/QuickStyles.h"
 #include "richtext/RichText.h"
+#include "richtext/RichTextHtmlWriter.h"
 #include "richtext/TX9_Editing.h"
 #include "richtext/TX9_TextHelpers.h"
 #include "testsupport/TestEnvironment.h"
@@ -326,9 +327,9 @@ TEST_F(StyledTextParser, PlainStretchesReadAsTheExportReadsThem)
         TxText reader(tx);
         const int start = 7;
         const int end = start + int(text.size());
-        const QString exported = CleanTxHtml(tx.rangeHtml(start, end));
+        const QString exported = CleanTxHtml(RichTextHtml_Range(*tx.document(), start, end));
         EXPECT_EQ(reader.html(start, end), exported);
-        EXPECT_EQ(reader.html(start + 1, end - 1), CleanTxHtml(tx.rangeHtml(start + 1, end - 1)));
+        EXPECT_EQ(reader.html(start + 1, end - 1), CleanTxHtml(RichTextHtml_Range(*tx.document(), start + 1, end - 1)));
     }
 }
 
@@ -385,10 +386,10 @@ TEST_F(StyledTextParser, PicturesBecomeOneImagePerFile)
     const auto restore = qScopeGuard([&] { QuestionRegistry::registerImage(before); });
     RichText tx;
     tx.setSelText(QStringLiteral("Look "));
-    ASSERT_TRUE(tx.ImageInsert(a));
+    ASSERT_TRUE(tx.pictures().ImageInsert(a));
     tx.setSelText(QStringLiteral(" and "));
-    ASSERT_TRUE(tx.ImageInsert(b));
-    ASSERT_TRUE(tx.ImageInsert(a));
+    ASSERT_TRUE(tx.pictures().ImageInsert(b));
+    ASSERT_TRUE(tx.pictures().ImageInsert(a));
     Questionnaire previous(ModelTest::testServices());
     std::dynamic_pointer_cast<SurveyImage>(previous.GetImage(b, true))->AltTag = QStringLiteral("Logo");
     auto q = parse(tx, &previous);
