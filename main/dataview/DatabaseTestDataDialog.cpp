@@ -2,7 +2,7 @@
 
 #include "datastores/VlmSurvey.h"
 #include "dataview/TestRecords.h"
-#include "host/AppEnvironment.h"
+#include "host/AppWaitCursor.h"
 #include "host/Debug.h"
 #include "host/Prompter.h"
 #include "model/IDataConnection.h"
@@ -89,10 +89,7 @@ void DatabaseTestDataDialog::OKButton_Click()
         choice.equalDistribution = DataOption[0]->isChecked();
         choice.includeNotAnswered = NotAnsweredCheckbox->isChecked();
         choice.includeNotAsked = NotAskedCheckbox->isChecked();
-        App_ShowWaitCursor();
-        struct Restore {
-            ~Restore() { App_RestoreCursor(); }
-        } restore;
+        const AppWaitCursor wait;
         mMade = AddTestRecords(mPrompts, *store, *questionnaire, choice);
     });
     accept();

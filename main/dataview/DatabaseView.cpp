@@ -9,6 +9,7 @@
 #include "host/AppCon.h"
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
+#include "host/AppWaitCursor.h"
 #include "host/Debug.h"
 #include "host/Prompter.h"
 #include "host/gui/CommandBar.h"
@@ -172,10 +173,7 @@ bool DatabaseView::Af_OpenFile(const QString& DataLocation)
     const bool opened = guarded(QStringLiteral("DatabaseView.Af_OpenFile"), false, [&] {
         if (!appData().IsMdacInstalled(mPrompts))
             return false;
-        App_ShowWaitCursor();
-        struct Restore {
-            ~Restore() { App_RestoreCursor(); }
-        } restore;
+        const AppWaitCursor wait;
         mSurvey = std::make_shared<VlmSurvey>(mPrompts, mServices.opening, mServices.sqlAsk);
         if (!mSurvey->Initialize(DataLocation)) {
             mSurvey.reset();

@@ -10,6 +10,7 @@
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
 #include "host/AppProgress.h"
+#include "host/AppWaitCursor.h"
 #include "host/Debug.h"
 #include "host/Prompter.h"
 #include "host/gui/Grid.h"
@@ -278,10 +279,7 @@ void DatabaseView::Rv_DeleteRecords()
                 Rv_Grid_HideCols();
             return;
         }
-        App_ShowWaitCursor();
-        struct Restore {
-            ~Restore() { App_RestoreCursor(); }
-        } restore;
+        const AppWaitCursor wait;
         std::optional<AppProgress> progress;
         if (sel.row2 - std::max(sel.row1, 1) + 1 > kDeleteProgressAfter)
             progress.emplace(title, QStringLiteral("Deleting the records"), true);

@@ -71,17 +71,14 @@ bool tabSetting(const char* key)
     return AppCon_GetInt(QLatin1String(key), 0, 0, 1) != 0;
 }
 
-// The designer whose Normal view the spelling checker follows, if any.
-QuestionnaireDesigner* gSpellingOwner = nullptr;
-
 } // namespace
 
 void QuestionnaireDesigner::releaseSpelling()
 {
     mSpellCheck = false;
-    if (gSpellingOwner != this)
+    if (services().spellingOwner->designer != this)
         return;
-    gSpellingOwner = nullptr;
+    services().spellingOwner->designer = nullptr;
 }
 
 CommandBar* QuestionnaireDesigner::bar() const
@@ -117,7 +114,8 @@ void QuestionnaireDesigner::Form_Activate()
         // The designer that was active lets go first, so that it keeps the pane's view it left
         // and not the one this designer is about to show (the windows hear of the change in the
         // order they were opened).
-        if (QuestionnaireDesigner* before = gSpellingOwner; before && before != this && before->mSpellCheck) {
+        if (QuestionnaireDesigner* before = services().spellingOwner->designer;
+            before && before != this && before->mSpellCheck) {
             if (before->mUnloading)
                 before->mSpellCheck = false;
             else
@@ -139,7 +137,7 @@ void QuestionnaireDesigner::Form_Activate()
         // The spelling checker's events come to this window only (its Normal view is checked as
         // the user types by the watcher the window made for it).
         mSpellCheck = true;
-        gSpellingOwner = this;
+        services().spellingOwner->designer = this;
         if (mQuestionnaire)
             SetDictionaryLanguage(*services().spelling, DesignerLanguageName(mQuestionnaire->Properties()->Language));
         Af_Update();

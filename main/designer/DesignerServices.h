@@ -80,6 +80,12 @@ struct InterviewWindowRequest {
     int widthTwips = 0;
 };
 
+// Which designer the spelling checker follows: the one whose Normal view it checks as the user
+// types, null while none does.
+struct DesignerSpellingOwner {
+    QuestionnaireDesigner* designer = nullptr;
+};
+
 struct DesignerServices {
     // Where the designer's questions to the user go (not owned).
     Prompter* prompter = nullptr;
@@ -93,6 +99,9 @@ struct DesignerServices {
     HelpViewer* helpViewer = nullptr;
     // The spelling checker that takes the dictionary of the questionnaire's language (not owned).
     SpellingComponent* spelling = nullptr;
+    // The designer the spelling checker follows, one for every designer made with this set (and
+    // with its copies): the designer that takes the checker makes the one that had it let go.
+    std::shared_ptr<DesignerSpellingOwner> spellingOwner = std::make_shared<DesignerSpellingOwner>();
 
     // The styled-text parser: a new questionnaire from the control's styled text, taking over the
     // settings of the previous questionnaire; no questionnaire when the parse failed (the parser

@@ -7,8 +7,8 @@
 #include "InvitationPanelSide.h"
 
 #include "appenv/MailComponent.h"
-#include "host/AppEnvironment.h"
 #include "host/AppError.h"
+#include "host/AppWaitCursor.h"
 #include "host/Debug.h"
 #include "host/Prompter.h"
 #include "host/VlmMailApi.h"
@@ -40,13 +40,6 @@ struct SendingFlag {
 
 private:
     bool& mFlag;
-};
-
-struct WaitCursor {
-    WaitCursor() { App_ShowWaitCursor(); }
-    ~WaitCursor() { App_RestoreCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
 } // namespace
@@ -136,7 +129,7 @@ bool InvitationMailingRun::SendEmail(bool DoSend, int Kind)
         const QString body = mWindow.message().replace(u'\n', QLatin1String("\r\n"));
         InvitationMailing::Outcome outcome;
         {
-            const WaitCursor wait;
+            const AppWaitCursor wait;
             const VlmObject sessionObject = mMakeMailSession();
             _VlmMailSession* session = VlmMail_cast<_VlmMailSession>(sessionObject);
             if (!session)

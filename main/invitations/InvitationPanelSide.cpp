@@ -14,8 +14,8 @@
 #include "datastores/DatabaseX.h"
 #include "datastores/SQLDataConnection.h"
 #include "datastores/SurveyTables.h"
-#include "host/AppEnvironment.h"
 #include "host/AppError.h"
+#include "host/AppWaitCursor.h"
 #include "host/CoreCollection.h"
 #include "host/CoreRandom.h"
 #include "host/Debug.h"
@@ -39,13 +39,6 @@
 namespace {
 
 const QLatin1String kCrLf("\r\n");
-
-struct WaitCursor {
-    WaitCursor() { App_ShowWaitCursor(); }
-    ~WaitCursor() { App_RestoreCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 CoreCollection collectionOf(const QStringList& texts)
 {
@@ -87,7 +80,7 @@ bool InvitationPanelSide::OpenPanelConnection()
         if (descriptor.isEmpty())
             return false;
         {
-            const WaitCursor wait;
+            const AppWaitCursor wait;
             if (!Panel().OpenConnection(descriptor))
                 return false;
         }
@@ -124,7 +117,7 @@ bool InvitationPanelSide::MakeSurveyTables()
         SQLDataConnection store(mServices.prompts, mServices.sqlAsk);
         store.SetConnection(Panel().GetConnection(), Panel().GetDriverType());
         store.setSchemaName(Panel().schemaName());
-        const WaitCursor wait;
+        const AppWaitCursor wait;
         return db_CreateTablesWithConnection(mServices.prompts, *mWindow.questionnaire(), store);
     }
     mServices.createTablesOnWeb(*mWindow.questionnaire());
@@ -234,7 +227,7 @@ void InvitationPanelSide::ViewStatus()
             return;
         const bool written = WritePendingStatuses();
         {
-            const WaitCursor wait;
+            const AppWaitCursor wait;
             mWindow.list.grid().fillStore([&](GridStore& store) {
                 Panel().ViewStatus(store, mWindow.invitation.TableName, int16_t(mWindow.list.PasswordColumn));
             });
@@ -394,7 +387,7 @@ bool InvitationPanelSide::SendToPanel(bool DoSend, int Kind, const QString& subj
     }
     std::vector<bool> mailable;
     {
-        const WaitCursor wait;
+        const AppWaitCursor wait;
         mailable = Panel().ValidateForMailing(candidateIds);
     }
     std::vector<Due> used;
@@ -421,7 +414,7 @@ bool InvitationPanelSide::SendToPanel(bool DoSend, int Kind, const QString& subj
         const CoreCollection passwordItems = collectionOf(passwords);
         bool added = false;
         {
-            const WaitCursor wait;
+            const AppWaitCursor wait;
             added = Panel().UpdateSurveyStatus(ids, mWindow.invitation.TableName, 0, TimeSinceEpoch(),
                 mWindow.invitation.UsesPassword ? &passwordItems : nullptr);
         }
@@ -446,7 +439,7 @@ bool InvitationPanelSide::SendToPanel(bool DoSend, int Kind, const QString& subj
     int sentCount = 0;
     bool noResult = false;
     if (DoSend) {
-        const WaitCursor wait;
+        const AppWaitCursor wait;
         const VlmObject sessionObject = mServices.makeMailSession();
         _VlmMailSession* session = VlmMail_cast<_VlmMailSession>(sessionObject);
         if (!session)
@@ -515,7 +508,7 @@ bool InvitationPanelSide::SendToPanel(bool DoSend, int Kind, const QString& subj
             PendingStatus { int16_t(InviteStatus::InvalidAddress), now, invalidIds });
     bool written = false;
     {
-        const WaitCursor wait;
+        const AppWaitCursor wait;
         written = WritePendingStatuses();
     }
     if (!written) {

@@ -1,6 +1,6 @@
 #include "presentations/PresentationFileCommands.h"
 
-#include "host/AppEnvironment.h"
+#include "host/AppWaitCursor.h"
 #include "host/Debug.h"
 #include "host/Prompter.h"
 #include "mainwindow/RecentFiles.h"
@@ -17,14 +17,6 @@ namespace {
 const QString kSaveAs = QStringLiteral("Save As");
 // The kinds of file Save As offers, in the dialog's order; the first is the default.
 const QString kSaveAsKinds = QStringLiteral("pre|pptx|htm|rtf|docx");
-
-// Restores the normal pointer however the command ends.
-struct WaitCursor {
-    WaitCursor() { App_ShowWaitCursor(); }
-    ~WaitCursor() { App_RestoreCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 bool written(
     const PresentationContext& p, const PresentationOutputs::Writer& writer, const QString& path, const QString& kind)
@@ -48,7 +40,7 @@ bool Preso_FileSaveAsPath(const PresentationContext& p, const PresentationOutput
             path += u'x';
             extension += u'X';
         }
-        WaitCursor wait;
+        const AppWaitCursor wait;
         bool ok = false;
         bool exported = true;
         if (extension == QLatin1String("HTM") || extension == QLatin1String("HTML"))

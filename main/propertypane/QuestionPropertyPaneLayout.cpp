@@ -2,6 +2,7 @@
 // lists, the four tab controls in one place and every control the tabs and views name.
 #include "QuestionPropertyPane.h"
 
+#include "host/gui/TaskPaneCaption.h"
 #include "panerules/PaneFilter.h"
 #include "panerules/PaneViews.h"
 
@@ -26,7 +27,6 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolBar>
-#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -179,17 +179,7 @@ void QuestionPropertyPane::buildTaskBar()
     QAction* caption = add(mTaskBar, "miVCaption", Pane_Views().at(0).caption, QString());
     QAction* dropDown = add(mTaskBar, "miVDropDown", QString(), QStringLiteral("Choose a view"));
     dropDown->setMenu(mDropDown);
-    mCaption = new QToolButton(mTaskBar);
-    mCaption->setObjectName(QStringLiteral("miVCaptionButton"));
-    mCaption->setDefaultAction(caption);
-    mCaption->setMenu(mDropDown);
-    mCaption->setPopupMode(QToolButton::InstantPopup);
-    mCaption->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    mCaption->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    QFont bold = mCaption->font();
-    bold.setBold(true);
-    mCaption->setFont(bold);
-    mTaskBar->addWidget(mCaption);
+    mCaption = TaskPane_AddCaptionButton(mTaskBar, caption, mDropDown);
     QAction* close = add(mTaskBar, "miVClose", QStringLiteral("Close"), QStringLiteral("Close the task pane"));
     close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     mTaskBar->addAction(close);

@@ -10,6 +10,7 @@
 #include "files/File_ReadWrite.h"
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
+#include "host/AppWaitCursor.h"
 #include "host/Debug.h"
 #include "host/Prompter.h"
 #include "host/Runtime.h"
@@ -26,15 +27,6 @@ bool isScrambled(const QString& path, const QString& extension)
     return extension == QLatin1String("WZD") || extension == QLatin1String("VLE")
         || (extension == QLatin1String("VLM") && QFileInfo(path).fileName().toUpper() == QLatin1String("TUNEUP.VLM"));
 }
-
-// The cursor shows the wait until it goes, on every way out.
-class WaitCursor {
-public:
-    explicit WaitCursor(const QString& status = QString()) { App_ShowWaitCursor(status); }
-    ~WaitCursor() { App_RestoreCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 void tellWordNeedsOffice(Prompter& prompts, const QString& path)
 {
@@ -102,7 +94,7 @@ bool tx_FileOpen_Engine(Prompter& prompts, const QString& path, const QString& e
         return false;
     Debug_Assert(!extension.isEmpty(), QStringLiteral("tx_FileOpen_Engine"));
     try {
-        const WaitCursor wait(
+        const AppWaitCursor wait(
             QLatin1String("Please wait while the file ") + QFileInfo(path).fileName() + QLatin1String(" is loaded..."));
         if (extension == QLatin1String("RTF") || extension == QLatin1String("RTX")
             || extension == QLatin1String("ZBR")) {
@@ -200,7 +192,7 @@ bool tx_FileOpen_Engine(Prompter& prompts, const QString& path, const QString& e
 bool tx_FileSave(RichText& tx, const QString& path)
 {
     try {
-        const WaitCursor wait;
+        const AppWaitCursor wait;
         const int start = tx.SelStart(), length = tx.SelLength();
         tx.select(0, 0);
         const QString type = tx.Formatted() ? FileName_Ext(path) : QStringLiteral("TXT");

@@ -232,16 +232,16 @@ QStringList walkRoot(const QuorvexerServices& root)
         chooseItem, statusText, openQuestionnaire, previewQuestionnaire, publishQuestionnaire, createDatabase,
         openDatabase, addRecords, newPresentation, openSavedPresentation, openInvitation);
     WALK(w, "addressBook", root.addressBook(), pick);
-    WALK(w, "designerServices", *root.designerSet(), prompter, environmentSetup, opening, helpViewer, spelling, parse,
-        paneConnect, paneUpdate, paneSetView, paneCurrentView, askSaveName, makeBrowser, interviewWindow,
-        validForPublishing, publish, validForPreviewing, previewInBrowser, textPageSetup, textPrintPreview, textPrint,
-        pageSetup, printPreview, print, publishToWeb, writeHandheldFile, sendMail, sendByMail, publishWithWord,
-        formatWithWebEditor, versionsDialog, createTablesODBC, createDataDictionaryHTTP, transferToHandheld,
-        transferToRDCHandheld, transferToScanner, findReplace, wizardShow, wizardAnswer, surveyWizard, questionWizard,
-        renumberQuestions, removeBreaks, pageBreakDialog, tableQuestionLayout, emailTriggers, branching,
-        questionLooping, webProperties, glossary, libraryQuestion, validationMessages, rdcProperties, scannerProperties,
-        panelLogin, panelConnection, mainBar, addDocumentWindow, customizeToolbars, showProgress, setProgress,
-        hideProgress, formatPainter, thesaurus);
+    WALK(w, "designerServices", *root.designerSet(), prompter, environmentSetup, opening, helpViewer, spelling,
+        spellingOwner, parse, paneConnect, paneUpdate, paneSetView, paneCurrentView, askSaveName, makeBrowser,
+        interviewWindow, validForPublishing, publish, validForPreviewing, previewInBrowser, textPageSetup,
+        textPrintPreview, textPrint, pageSetup, printPreview, print, publishToWeb, writeHandheldFile, sendMail,
+        sendByMail, publishWithWord, formatWithWebEditor, versionsDialog, createTablesODBC, createDataDictionaryHTTP,
+        transferToHandheld, transferToRDCHandheld, transferToScanner, findReplace, wizardShow, wizardAnswer,
+        surveyWizard, questionWizard, renumberQuestions, removeBreaks, pageBreakDialog, tableQuestionLayout,
+        emailTriggers, branching, questionLooping, webProperties, glossary, libraryQuestion, validationMessages,
+        rdcProperties, scannerProperties, panelLogin, panelConnection, mainBar, addDocumentWindow, customizeToolbars,
+        showProgress, setProgress, hideProgress, formatPainter, thesaurus);
     WALK(w, "propertyPaneServices", root.propertyPaneServices(), prompter, helpViewer, designerHost, mainBar, options,
         styleEditor);
     WALK(w, "wizardWindowServices", *root.wizardWindowServices(), prompter, showAbout, autoCorrect, chooseRecent,

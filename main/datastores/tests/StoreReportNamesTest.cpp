@@ -2,14 +2,13 @@
 // stores share as in their own: a report under the other store's name sends whoever reads the
 // diagnostics to the wrong store.
 #include "StoreClassRegistration.h"
+#include "StoreReportNamesCheck.h"
 #include "datastores/DeepJetConnection.h"
 #include "datastores/JetDataConnection.h"
-#include "host/Debug.h"
 #include "host/ScriptedPrompter.h"
 #include "model/Questionnaire.h"
 #include "questions/tests/QuestionsTestSupport.h"
 #include "testsupport/TestEnvironment.h"
-#include "testsupport/TestHelpers.h"
 
 #include <functional>
 #include <memory>
@@ -53,11 +52,7 @@ TEST_F(FileStoreReports, EachStoreReportsUnderItsOwnName)
         EXPECT_TRUE(store->OpenConnection(file));
         return store;
     };
-    struct Case {
-        const char* what;
-        std::function<void()> fail;
-        QString procedure;
-    };
+    using StoreReportNames::Case;
     const Case cases[] = {
         { "wide: a missing file", [&] { EXPECT_FALSE(wide()->OpenConnection(missing)); },
             QStringLiteral("JetDataConnection.OpenConnection") },
@@ -80,20 +75,7 @@ TEST_F(FileStoreReports, EachStoreReportsUnderItsOwnName)
             },
             QStringLiteral("DeepJetConnection.GetFieldValue") },
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        // Each case a run of its own: the channel drops a fourth report of one number in a row.
-        Debug_ResetRun();
-        TestEnv::clearDiagnostics();
-        c.fail();
-        const QString told = TestEnv::diagnostics();
-        EXPECT_TRUE(told.contains(c.procedure)) << told.toStdString();
-        for (const QString& name : kStoreNames) {
-            if (!c.procedure.startsWith(name)) {
-                EXPECT_FALSE(told.contains(name)) << told.toStdString();
-            }
-        }
-    }
+    StoreReportNames::expectEachReportedUnderItsName(cases, kStoreNames);
 }
 
 } // namespace

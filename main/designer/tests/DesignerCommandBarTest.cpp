@@ -415,6 +415,34 @@ TEST_F(DesignerCommandBar, TwoDesignersTakeTurns)
     QCoreApplication::processEvents();
 }
 
+// The designer the spelling checker follows belongs to the service set: a designer takes the
+// checker from the one of its own set that had it, never from a designer made with another set (as
+// another program's root makes), and one that is deleted leaves its set with nobody to tell.
+TEST_F(DesignerCommandBar, TheSpellingCheckerPassesBetweenDesignersOfOneSet)
+{
+    QuestionnaireDesigner* first = openRich();
+    QPointer<QuestionnaireDesigner> second = openRich();
+    auto otherSet = std::make_shared<DesignerServices>(services());
+    otherSet->spellingOwner = std::make_shared<DesignerSpellingOwner>();
+    const std::unique_ptr<QuestionnaireDesigner> elsewhere(makeDesigner(otherSet));
+    ASSERT_TRUE(elsewhere->Af_OpenFile(richQuestionnaire()));
+
+    first->Form_Activate();
+    elsewhere->Form_Activate();
+    EXPECT_TRUE(first->isActiveDesigner()) << "a designer of another set took the checker";
+    EXPECT_TRUE(elsewhere->isActiveDesigner());
+
+    second->Form_Activate();
+    EXPECT_FALSE(first->isActiveDesigner());
+    EXPECT_TRUE(second->isActiveDesigner());
+    EXPECT_TRUE(elsewhere->isActiveDesigner());
+
+    delete second.data();
+    first->Form_Activate();
+    EXPECT_TRUE(first->isActiveDesigner());
+    EXPECT_TRUE(elsewhere->isActiveDesigner());
+}
+
 // The questionnaire's language, as its file gives it, chooses the spelling dictionary at
 // activation; a name with a path in it stays in the dictionary folder.
 TEST_F(DesignerCommandBar, ALanguageFromTheFileStaysInTheDictionaryFolder)

@@ -1,13 +1,12 @@
 // Both SQL response stores report a failure under the one name "SQLDataConnection.", in the
 // operations the two stores share (opening, dropping a table) as in their own (the data table's
 // columns), and never under a file store's name.
+#include "datastores/tests/StoreReportNamesCheck.h"
 #include "testsupport/mariadb/MariaDbTestSupport.h"
 
 #include "datastores/DeepSqlConnection.h"
 #include "datastores/SQLDataConnection.h"
-#include "host/Debug.h"
 #include "host/ScriptedPrompter.h"
-#include "testsupport/TestHelpers.h"
 
 #include <functional>
 #include <memory>
@@ -36,11 +35,7 @@ TEST_F(SqlStoreReports, BothStoresReportUnderTheSqlStoresName)
         return store;
     };
     const QString fiveFields = QStringLiteral("Sales|a|b|c|d");
-    struct Case {
-        const char* what;
-        std::function<void()> fail;
-        QString procedure;
-    };
+    using StoreReportNames::Case;
     const Case cases[] = {
         { "wide: a descriptor of five fields", [&] { EXPECT_FALSE(wide()->OpenConnection(fiveFields)); },
             QStringLiteral("SQLDataConnection.OpenConnection") },
@@ -65,20 +60,7 @@ TEST_F(SqlStoreReports, BothStoresReportUnderTheSqlStoresName)
             },
             QStringLiteral("SQLDataConnection.FieldNames") },
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        // Each case a run of its own: the channel drops a fourth report of one number in a row.
-        Debug_ResetRun();
-        TestEnv::clearDiagnostics();
-        c.fail();
-        const QString told = TestEnv::diagnostics();
-        EXPECT_TRUE(told.contains(c.procedure)) << told.toStdString();
-        for (const QString& name : kStoreNames) {
-            if (!c.procedure.startsWith(name)) {
-                EXPECT_FALSE(told.contains(name)) << told.toStdString();
-            }
-        }
-    }
+    StoreReportNames::expectEachReportedUnderItsName(cases, kStoreNames);
 }
 
 } // namespace
