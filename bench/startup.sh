@@ -16,10 +16,22 @@
 # (docs/DEVELOPING.md, Benchmarks); ninja -C build-bench quorvexer quorvex_bare_window
 # quorvex_startup_mark.
 #
-# Where the time goes on xcb: the main window is readied for the browser before it is first shown
-# (WebBrowser::prepareTopLevel), so the process makes an OpenGL context (on Xvfb: GLX, Mesa's
-# software driver and LLVM) and paints its first frame through it. QT_XCB_GL_INTEGRATION=none in
-# the environment gives the start without OpenGL, the plain window, for comparison.
+# Where the time goes: neither program touches OpenGL before its first paint on either platform.
+# The browser's views draw through Qt Quick's software renderer into the window's own image
+# (WebBrowser.h), so the main window is a plain window from the start and keeps its native window
+# when the home page's browser arrives; the OpenGL context QtWebEngine reads is made when the
+# engine's module is first loaded, after the engine's check (WebEngineModule.cpp), seconds after
+# the first paint. (Before, the window was readied for an OpenGL child before it was shown: the
+# application object made the shared context and the first frame went through OpenGL, which on
+# Xvfb meant loading Mesa's software driver and LLVM and compiling shaders: about three times
+# the bare window.) What quorvexer still does beyond the bare window, by perf record
+# --call-graph dwarf: it loads eight more shared libraries (Qt Charts with the Qt OpenGL
+# libraries it links, Qt Print Support, Qt Sql, hunspell, mythes, pugixml); the main window's
+# constructor builds the command bars from data/commandbars.txt (CommandBar::build: toolbars,
+# menus, status bar, panes) and registers the marks font (the font database is read then rather
+# than at the first paint); the first paint draws the pictures of the tools on the visible
+# toolbars; and on xcb setting the program's icon draws it at seven sizes up to 256 pixels for
+# the window manager.
 set -euo pipefail
 
 build=$(cd "${1:-build-bench}" && pwd)

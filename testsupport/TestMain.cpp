@@ -150,9 +150,6 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     ::testing::InitGoogleMock(&argc, argv);
-    // As the program does before its application object: the browser engine, loaded only when a
-    // test first makes a web view, needs the shared graphics context from the start.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     TestApplication app(argc, argv);
 #ifndef QUORVEX_TEST_CORE_ONLY
     // The response marks' font under the family name documents store, as the program registers

@@ -63,10 +63,6 @@ void decide(bool ready, const QString& problem)
 
 void prepareProcess()
 {
-    // Web views in more than one window (the home page, the About box) share one graphics
-    // context; without it the views of later windows stay black.
-    if (!QCoreApplication::instance())
-        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     if (::geteuid() != 0 || sandboxDisabled())
         return;
     QByteArray flags = qgetenv(kFlagsVariable).trimmed();

@@ -21,8 +21,8 @@ namespace BrowserEngine {
 // The argument that makes the program run the check and nothing else.
 constexpr const char* kCheckArgument = "--check-browser";
 
-// Before the application object: the engine flags this process needs (no sandbox as root) and
-// the graphics context that the web views of several windows share.
+// Before the application object: the engine flags this process needs (no sandbox as root). The
+// graphics context the engine shares is made when its module is first loaded (WebEngineModule).
 void prepareProcess();
 // Whether the sandbox is off for the engine of this process (the flags or the variable that
 // turns it off).

@@ -1,12 +1,7 @@
 #include "host/web/WebBrowser.h"
 
-#include "host/web/BrowserEngine.h"
-
-#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QOpenGLContext>
-#include <QOpenGLWidget>
 #include <QVBoxLayout>
 
 WebBrowser* WebBrowser::create(QWidget* parent)
@@ -19,46 +14,6 @@ WebBrowser* WebBrowser::create(QWidget* parent)
 QString WebBrowser::moduleProblem()
 {
     return WebEngineModule::problem();
-}
-
-QString WebBrowser::graphicsLayerProblem()
-{
-    const QString platform = QGuiApplication::platformName();
-    // Qt's platforms that draw every window into memory: they may make an OpenGL context (the
-    // off-screen one does where an X server is at hand), but cannot show a child drawn by it.
-    static constexpr const char* kMemoryOnly[] = { "offscreen", "minimal", "linuxfb", "vnc", "directfb" };
-    for (const char* name : kMemoryOnly)
-        if (platform == QLatin1String(name))
-            return QLatin1String("The window platform \"") + platform
-                + QLatin1String("\" draws windows into memory only and cannot show a part drawn through OpenGL.");
-    // The context that the program's web views share is made with the application object; a
-    // program without it tries one of its own.
-    bool made = false;
-    if (QOpenGLContext* shared = QOpenGLContext::globalShareContext())
-        made = shared->isValid();
-    else
-        made = QOpenGLContext().create();
-    if (!made)
-        return QLatin1String("The window platform \"") + platform + QLatin1String("\" gives no OpenGL.");
-    return QString();
-}
-
-QString WebBrowser::prepareTopLevel(QWidget* window)
-{
-    if (!window || BrowserEngine::state() == BrowserEngine::State::Unavailable
-        || window->findChild<QOpenGLWidget*>(QStringLiteral("BrowserSurface"), Qt::FindDirectChildrenOnly))
-        return QString();
-    QString problem = graphicsLayerProblem();
-    if (!problem.isEmpty())
-        return problem;
-    // The window's native window takes its kind from its children when it is made: a child that
-    // draws through the graphics layer, hidden and never drawn, is enough.
-    auto* surface = new QOpenGLWidget(window);
-    surface->setObjectName(QStringLiteral("BrowserSurface"));
-    surface->setAttribute(Qt::WA_TransparentForMouseEvents);
-    surface->setFocusPolicy(Qt::NoFocus);
-    surface->hide();
-    return QString();
 }
 
 WebBrowser::WebBrowser(QWidget* parent)

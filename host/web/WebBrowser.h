@@ -8,6 +8,13 @@
 // made, so that the program starts without QtWebEngine's libraries. When the module cannot be
 // loaded, create() makes no control and moduleProblem() says why: the windows then show their
 // pages without the engine.
+//
+// The control draws its page into the window's own image, as every other widget does (the
+// engine's views use Qt Quick's software renderer): a window needs nothing from OpenGL, and a
+// window already on the screen takes a control without change. A view drawn through OpenGL would
+// turn its whole window into one composed through OpenGL, and Qt makes a shown window's native
+// window again for that (it vanishes from the screen and comes back); only a window readied
+// before its first paint, with OpenGL set up by then, would escape that.
 #pragma once
 
 #include "host/web/WebEngineModule.h"
@@ -26,20 +33,6 @@ public:
     static WebBrowser* create(QWidget* parent = nullptr);
     // Why create() made no control; "" while the module loads.
     static QString moduleProblem();
-    // Readies a top-level window, before it is first shown, for the controls it will hold. The
-    // engine draws through the graphics layer, and a shown window that gains such a child gets a
-    // new native window: it vanishes from the screen and comes back. A window readied here is
-    // made for the graphics layer from the start (through a hidden child that asks for it,
-    // named "BrowserSurface"). Does nothing once the engine is known not to start, nor where the
-    // platform cannot show such a child (graphicsLayerProblem): the window stays a plain one, and
-    // the reason is returned ("" otherwise).
-    static QString prepareTopLevel(QWidget* window);
-    // Why the windows of this platform cannot hold a child drawn through the graphics layer
-    // (OpenGL), in a user's words; "" when they can. The platform makes no OpenGL context, or it
-    // draws its windows into memory only (the off-screen, minimal and frame-buffer platforms):
-    // a window readied for such a child there would end the program at its first paint. Asks
-    // the platform, makes no window.
-    static QString graphicsLayerProblem();
     ~WebBrowser() override;
 
     // Loads the address; the history keeps no entry and nothing is read from or written to a cache.

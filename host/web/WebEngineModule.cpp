@@ -3,6 +3,13 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QOpenGLContext>
+#include <QSurfaceFormat>
+
+// Qt's slot for the OpenGL context that the program's contexts share, which the application
+// object fills when Qt::AA_ShareOpenGLContexts is set before it. Qt Gui exports it for its own
+// modules; its public headers declare only the reading side (QOpenGLContext::globalShareContext).
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace WebEngineModule {
 namespace {
@@ -12,16 +19,27 @@ QString gProblem;
 QLibrary* gLibrary = nullptr;
 bool gTried = false;
 
+// QtWebEngine reads the shared context as it starts and ends the process at its first view
+// without one. The program does not ask the application object for it: that would make the
+// context, and load the system's OpenGL driver, before the main window's first paint. It is made
+// here instead, before the engine is first loaded, as the application object makes it (it stays
+// for the life of the process; where the platform has no OpenGL it is made but not created, and
+// the engine, which draws in software, does without).
+void makeSharedGraphicsContext()
+{
+    if (QOpenGLContext::globalShareContext())
+        return;
+    auto* context = new QOpenGLContext;
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    context->create();
+    qt_gl_set_global_share_context(context);
+}
+
 QFunctionPointer resolve(const char* entry)
 {
-    // QtWebEngine loaded after the application object ends the process at its first view unless
-    // the views share one graphics context (BrowserEngine::prepareProcess sets it).
-    if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts)) {
-        gProblem = QStringLiteral("The built-in browser could not be loaded: the program did not prepare for it.");
-        return nullptr;
-    }
     if (!gTried) {
         gTried = true;
+        makeSharedGraphicsContext();
         delete gLibrary; // the object only: a loaded file stays loaded
         gLibrary = new QLibrary(libraryPath());
         if (!gLibrary->load()) {

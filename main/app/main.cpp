@@ -3,12 +3,10 @@
 // (frmMain::MDIForm_Load) runs everything from the component check to the command line; closing
 // the window runs the exit sequence.
 #include "QuorvexerServices.h"
-#include "host/Debug.h"
 #include "host/ProcessMemory.h"
 #include "host/gui/QtPrompter.h"
 #include "host/gui/ToolPictures.h"
 #include "host/web/BrowserEngine.h"
-#include "host/web/WebBrowser.h"
 #include "mainwindow/frmMain.h"
 
 #include <QApplication>
@@ -44,19 +42,12 @@ int main(int argc, char** argv)
     {
         const std::unique_ptr<frmMain> main = services.makeMainWindow();
         frmMain& window = *main;
-        // The home page's browser comes once the window is up: the window is made ready for it
-        // before it is first shown, so that it is shown once and never replaced. A platform
-        // without OpenGL gets the plain window (readied, it would end the program at its first
-        // paint), and the diagnostics file says why.
-        const QString plainWindow = WebBrowser::prepareTopLevel(&window);
         // The check of the browser engine runs a second copy of the program that starts the
         // engine: started after the main window's first paint, it does not slow the window down.
-        window.afterFirstPaint([plainWindow] {
-            if (!plainWindow.isEmpty())
-                Debug_Trace(
-                    plainWindow + QLatin1String(" The main window is shown without the browser's drawing surface."));
-            BrowserEngine::startCheck(QCoreApplication::applicationFilePath());
-        });
+        // The home page's browser comes once the check has passed; it draws like every other
+        // widget of the window (WebBrowser.h), so the window needs nothing from OpenGL before
+        // its first paint and keeps its native window when the browser arrives.
+        window.afterFirstPaint([] { BrowserEngine::startCheck(QCoreApplication::applicationFilePath()); });
         if (window.MDIForm_Load() == frmMain::LoadResult::Ended)
             rc = window.exitCode();
         else

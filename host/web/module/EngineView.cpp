@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QMessageBox>
+#include <QQuickWindow>
 #include <QTimer>
 #include <QUuid>
 #include <QWebEngineHistory>
@@ -21,6 +22,18 @@
 #include <utility>
 
 namespace {
+
+// The engine's views are Qt Quick scenes inside widgets; they draw through Qt Quick's software
+// renderer into the window's own image, like the widgets around them, and Chromium draws the
+// pages in software. Drawn through OpenGL instead, a view would turn the window it joins into a
+// window composed through OpenGL, which Qt does by making a shown window's native window again:
+// the window vanishes from the screen and comes back. Set before the first view or page; the
+// check sets it as the views do, so that it tries what they will do.
+void drawViewsInSoftware()
+{
+    if (QQuickWindow::graphicsApi() != QSGRendererInterface::Software)
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+}
 
 // How long the check may take: the engine's first start reads its resources from disk, which
 // a cold or busy machine makes slow.
@@ -247,6 +260,7 @@ private:
 extern "C" __attribute__((visibility("default"))) EngineView* quorvexweb_create_view(
     QWidget* parent, const EngineView::Events* events)
 {
+    drawViewsInSoftware();
     return new WebEngineView(parent, events ? *events : EngineView::Events {});
 }
 
@@ -254,6 +268,7 @@ extern "C" __attribute__((visibility("default"))) EngineView* quorvexweb_create_
 // the application object.
 extern "C" __attribute__((visibility("default"))) int quorvexweb_run_check(int, char**)
 {
+    drawViewsInSoftware();
     int result = 2;
     QWebEngineProfile profile; // no storage name: nothing is written to disk
     QWebEnginePage page(&profile);

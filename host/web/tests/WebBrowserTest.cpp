@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPrinter>
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
 #include <QWebEngineView>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -189,6 +191,41 @@ TEST(WebBrowser, NavigationFilterCancelsRefusedLinks)
     browser.clickElement("go");
     ASSERT_TRUE(QTest::qWaitFor([&] { return complete.size() == 2; }, 60000)) << "complete.size(): " << complete.size();
     EXPECT_TRUE(browser.url().toString().endsWith("second.htm"));
+}
+
+// A window already on the screen takes a browser as it is: its native window stays the one it was
+// shown with and stays a plain one, and the page is drawn into the window's own image. (Where the
+// platform has OpenGL, a browser drawn through it would make Qt replace the native window: the
+// openbox start test watches the main window for that on an X server.)
+TEST(WebBrowser, AShownWindowTakesABrowserWithoutBeingMadeAgain)
+{
+    const QString dir = TestEnv::freshDir("pages");
+    TestEnv::writeBytes(dir + "/red.htm", "<html><body style='margin:0;background:#c80000'></body></html>");
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    window.resize(400, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const WId shown = window.winId();
+
+    WebBrowser* browser = WebBrowser::create(&window);
+    ASSERT_NE(browser, nullptr) << WebBrowser::moduleProblem().toStdString();
+    layout->addWidget(browser);
+    QSignalSpy complete(browser, &WebBrowser::documentComplete);
+    browser->navigate(QUrl::fromLocalFile(dir + "/red.htm"));
+    ASSERT_TRUE(complete.wait(30000));
+    QColor middle;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QImage drawn = window.grab().toImage();
+            middle = drawn.pixelColor(drawn.width() / 2, drawn.height() / 2);
+            return middle.red() > 180 && middle.green() < 30 && middle.blue() < 30;
+        },
+        30000))
+        << "the page was not drawn: " << middle.name().toStdString();
+    EXPECT_EQ(window.winId(), shown);
+    EXPECT_EQ(window.windowHandle()->surfaceType(), QSurface::RasterSurface);
 }
 
 // A module that cannot be loaded makes no control and says which file and why; naming the

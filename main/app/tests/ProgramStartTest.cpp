@@ -58,23 +58,16 @@ ProgramRun startAsNewUser(const QString& platform, const QString& home)
     return run;
 }
 
-TEST(ProgramStart, WithoutOpenGLTheMainWindowIsPaintedPlainAndTheDiagnosticsSaySo)
+// A platform without OpenGL (the offscreen one draws windows into memory): the main window,
+// which never needs OpenGL, is painted, and nothing of the program asks for OpenGL.
+TEST(ProgramStart, OnAPlatformWithoutOpenGLTheMainWindowIsPainted)
 {
     const QString home = TestEnv::freshDir(QStringLiteral("home"));
     const ProgramRun run = startAsNewUser(QStringLiteral("offscreen"), home);
     ASSERT_EQ(run.status, QProcess::NormalExit) << "the program crashed:\n" << run.output.toStdString();
     EXPECT_EQ(run.code, 0) << run.output.toStdString();
     EXPECT_TRUE(run.painted) << "the main window was never painted:\n" << run.output.toStdString();
-    EXPECT_FALSE(run.output.contains(QLatin1String("QOpenGLWidget"))) << run.output.toStdString();
-
-    // The new user's diagnostics file, in the data folder of the fresh home.
-    const QString diagnostics = home + QStringLiteral("/.local/share/quorvex/Reserved/TUNEUP.VLM");
-    ASSERT_TRUE(QFileInfo::exists(diagnostics)) << run.output.toStdString();
-    const QString lines = QString::fromLatin1(TestEnv::readBytes(diagnostics));
-    EXPECT_TRUE(lines.contains(QLatin1String("The window platform \"offscreen\" draws windows into memory only")))
-        << lines.toStdString();
-    EXPECT_TRUE(lines.contains(QLatin1String("The main window is shown without the browser's drawing surface.")))
-        << lines.toStdString();
+    EXPECT_FALSE(run.output.contains(QLatin1String("OpenGL"), Qt::CaseInsensitive)) << run.output.toStdString();
 }
 
 } // namespace

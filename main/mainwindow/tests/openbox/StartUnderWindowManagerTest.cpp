@@ -50,6 +50,28 @@ int childrenNamed(qint64 parent, const QByteArray& name)
     return count;
 }
 
+// The OpenGL drivers the process has loaded: the vendor libraries behind the dispatch libraries
+// that Qt links (libGLX_mesa, libEGL_mesa, ...) and the DRI drivers (swrast_dri.so, ...).
+QStringList openGLDriversOf(qint64 pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    QStringList drivers;
+    if (!maps.open(QIODevice::ReadOnly))
+        return drivers;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const qsizetype at = line.indexOf('/');
+        if (at < 0)
+            continue;
+        const QString file = QString::fromLocal8Bit(line.mid(at));
+        const QString name = file.section(u'/', -1);
+        if ((name.startsWith(QLatin1String("libGLX_")) || name.startsWith(QLatin1String("libEGL_"))
+                || name.contains(QLatin1String("_dri.so")))
+            && !drivers.contains(file))
+            drivers.append(file);
+    }
+    return drivers;
+}
+
 struct Started {
     Child program;
 };
@@ -156,8 +178,7 @@ TEST_F(StartUnderWindowManager, AFreshUserSeesTheMainWindowAndTheHomePage)
         },
         120000))
         << "the home page made no browser and told no reason";
-    // The window turns to drawing through the graphics layer once it holds a browser, and paints
-    // again after that: the page shows once the browser has drawn it.
+    // The page shows once the browser has drawn it.
     EXPECT_TRUE(waitFor([&] { return homePageShown(screen, started); }, 120000)) << "the home page did not show";
     ASSERT_EQ(started.program.process->state(), QProcess::Running) << "the program ended";
     EXPECT_EQ(captionOf(screen, started), QStringLiteral("Quorvexer"));
@@ -172,7 +193,9 @@ TEST_F(StartUnderWindowManager, AFreshUserSeesTheMainWindowAndTheHomePage)
 // From its first appearance until the home page shows in the browser, the program has one
 // top-level window on the screen, the same native window, never taken off the screen (a window
 // made again when the browser arrives would vanish for a moment and come back under a new
-// number), and nothing of the invitations shows as a window of its own.
+// number), and nothing of the invitations shows as a window of its own. The window comes up
+// without OpenGL: no OpenGL driver is loaded when it appears (the browser comes seconds later,
+// once the engine's check has run).
 TEST_F(StartUnderWindowManager, TheMainWindowIsShownOnceThroughTheStart)
 {
     Started started;
@@ -180,6 +203,9 @@ TEST_F(StartUnderWindowManager, TheMainWindowIsShownOnceThroughTheStart)
     const qint64 pid = started.program.process->processId();
     const xcb_window_t first = mainWindowOf(screen, started);
     ASSERT_NE(first, 0u);
+    const QStringList drivers = openGLDriversOf(pid);
+    EXPECT_TRUE(drivers.isEmpty()) << "OpenGL was set up before the main window appeared: "
+                                   << drivers.join(u' ').toStdString();
     QSet<xcb_window_t> windows;
     QStringList titles;
     int samplesOffScreen = 0;
