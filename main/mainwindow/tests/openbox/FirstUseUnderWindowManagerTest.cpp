@@ -289,6 +289,10 @@ protected:
         const quint32 dialog = menuCommand({ QStringLiteral("alt+f"), QStringLiteral("n"), QStringLiteral("q") },
             QStringLiteral("^New Questionnaire"));
         ASSERT_NE(dialog, 0u) << "the New Questionnaire dialog did not come up";
+        // The dialog is drawn, over a window that holds the browser: its tabs, list and buttons
+        // (a window never drawn is one shade).
+        EXPECT_FALSE(waitForPage(dialog, [](const QImage& p) { return drawn(p); }).isNull())
+            << "the New Questionnaire dialog was not drawn";
         // The first template of the first tab clicked (its icon at the top left of the list),
         // then OK, the dialog's default button.
         QThread::msleep(1500);

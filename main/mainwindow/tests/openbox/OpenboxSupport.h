@@ -224,8 +224,10 @@ inline QImage xwdPicture(const QString& display, const QStringList& what)
     return image;
 }
 
-// A picture of the whole screen. A window the browser engine draws with OpenGL may show black
-// in it under Xvfb; windowPicture shows such a window as it is.
+// A picture of the whole screen, as the root window gives it. Under Xvfb some windows show black
+// in it although the screen shows them drawn: a window the browser engine draws with OpenGL, and
+// a program's dialog over its plain main window (Xvfb -fbdir, the screen's own memory, has them
+// whole). windowPicture shows such a window as it is.
 inline QImage screenshot(const QString& display)
 {
     return xwdPicture(display, { QStringLiteral("-root") });
