@@ -2,7 +2,8 @@
 // fresh folder with no settings, under Xvfb and openbox, the main window comes up with the home
 // page, and stays up; its caption names the program once. When the browser engine cannot start
 // (here: its helper program is missing), the program still comes up and runs on, and the home
-// page says why the browser is missing (written to the diagnostics file too). Every step waits
+// page says why the browser is missing (written to the diagnostics file too); on a display
+// without OpenGL the window and the page show as on any other. Every step waits
 // for what the user would see (the window, its caption, the page drawn in it) and the program
 // must still run when it is asked to close. Skips where Xvfb or openbox is missing.
 //
@@ -187,6 +188,28 @@ TEST_F(StartUnderWindowManager, AFreshUserSeesTheMainWindowAndTheHomePage)
     }
     EXPECT_TRUE(QFile::exists(HostPaths::userDataDir() + QStringLiteral("/Home Page/temp.htm")));
     saveScreenshot(screen.display, QStringLiteral("start-fresh-user.png"));
+    closeThroughTheWindowManager(screen, started);
+}
+
+// A display that gives no OpenGL (the platform told to use none): the browser draws the home page
+// in software, so the main window and the page show as on any display.
+TEST_F(StartUnderWindowManager, WithoutOpenGLTheMainWindowAndTheHomePageShow)
+{
+    QProcessEnvironment env = screen.programEnvironment();
+    env.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
+    Started started;
+    start(screen, env, started);
+    const qint64 pid = started.program.process->processId();
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return childrenNamed(pid, "QtWebEngineProc") > 0
+                || diagnostics().contains(QLatin1String("HomePage.HTMLViewer"));
+        },
+        120000))
+        << "the home page made no browser and told no reason";
+    EXPECT_TRUE(waitFor([&] { return homePageShown(screen, started); }, 120000)) << "the home page did not show";
+    EXPECT_EQ(captionOf(screen, started), QStringLiteral("Quorvexer"));
+    saveScreenshot(screen.display, QStringLiteral("start-without-opengl.png"));
     closeThroughTheWindowManager(screen, started);
 }
 
