@@ -24,14 +24,26 @@
 # the first paint. (Before, the window was readied for an OpenGL child before it was shown: the
 # application object made the shared context and the first frame went through OpenGL, which on
 # Xvfb meant loading Mesa's software driver and LLVM and compiling shaders: about three times
-# the bare window.) What quorvexer still does beyond the bare window, by perf record
-# --call-graph dwarf: it loads eight more shared libraries (Qt Charts with the Qt OpenGL
-# libraries it links, Qt Print Support, Qt Sql, hunspell, mythes, pugixml); the main window's
-# constructor builds the command bars from data/commandbars.txt (CommandBar::build: toolbars,
-# menus, status bar, panes) and registers the marks font (the font database is read then rather
-# than at the first paint); the first paint draws the pictures of the tools on the visible
-# toolbars; and on xcb setting the program's icon draws it at seven sizes up to 256 pixels for
-# the window manager.
+# the bare window.) What quorvexer still does beyond the bare window, measured on the offscreen
+# platform (clock marks at each step, medians of 21 runs, about 80 ms against 62):
+#   - eight more shared libraries (Qt Charts with the two Qt OpenGL libraries it links, Qt Print
+#     Support, Qt Sql, hunspell, mythes, pugixml): about 6 ms, by preloading them into the bare
+#     window; Qt Charts and its two about half of that. Presentations alone draw charts, so Qt
+#     Charts is the first that could be loaded when a chart is first drawn, as the browser's
+#     module is (WebEngineModule.h); pugixml is read at start (the branding file).
+#   - the composition root: about 1 ms.
+#   - the command bars from data/commandbars.txt (CommandBar::loadFile): about 10 ms, of which
+#     reading the file 1.5, the bands' toolbars, panes and status bar 3.5, the menu bar 3.
+#   - registering the marks font: the font list is read then (about 8 ms, which the bare
+#     window pays when it is shown) and the font added (about 1 ms).
+#   - the start-up steps before and after show(): about 5 ms in all (branding, the
+#     application's data, the recent files, the home page, the spelling checker).
+# On xcb, besides: the program's icon is drawn at seven sizes up to 256 pixels for the window
+# manager (about 7 ms), and the first paint reads the icon theme before it draws the style's
+# pictures on the visible toolbar (about 8 ms for the first, then a fraction of a millisecond
+# each). Page faults are dear on a virtual machine (about 11 microseconds each on the one these
+# figures come from), so every library and every page of memory touched before the first paint
+# shows in the ratio.
 set -euo pipefail
 
 build=$(cd "${1:-build-bench}" && pwd)
