@@ -28,16 +28,17 @@
 # platform (clock marks at each step, medians of 21 runs, about 80 ms against 62):
 #   - eight more shared libraries (Qt Charts with the two Qt OpenGL libraries it links, Qt Print
 #     Support, Qt Sql, hunspell, mythes, pugixml): about 6 ms, by preloading them into the bare
-#     window; Qt Charts and its two about half of that. Presentations alone draw charts, so Qt
-#     Charts is the first that could be loaded when a chart is first drawn, as the browser's
-#     module is (WebEngineModule.h); pugixml is read at start (the branding file).
+#     window, about half of it for Qt Charts and those two. Presentations alone draw charts, so
+#     Qt Charts is the first that could be loaded when a chart is first drawn, as the browser's
+#     module is (WebEngineModule.h); pugixml is used at start (it reads the branding file).
 #   - the composition root: about 1 ms.
 #   - the command bars from data/commandbars.txt (CommandBar::loadFile): about 10 ms, of which
 #     reading the file 1.5, the bands' toolbars, panes and status bar 3.5, the menu bar 3.
 #   - registering the marks font: the font list is read then (about 8 ms, which the bare
 #     window pays when it is shown) and the font added (about 1 ms).
-#   - the start-up steps before and after show(): about 5 ms in all (branding, the
-#     application's data, the recent files, the home page, the spelling checker).
+#   - the start-up steps before and after show(): about 4 ms in all (branding, the
+#     application's data, the recent files, the home page, the spelling checker), and show()
+#     itself 3 ms.
 # On xcb, besides: the program's icon is drawn at seven sizes up to 256 pixels for the window
 # manager (about 7 ms), and the first paint reads the icon theme before it draws the style's
 # pictures on the visible toolbar (about 8 ms for the first, then a fraction of a millisecond
