@@ -5,6 +5,8 @@
 
 QString libraryFileName(const QString& name, int version)
 {
+    if (version < 0)
+        return name;
     return QLatin1String("lib") + name + QLatin1String(".so.") + QString::number(version);
 }
 

@@ -37,7 +37,8 @@ private:
     const char* mMissing = nullptr;
 };
 
-// The file a library's name and major version name ("odbc", 2: "libodbc.so.2").
+// The file a library's name and major version name ("odbc", 2: "libodbc.so.2"). A version below 0
+// says the name is already the file's path (a module of the program's own, in its folder).
 QString libraryFileName(const QString& name, int version);
 
 // Loads `library` (its file `fileName`) and has `fill` take the functions through it; false with
@@ -91,7 +92,8 @@ public:
         throwLibraryFailure(failure, mWhat);
     }
 
-    // The library loaded, by its name and major version; a test names a missing library through
+    // The library loaded, by its name and major version (or, with a version below 0, by its file's
+    // path); a test names a missing library through
     // it and puts the name back after the test. The next use loads the named library.
     QString name() const
     {

@@ -2,8 +2,11 @@
 
 #include "appenv/SpellingComponent.h"
 #include "host/AppError.h"
+#include "host/LibraryOnFirstUse.h"
 #include "host/SaveFile.h"
+#include "host/ThesaurusModuleApi.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,10 +14,50 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
-#include <hunspell/hunspell.hxx>
-#include <mythes.hxx>
+#include <hunspell/hunspell.h>
 
 namespace {
+
+// hunspell's C interface, taken from its library when a word is first checked.
+#define QUORVEX_HUNSPELL_FUNCTIONS(X)                                                                                  \
+    X(Hunspell_create)                                                                                                 \
+    X(Hunspell_destroy)                                                                                                \
+    X(Hunspell_get_dic_encoding)                                                                                       \
+    X(Hunspell_spell)                                                                                                  \
+    X(Hunspell_suggest)                                                                                                \
+    X(Hunspell_free_list)
+
+// The thesaurus module's entries (host/ThesaurusModuleApi.h), taken when a word is first looked up.
+#define QUORVEX_THESAURUS_FUNCTIONS(X)                                                                                 \
+    X(quorvex_thesaurus_open)                                                                                          \
+    X(quorvex_thesaurus_close)                                                                                         \
+    X(quorvex_thesaurus_encoding)                                                                                      \
+    X(quorvex_thesaurus_lookup)                                                                                        \
+    X(quorvex_thesaurus_free)
+
+#define QUORVEX_MEMBER(name) decltype(&::name) name = nullptr;
+#define QUORVEX_TAKE(name) from.take(table.name, #name);
+
+struct HunspellFunctions {
+    QUORVEX_HUNSPELL_FUNCTIONS(QUORVEX_MEMBER)
+};
+
+void fillHunspell(HunspellFunctions& table, LibraryResolver& from)
+{
+    QUORVEX_HUNSPELL_FUNCTIONS(QUORVEX_TAKE)
+}
+
+struct ThesaurusFunctions {
+    QUORVEX_THESAURUS_FUNCTIONS(QUORVEX_MEMBER)
+};
+
+void fillThesaurus(ThesaurusFunctions& table, LibraryResolver& from)
+{
+    QUORVEX_THESAURUS_FUNCTIONS(QUORVEX_TAKE)
+}
+
+#undef QUORVEX_TAKE
+#undef QUORVEX_MEMBER
 
 // Text in a dictionary's own encoding: UTF-8 or, for the older dictionaries, ISO 8859-1.
 bool isUtf8(const QString& encoding)
@@ -46,44 +89,101 @@ QString firstLine(const QString& path)
 
 } // namespace
 
+// The libraries the engines come from, loaded when an engine is first made.
+struct SpellChecker::Libraries {
+    explicit Libraries(const SpellingLibraries& named)
+        : hunspell(named.hunspell, named.hunspellVersion, QStringLiteral("spelling library"), fillHunspell)
+        , thesaurus(named.thesaurusModule.isEmpty()
+                  ? QCoreApplication::applicationDirPath() + u'/' + QLatin1String(kThesaurusModuleFile)
+                  : named.thesaurusModule,
+              -1, QStringLiteral("thesaurus module"), fillThesaurus)
+    {
+    }
+    LibraryOnFirstUse<HunspellFunctions> hunspell;
+    LibraryOnFirstUse<ThesaurusFunctions> thesaurus;
+};
+
 // The dictionary and the thesaurus are read when first needed: reading them takes the engines
 // longer than the rest of the program's start-up, and most sessions never check a word. Their
 // files are found (and a missing one refused) when they are set, so whether there is a
 // dictionary is known at once.
 struct SpellChecker::Engines {
+    explicit Engines(std::function<Libraries&()> libraries)
+        : libraries(std::move(libraries))
+    {
+    }
+    ~Engines()
+    {
+        if (hunspell)
+            hunspellFunctions->Hunspell_destroy(hunspell);
+        if (thesaurus)
+            thesaurusFunctions->quorvex_thesaurus_close(thesaurus);
+    }
+    Engines(const Engines&) = delete;
+    Engines& operator=(const Engines&) = delete;
+
+    std::function<Libraries&()> libraries;
     QString affPath, dicPath; // the main dictionary's files; empty for none
-    std::unique_ptr<Hunspell> hunspell;
+    const HunspellFunctions* hunspellFunctions = nullptr;
+    Hunhandle* hunspell = nullptr;
     bool hunspellUtf8 = true;
     QString idxPath, datPath; // the thesaurus's files; empty for none
-    std::unique_ptr<MyThes> thesaurus;
+    const ThesaurusFunctions* thesaurusFunctions = nullptr;
+    void* thesaurus = nullptr;
     bool thesaurusUtf8 = true;
 
-    // A dictionary whose files went away since it was set is no dictionary: without them the
-    // engine would flag every word.
-    Hunspell* mainDictionary()
+    void dropDictionary()
     {
-        if (!hunspell && !affPath.isEmpty() && !(QFileInfo(affPath).isFile() && QFileInfo(dicPath).isFile())) {
-            affPath.clear();
-            dicPath.clear();
-        }
-        if (!hunspell && !affPath.isEmpty()) {
-            auto engine = std::make_unique<Hunspell>(
-                QFile::encodeName(affPath).constData(), QFile::encodeName(dicPath).constData());
-            hunspellUtf8 = isUtf8(QString::fromStdString(engine->get_dict_encoding()));
-            hunspell = std::move(engine);
-        }
-        return hunspell.get();
+        if (hunspell)
+            hunspellFunctions->Hunspell_destroy(hunspell);
+        hunspell = nullptr;
+        affPath.clear();
+        dicPath.clear();
     }
-    MyThes* thesaurusEngine()
+    void dropThesaurus()
+    {
+        if (thesaurus)
+            thesaurusFunctions->quorvex_thesaurus_close(thesaurus);
+        thesaurus = nullptr;
+        idxPath.clear();
+        datPath.clear();
+    }
+
+    // A dictionary whose files went away since it was set, or whose library cannot be loaded, is
+    // no dictionary: without them the engine would flag every word.
+    Hunhandle* mainDictionary()
+    {
+        if (!hunspell && !affPath.isEmpty() && !(QFileInfo(affPath).isFile() && QFileInfo(dicPath).isFile()))
+            dropDictionary();
+        if (!hunspell && !affPath.isEmpty()) {
+            LibraryFailure failure;
+            hunspellFunctions = libraries().hunspell.tryFunctions(failure);
+            if (!hunspellFunctions) {
+                dropDictionary();
+                return nullptr;
+            }
+            hunspell = hunspellFunctions->Hunspell_create(
+                QFile::encodeName(affPath).constData(), QFile::encodeName(dicPath).constData());
+            const char* encoding = hunspell ? hunspellFunctions->Hunspell_get_dic_encoding(hunspell) : nullptr;
+            hunspellUtf8 = isUtf8(encoding ? QString::fromLatin1(encoding) : QString());
+        }
+        return hunspell;
+    }
+    void* thesaurusEngine()
     {
         if (!thesaurus && !idxPath.isEmpty()) {
-            auto engine = std::make_unique<MyThes>(
+            LibraryFailure failure;
+            thesaurusFunctions = libraries().thesaurus.tryFunctions(failure);
+            if (!thesaurusFunctions) {
+                dropThesaurus();
+                return nullptr;
+            }
+            thesaurus = thesaurusFunctions->quorvex_thesaurus_open(
                 QFile::encodeName(idxPath).constData(), QFile::encodeName(datPath).constData());
-            const char* encoding = engine->get_th_encoding();
+            const char* encoding = thesaurus ? thesaurusFunctions->quorvex_thesaurus_encoding(thesaurus) : nullptr;
             thesaurusUtf8 = isUtf8(encoding ? QString::fromLatin1(encoding) : QString());
-            thesaurus = std::move(engine);
         }
-        return thesaurus.get();
+        return thesaurus;
     }
 };
 
@@ -108,8 +208,13 @@ QString SpellChecker_NamedFile(const QString& namingFile, const QString& systemF
     return QString();
 }
 
-SpellChecker::SpellChecker()
-    : mEngines(std::make_unique<Engines>())
+SpellChecker::SpellChecker(SpellingLibraries libraries)
+    : mEngines(std::make_unique<Engines>([this, named = std::move(libraries)]() -> Libraries& {
+        // Made at the first need, when the program's folder is known.
+        if (!mLibraries)
+            mLibraries = std::make_unique<Libraries>(named);
+        return *mLibraries;
+    }))
 {
 }
 
@@ -117,7 +222,7 @@ SpellChecker::~SpellChecker() = default;
 
 void SpellChecker::reset()
 {
-    mEngines = std::make_unique<Engines>();
+    mEngines = std::make_unique<Engines>(std::move(mEngines->libraries));
     mCustomPath.clear();
     mCustomWords.clear();
     mCustomSet.clear();
@@ -127,9 +232,7 @@ void SpellChecker::reset()
 
 bool SpellChecker::setMainDictionary(const QString& namingFile)
 {
-    mEngines->hunspell.reset();
-    mEngines->affPath.clear();
-    mEngines->dicPath.clear();
+    mEngines->dropDictionary();
     if (namingFile.isEmpty())
         return true;
     const QString aff
@@ -214,18 +317,24 @@ bool SpellChecker::isCorrect(const QString& word) const
         return true;
     if (mIgnoreMixedCase && laterUpper && hasLower)
         return true;
-    Hunspell* engine = mEngines->mainDictionary();
-    return !engine || engine->spell(toDictionary(word, mEngines->hunspellUtf8));
+    Hunhandle* engine = mEngines->mainDictionary();
+    return !engine
+        || mEngines->hunspellFunctions->Hunspell_spell(engine, toDictionary(word, mEngines->hunspellUtf8).c_str()) != 0;
 }
 
 QStringList SpellChecker::suggestions(const QString& word) const
 {
     QStringList out;
-    Hunspell* engine = word.isEmpty() ? nullptr : mEngines->mainDictionary();
+    Hunhandle* engine = word.isEmpty() ? nullptr : mEngines->mainDictionary();
     if (!engine)
         return out;
-    for (const std::string& s : engine->suggest(toDictionary(word, mEngines->hunspellUtf8)))
-        out << fromDictionary(s.c_str(), mEngines->hunspellUtf8);
+    const HunspellFunctions& f = *mEngines->hunspellFunctions;
+    char** list = nullptr;
+    const int count = f.Hunspell_suggest(engine, &list, toDictionary(word, mEngines->hunspellUtf8).c_str());
+    for (int i = 0; i < count && list; ++i)
+        out << fromDictionary(list[i], mEngines->hunspellUtf8);
+    if (list)
+        f.Hunspell_free_list(engine, &list, count);
     return out;
 }
 
@@ -255,9 +364,7 @@ bool SpellChecker::replacementFor(const QString& word, QString* replacement) con
 
 bool SpellChecker::setThesaurusFile(const QString& namingFile)
 {
-    mEngines->thesaurus.reset();
-    mEngines->idxPath.clear();
-    mEngines->datPath.clear();
+    mEngines->dropThesaurus();
     if (namingFile.isEmpty())
         return true;
     const QString idx = SpellChecker_NamedFile(namingFile, QStringLiteral("/usr/share/mythes"), QStringLiteral(".idx"));
@@ -279,25 +386,26 @@ bool SpellChecker::hasThesaurus() const
 QList<ThesaurusMeaning> SpellChecker::meanings(const QString& word) const
 {
     QList<ThesaurusMeaning> out;
-    MyThes* thesaurus = word.trimmed().isEmpty() ? nullptr : mEngines->thesaurusEngine();
+    void* thesaurus = word.trimmed().isEmpty() ? nullptr : mEngines->thesaurusEngine();
     if (!thesaurus)
         return out;
+    const ThesaurusFunctions& f = *mEngines->thesaurusFunctions;
     const bool utf8 = mEngines->thesaurusUtf8;
     // The index holds words in lower case.
     std::string key = toDictionary(word.trimmed().toLower(), utf8);
-    mentry* entries = nullptr;
-    const int count = thesaurus->Lookup(key.c_str(), int(key.size()), &entries);
+    ThesaurusEntry* entries = nullptr;
+    const int count = f.quorvex_thesaurus_lookup(thesaurus, key.c_str(), int(key.size()), &entries);
     for (int i = 0; i < count && entries; ++i) {
         ThesaurusMeaning meaning;
-        meaning.definition = fromDictionary(entries[i].defn ? entries[i].defn : "", utf8).trimmed();
+        meaning.definition = fromDictionary(entries[i].definition ? entries[i].definition : "", utf8).trimmed();
         if (meaning.definition.endsWith(QLatin1String(" term)")))
             meaning.definition = meaning.definition.left(meaning.definition.lastIndexOf(QLatin1String(" ("))).trimmed();
         for (int k = 0; k < entries[i].count; ++k) {
-            if (!entries[i].psyns[k])
+            if (!entries[i].synonyms[k])
                 continue;
             // Entries may carry a note on how the word relates: "glad (similar term)". An
             // opposite is no replacement; the other notes are left out of the word.
-            QString synonym = fromDictionary(entries[i].psyns[k], utf8).trimmed();
+            QString synonym = fromDictionary(entries[i].synonyms[k], utf8).trimmed();
             if (synonym.endsWith(u')') && synonym.contains(QLatin1String(" ("))) {
                 const qsizetype open = synonym.lastIndexOf(QLatin1String(" ("));
                 if (synonym.mid(open).contains(QLatin1String("antonym")))
@@ -310,7 +418,7 @@ QList<ThesaurusMeaning> SpellChecker::meanings(const QString& word) const
         out << meaning;
     }
     if (entries)
-        thesaurus->CleanUpAfterLookup(&entries, count);
+        f.quorvex_thesaurus_free(thesaurus, &entries, count);
     return out;
 }
 

@@ -10,6 +10,10 @@
 // th_en_US_v2.dat. The named files are looked for beside the naming file first, then in the
 // system's folders (/usr/share/hunspell, /usr/share/mythes); an absolute name is taken as it
 // stands.
+//
+// Neither engine is loaded when the program starts: hunspell's library and the thesaurus module
+// are loaded when a word is first checked or looked up. A library that cannot be loaded counts as
+// no dictionary (or no thesaurus), as files that cannot be read do.
 #pragma once
 
 #include <QHash>
@@ -26,9 +30,17 @@ struct ThesaurusMeaning {
 
 class SpellingComponent;
 
+// The libraries the engines are loaded from: hunspell's by its name and major version, the
+// thesaurus module by its file's path (empty: libquorvexthesaurus.so in the program's folder).
+struct SpellingLibraries {
+    QString hunspell = QStringLiteral("hunspell-1.7");
+    int hunspellVersion = 0;
+    QString thesaurusModule;
+};
+
 class SpellChecker {
 public:
-    SpellChecker();
+    explicit SpellChecker(SpellingLibraries libraries = {});
     ~SpellChecker();
     SpellChecker(const SpellChecker&) = delete;
     SpellChecker& operator=(const SpellChecker&) = delete;
@@ -87,7 +99,9 @@ public:
     void reset();
 
 private:
+    struct Libraries;
     struct Engines;
+    std::unique_ptr<Libraries> mLibraries;
     std::unique_ptr<Engines> mEngines;
     bool mAsYouType = false;
     bool mIgnoreUppercase = false;

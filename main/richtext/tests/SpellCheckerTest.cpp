@@ -1,6 +1,7 @@
 // The spelling checker over a tiny hunspell dictionary (tests/data/spelling): words, suggestions,
-// the ignore options, the user's word list, the replacement pairs and the naming files; one check
-// against the system's US English dictionary and one lookup in its thesaurus.
+// the ignore options, the user's word list, the replacement pairs and the naming files; the
+// engines' libraries loaded at the first word, or missing; one check against the system's US
+// English dictionary and one lookup in its thesaurus.
 #include "richtext/SpellChecker.h"
 
 #include "testsupport/TestEnvironment.h"
@@ -164,6 +165,63 @@ TEST(SpellCheckerFiles, ADictionaryIsReadAtItsFirstWordAndOneWhoseFilesWentAwayF
     EXPECT_TRUE(gone.suggestions(QStringLiteral("teh")).isEmpty());
     EXPECT_FALSE(gone.hasMainDictionary());
     EXPECT_FALSE(kept.isCorrect(QStringLiteral("teh"))) << "a dictionary once read stays";
+}
+
+// A thesaurus of two words in mythes' files, in a fresh folder of the root; gives its naming file.
+QString tinyThesaurus()
+{
+    const QString dir = TestEnv::freshDir(QStringLiteral("thesaurus"));
+    const QByteArray head = "UTF-8\n";
+    const QByteArray glad = "glad|1\n(adj)|happy\n";
+    const QByteArray happy = "happy|1\n(adj)|glad|felicitous (similar term)|unhappy (antonym)\n";
+    TestEnv::writeBytes(dir + QStringLiteral("/tiny.dat"), head + glad + happy);
+    TestEnv::writeBytes(dir + QStringLiteral("/tiny.idx"),
+        head + "2\nglad|" + QByteArray::number(head.size()) + "\nhappy|" + QByteArray::number(head.size() + glad.size())
+            + "\n");
+    const QString naming = dir + QStringLiteral("/rogets.the");
+    TestEnv::writeBytes(naming, (dir + QStringLiteral("/tiny")).toUtf8() + "\r\n");
+    return naming;
+}
+
+TEST(SpellCheckerLibraries, TheEnginesAreLoadedAtTheFirstWordAndAMissingOneCountsAsNoDictionary)
+{
+    // hunspell's library and the thesaurus module are loaded only when a word is first checked or
+    // looked up; one that cannot be loaded must leave every word alone rather than fail.
+    const QString thesaurus = tinyThesaurus();
+    struct Case {
+        const char* what;
+        SpellingLibraries libraries;
+        bool dictionary, meanings;
+    };
+    const Case cases[] = {
+        { "both loaded", {}, true, true },
+        { "no hunspell library", { QStringLiteral("quorvex-no-such-speller"), 0, QString() }, false, true },
+        { "no thesaurus module",
+            { QStringLiteral("hunspell-1.7"), 0, TestEnv::root() + QStringLiteral("/no-such-module.so") }, true,
+            false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SpellChecker checker(c.libraries);
+        for (int round = 0; round < 2; ++round) { // the second after reset(), which keeps the libraries
+            ASSERT_TRUE(checker.setMainDictionary(
+                namingFile(QStringLiteral("dict"), QStringLiteral("Tiny.DCT"), kFixture.toUtf8())));
+            ASSERT_TRUE(checker.setThesaurusFile(thesaurus));
+            EXPECT_EQ(checker.isCorrect(QStringLiteral("teh")), !c.dictionary);
+            EXPECT_TRUE(checker.isCorrect(QStringLiteral("survey")));
+            EXPECT_EQ(
+                checker.suggestions(QStringLiteral("teh")).value(0), c.dictionary ? QStringLiteral("the") : QString());
+            EXPECT_EQ(checker.hasMainDictionary(), c.dictionary);
+            const QList<ThesaurusMeaning> meanings = checker.meanings(QStringLiteral("Happy"));
+            EXPECT_EQ(meanings.size(), c.meanings ? 1 : 0);
+            if (!meanings.isEmpty()) {
+                EXPECT_EQ(
+                    meanings.first().synonyms, QStringList({ QStringLiteral("glad"), QStringLiteral("felicitous") }));
+            }
+            EXPECT_EQ(checker.hasThesaurus(), c.meanings);
+            checker.reset();
+        }
+    }
 }
 
 TEST(SpellCheckerSystem, TheUsEnglishDictionaryAndThesaurusServe)
