@@ -6,7 +6,7 @@
 #include "host/SaveFile.h"
 #include "mainwindow/RecentFiles.h"
 #include "platform/CommonDialogs.h"
-#include "presentations/ChartDrawing.h"
+#include "presentations/charts/ChartDrawing.h"
 #include "reports/ChartOperations.h"
 
 #include <QClipboard>

@@ -1,8 +1,8 @@
 #include "presentations/ChartView.h"
 
 #include "host/Debug.h"
-#include "presentations/ChartDrawing.h"
 #include "presentations/ChartToolStrips.h"
+#include "presentations/charts/ChartDrawing.h"
 
 #include <QAbstractBarSeries>
 #include <QAreaSeries>

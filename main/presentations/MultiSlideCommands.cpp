@@ -9,7 +9,7 @@
 #include "host/Runtime.h"
 #include "platform/CommonDialog.h"
 #include "platform/CommonDialogs.h"
-#include "presentations/ChartDrawing.h"
+#include "presentations/charts/ChartDrawing.h"
 #include "reports/ChartOperations.h"
 #include "reports/PresentationSlides.h"
 #include "reports/PresentationView.h"

@@ -7,7 +7,7 @@
 #include "host/Debug.h"
 #include "host/GridStore.h"
 #include "host/Runtime.h"
-#include "presentations/ChartDrawing.h"
+#include "presentations/charts/ChartDrawing.h"
 #include "reports/PresentationContext.h"
 #include "reports/SlideViews.h"
 #include "richtext/RichText.h"

@@ -4,9 +4,9 @@
 
 #include "mainwindow/RecentFiles.h"
 #include "platform/tests/DialogTestSupport.h"
-#include "presentations/ChartDrawing.h"
 #include "presentations/ChartOutput.h"
 #include "presentations/ChartView.h"
+#include "presentations/charts/ChartDrawing.h"
 #include "reports/ChartFile.h"
 
 #include <QAbstractAxis>
