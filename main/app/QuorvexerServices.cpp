@@ -79,6 +79,7 @@
 #include "platform/SearchDescription.h"
 #include "platform/VLMExcel.h"
 #include "presentations/AnalysisWizardWindows.h"
+#include "presentations/ChartModule.h"
 #include "presentations/PowerPointOutput.h"
 #include "presentations/PresentationDocuments.h"
 #include "presentations/frmPreso.h"
@@ -397,6 +398,7 @@ QuorvexerServices::QuorvexerServices(Prompter& prompter, const SqlAsk& sqlAsk)
     , mInterviewWindow(std::make_unique<InterviewWindow>())
     , mInvitationPane(std::make_shared<InvitePaneLink>())
     , mPresentations(std::make_shared<PresentationRegistry>())
+    , mChartEngine(std::make_shared<ChartModule>())
     , mHandheld(std::make_shared<const HandheldEntries>(handheldEntries(prompter, *mSqlAsk)))
 {
     hostAndPlatform();
@@ -1017,6 +1019,7 @@ PresentationWindowServices QuorvexerServices::presentationWindowServices() const
     return PresentationWindowServices {
         .registry = mPresentations,
         .charts = std::make_shared<ChartOperations>(mPrompts, appData(), App_SetStatusText, MenuState::GetMenuPathText),
+        .chartEngine = mChartEngine,
         .prompter = &mPrompts,
         .spelling = &SpellChecker_Component(),
         .opening = mOpening,
@@ -1030,11 +1033,11 @@ PresentationWindowServices QuorvexerServices::presentationWindowServices() const
                              : DbLoginDialog::Af_PromptLocation(mPrompts);
             },
         .outputs =
-            [] {
+            [charts = mChartEngine] {
                 RichText* mainTX = mainText();
                 // Save As writes slide shows, and the documents through the main window's text.
                 return Preso_SlideShowOutputs(
-                    mainTX ? Preso_DocumentOutputs(SlideDocumentTools { *mainTX }) : PresentationOutputs {});
+                    mainTX ? Preso_DocumentOutputs(SlideDocumentTools { *mainTX, *charts }) : PresentationOutputs {});
             },
         .commandBar = &mainCommandBar,
         .installation = nullptr, // the program's, as installed when asked

@@ -36,6 +36,7 @@ class LibraryDialog;
 struct InvitationServices;
 struct PanelAdminServices;
 class PresentationContext;
+class ChartEngine;
 class PresentationRegistry;
 struct PresentationWindowServices;
 struct PropertyPaneServices;
@@ -169,6 +170,9 @@ private:
     std::shared_ptr<const InvitationServices> mInvitationServices;
     // The run's presentations, shared by every presentation window.
     std::shared_ptr<PresentationRegistry> mPresentations;
+    // What draws the presentation windows' charts: libquorvexcharts.so, loaded when a chart is
+    // first drawn.
+    std::shared_ptr<ChartEngine> mChartEngine;
     // The main window's services, made once by mainWindow().
     std::unique_ptr<MainWindowServices> mMainWindowServices;
     // The main window the root made.

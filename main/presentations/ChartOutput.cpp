@@ -6,7 +6,7 @@
 #include "host/SaveFile.h"
 #include "mainwindow/RecentFiles.h"
 #include "platform/CommonDialogs.h"
-#include "presentations/ChartDrawing.h"
+#include "presentations/ChartEngine.h"
 #include "reports/ChartOperations.h"
 
 #include <QClipboard>
@@ -23,9 +23,12 @@ const QSizeF kWindowSize(800, 600);
 
 } // namespace
 
-bool cfx_FilePrint(const ChartModel& chart, QPrinter& printer)
+bool cfx_FilePrint(ChartEngine& engine, const ChartModel& chart, QPrinter& printer)
 {
     return guarded(QStringLiteral("cfx_FilePrint"), false, [&] {
+        // Nothing goes to the printer when the chart cannot be drawn.
+        if (!engine.ready())
+            throw AppError(Rt::ErrCannotCreateObject, engine.problem());
         QPainter painter;
         if (!painter.begin(&printer))
             throw AppError(Rt::ErrPrinter, QStringLiteral("The printer could not be started."));
@@ -33,21 +36,21 @@ bool cfx_FilePrint(const ChartModel& chart, QPrinter& printer)
         const QRectF page = painter.viewport();
         QSizeF size = kWindowSize.scaled(page.size(), Qt::KeepAspectRatio);
         const QRectF target(QPointF(page.left() + (page.width() - size.width()) / 2, page.top()), size);
-        ChartDrawing_Render(chart, painter, target, kWindowSize);
+        engine.render(chart, painter, target, kWindowSize);
         if (!painter.end())
             throw AppError(Rt::ErrPrinter, QStringLiteral("The printer did not take the page."));
         return true;
     });
 }
 
-bool ChartPicture_Save(const ChartModel& chart, const QString& path, const QSize& size)
+bool ChartPicture_Save(ChartEngine& engine, const ChartModel& chart, const QString& path, const QSize& size)
 {
     return guarded(QStringLiteral("ChartPicture_Save"), false, [&] {
         const QString suffix = QFileInfo(path).suffix().toLower();
         const QByteArray format = suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg") ? QByteArray("JPG")
             : suffix == QLatin1String("png")                                                        ? QByteArray("PNG")
                                                                                                     : QByteArray("BMP");
-        const QImage picture = ChartDrawing_Picture(chart, size);
+        const QImage picture = engine.picture(chart, size);
         QSaveFile out(path);
         if (!out.open(QIODevice::WriteOnly))
             throw AppError(Rt::ErrPathFileAccess, QLatin1String("The picture cannot be written to ") + path + u'.');
@@ -57,10 +60,10 @@ bool ChartPicture_Save(const ChartModel& chart, const QString& path, const QSize
     });
 }
 
-void ChartPicture_Copy(const ChartModel& chart)
+void ChartPicture_Copy(ChartEngine& engine, const ChartModel& chart)
 {
     guarded(QStringLiteral("ChartPicture_Copy"),
-        [&] { QGuiApplication::clipboard()->setImage(ChartDrawing_Picture(chart, kWindowSize.toSize())); });
+        [&] { QGuiApplication::clipboard()->setImage(engine.picture(chart, kWindowSize.toSize())); });
 }
 
 void cfx_ExportTemplate_Dlg(Prompter& prompts, const ChartModel& chart, const ChartOperations& operations)

@@ -1,70 +1,81 @@
 #include "presentations/ChartView.h"
 
 #include "host/Debug.h"
-#include "presentations/ChartDrawing.h"
+#include "presentations/ChartEngine.h"
 #include "presentations/ChartToolStrips.h"
 
-#include <QAbstractBarSeries>
-#include <QAreaSeries>
-#include <QBarSet>
-#include <QPieSeries>
-#include <QPieSlice>
-#include <QXYSeries>
+#include <QLabel>
+#include <utility>
 
-ChartView::ChartView(QWidget* parent)
-    : QChartView(parent)
+ChartView::ChartView(std::shared_ptr<ChartEngine> engine, QWidget* parent)
+    : QWidget(parent)
+    , mEngine(std::move(engine))
     , mStrips(new ChartToolStrips(this))
 {
     setObjectName(QStringLiteral("chtSlide"));
+    // The view takes the focus for the chart drawn in it, so that the window sees its keys here.
+    setFocusPolicy(Qt::StrongFocus);
     mStrips->setZoomHandler([this](bool on) {
-        if (!chart())
-            return;
-        if (on)
-            chart()->zoom(1.5);
-        else
-            chart()->zoomReset();
+        if (mView)
+            mView->zoom(on);
     });
-    showChart(ChartModel());
+    mStrips->follow(ChartModel());
+    placeStrips();
 }
 
 ChartView::~ChartView() = default;
 
+QWidget* ChartView::chartWidget() const
+{
+    return mView ? mView->widget() : nullptr;
+}
+
+ChartEngineView* ChartView::view()
+{
+    if (mView || mProblem)
+        return mView;
+    ChartEngineView::Events events;
+    events.itemClicked = [this](int look) { emit itemClicked(look); };
+    events.doubleClicked = [this](const QPoint& point) { emit doubleClicked(mView->widget()->mapTo(this, point)); };
+    mView = mEngine ? mEngine->createView(this, std::move(events)) : nullptr;
+    if (!mView) {
+        mProblem = new QLabel(mEngine ? mEngine->problem() : QStringLiteral("No chart engine was given."), this);
+        mProblem->setObjectName(QStringLiteral("chartProblem"));
+        mProblem->setWordWrap(true);
+        mProblem->setAlignment(Qt::AlignCenter);
+        mProblem->setMargin(12);
+        mProblem->show();
+        return nullptr;
+    }
+    QWidget* shown = mView->widget();
+    // The keys go to this view, whose window watches it.
+    shown->setFocusProxy(this);
+    if (mPreferredDisplay)
+        mView->setPreferredDisplay();
+    shown->show();
+    return mView;
+}
+
 void ChartView::showChart(const ChartModel& model)
 {
     guarded(QStringLiteral("ChartView.showChart"), [&] {
-        QChart* previous = chart();
-        setChart(ChartDrawing_Make(model).release());
-        // The view gives up the chart it showed: it goes with it.
-        delete previous;
-        // Each drawn item tells which palette entry it shows when it is clicked.
-        const auto lookOf = [](const QObject* item) {
-            const QVariant look = item->property(kChartLookProperty);
-            return look.isValid() ? look.toInt() : -1;
-        };
-        for (QAbstractSeries* series : chart()->series()) {
-            if (auto* bars = qobject_cast<QAbstractBarSeries*>(series)) {
-                for (QBarSet* set : bars->barSets())
-                    connect(set, &QBarSet::clicked, this, [this, set, lookOf] { emit itemClicked(lookOf(set)); });
-            } else if (auto* pie = qobject_cast<QPieSeries*>(series)) {
-                for (QPieSlice* slice : pie->slices())
-                    connect(
-                        slice, &QPieSlice::clicked, this, [this, slice, lookOf] { emit itemClicked(lookOf(slice)); });
-            } else if (auto* xy = qobject_cast<QXYSeries*>(series)) {
-                if (lookOf(xy) >= 0)
-                    connect(xy, &QXYSeries::clicked, this, [this, xy, lookOf] { emit itemClicked(lookOf(xy)); });
-            } else if (lookOf(series) >= 0 && qobject_cast<QAreaSeries*>(series)) {
-                auto* area = static_cast<QAreaSeries*>(series);
-                connect(area, &QAreaSeries::clicked, this, [this, area, lookOf] { emit itemClicked(lookOf(area)); });
-            }
-        }
+        if (ChartEngineView* shown = view())
+            shown->showChart(model);
         mStrips->follow(model);
         placeStrips();
     });
 }
 
+void ChartView::setPreferredDisplay()
+{
+    mPreferredDisplay = true;
+    if (mView)
+        mView->setPreferredDisplay();
+}
+
 void ChartView::resizeEvent(QResizeEvent* event)
 {
-    QChartView::resizeEvent(event);
+    QWidget::resizeEvent(event);
     placeStrips();
 }
 
@@ -73,20 +84,15 @@ void ChartView::placeStrips()
     // The strips stand above the chart, which keeps the rest of the view.
     const int height = mStrips->isHidden() ? 0 : mStrips->sizeHint().height();
     mStrips->setGeometry(0, 0, width(), height);
-    setViewportMargins(0, height, 0, 0);
-    // The chart view sizes its chart to the whole view: the chart takes the part the strips leave.
-    if (QChart* shown = chart()) {
-        shown->resize(viewport()->size());
-        setSceneRect(shown->geometry());
-    }
+    const QRect rest(0, height, width(), std::max(0, this->height() - height));
+    if (mView)
+        mView->widget()->setGeometry(rest);
+    if (mProblem)
+        mProblem->setGeometry(rest);
+    mStrips->raise();
 }
 
 void cfx_SetPreferredDisplay(ChartView& view)
 {
-    guarded(QStringLiteral("cfx_SetPreferredDisplay"), [&] {
-        view.setRenderHint(QPainter::Antialiasing);
-        view.setRubberBand(QChartView::NoRubberBand);
-        view.setFrameShape(QFrame::NoFrame);
-        view.setBackgroundBrush(Qt::white);
-    });
+    guarded(QStringLiteral("cfx_SetPreferredDisplay"), [&] { view.setPreferredDisplay(); });
 }

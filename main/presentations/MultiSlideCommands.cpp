@@ -9,7 +9,7 @@
 #include "host/Runtime.h"
 #include "platform/CommonDialog.h"
 #include "platform/CommonDialogs.h"
-#include "presentations/ChartDrawing.h"
+#include "presentations/ChartEngine.h"
 #include "reports/ChartOperations.h"
 #include "reports/PresentationSlides.h"
 #include "reports/PresentationView.h"
@@ -146,16 +146,18 @@ QString codeAttribute(const QString& code, const char* name)
 // ---- Printing ---------------------------------------------------------------------------------
 
 struct PrinterSlidePageSink::State {
-    explicit State(QPrinter& p)
+    State(QPrinter& p, ChartEngine& e)
         : printer(p)
+        , engine(e)
     {
     }
     QPrinter& printer;
+    ChartEngine& engine;
     QPainter painter;
 };
 
-PrinterSlidePageSink::PrinterSlidePageSink(QPrinter& printer)
-    : mState(std::make_unique<State>(printer))
+PrinterSlidePageSink::PrinterSlidePageSink(QPrinter& printer, ChartEngine& engine)
+    : mState(std::make_unique<State>(printer, engine))
 {
 }
 
@@ -191,6 +193,9 @@ void PrinterSlidePageSink::printRichText(const RichText& tx)
 
 void PrinterSlidePageSink::printChart(const ChartModel& chart)
 {
+    // No sheet is begun for a chart that cannot be drawn.
+    if (!mState->engine.ready())
+        throw AppError(Rt::ErrCannotCreateObject, mState->engine.problem());
     nextSheet();
     QPainter& painter = mState->painter;
     painter.save();
@@ -199,7 +204,7 @@ void PrinterSlidePageSink::printChart(const ChartModel& chart)
     const QRectF page = mState->printer.pageLayout().paintRectPixels(mState->printer.resolution());
     const QSizeF size = kChartLayout.scaled(page.size(), Qt::KeepAspectRatio);
     const QRectF target(QPointF(page.left() + (page.width() - size.width()) / 2, page.top()), size);
-    ChartDrawing_Render(chart, painter, target, kChartLayout);
+    mState->engine.render(chart, painter, target, kChartLayout);
     painter.restore();
 }
 
@@ -225,7 +230,7 @@ QString MultiSlide_TableRtf(const QString& code, const QString& cells)
     return rtf;
 }
 
-MultiSlideServices MultiSlide_ProgramServices(Prompter& prompts, QWidget* window, RichText& mainTX)
+MultiSlideServices MultiSlide_ProgramServices(Prompter& prompts, QWidget* window, RichText& mainTX, ChartEngine& charts)
 {
     MultiSlideServices services;
     services.window = window;
@@ -238,10 +243,10 @@ MultiSlideServices MultiSlide_ProgramServices(Prompter& prompts, QWidget* window
             return std::nullopt;
         return std::max(1, cd.Copies);
     };
-    services.openPrinter = []() -> std::unique_ptr<SlidePageSink> {
+    services.openPrinter = [&charts]() -> std::unique_ptr<SlidePageSink> {
         // The copies are printed one by one, so the printer must not repeat them.
         CmnDlg().printer().setCopyCount(1);
-        return std::make_unique<PrinterSlidePageSink>(CmnDlg().printer());
+        return std::make_unique<PrinterSlidePageSink>(CmnDlg().printer(), charts);
     };
     services.askFileOpen = [&prompts](const QString& title, const QString& extension) {
         return Prompt_FileOpen(prompts, title, extension, QString());

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+class ChartEngine;
 class QPrinter;
 class QWidget;
 class RichText;
@@ -32,11 +33,11 @@ public:
     virtual void end() = 0;
 };
 
-// The pages on a printer (the whole run one print job). AppError(482) when the printer cannot be
-// started.
+// The pages on a printer (the whole run one print job), the charts drawn by the engine.
+// AppError(482) when the printer cannot be started; the engine's AppError when it cannot draw.
 class PrinterSlidePageSink final : public SlidePageSink {
 public:
-    explicit PrinterSlidePageSink(QPrinter& printer);
+    PrinterSlidePageSink(QPrinter& printer, ChartEngine& engine);
     ~PrinterSlidePageSink() override;
     void printRichText(const RichText& tx) override;
     void printChart(const ChartModel& chart) override;
@@ -64,8 +65,10 @@ struct MultiSlideServices {
     std::function<QString(const QString& title, const QString& extension)> askFileOpen;
 };
 
-// The services over the program's own dialogs and printer (the main window's common dialog).
-MultiSlideServices MultiSlide_ProgramServices(Prompter& prompts, QWidget* window, RichText& mainTX);
+// The services over the program's own dialogs and printer (the main window's common dialog), the
+// charts printed by the engine.
+MultiSlideServices MultiSlide_ProgramServices(
+    Prompter& prompts, QWidget* window, RichText& mainTX, ChartEngine& charts);
 
 // After the user confirms, deletes the marked slides, first to last, under the progress window.
 // A presentation keeps one slide: with every slide marked the last one stays, without a warning.

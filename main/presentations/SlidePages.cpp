@@ -7,7 +7,7 @@
 #include "host/Debug.h"
 #include "host/GridStore.h"
 #include "host/Runtime.h"
-#include "presentations/ChartDrawing.h"
+#include "presentations/ChartEngine.h"
 #include "reports/PresentationContext.h"
 #include "reports/SlideViews.h"
 #include "richtext/RichText.h"
@@ -34,7 +34,7 @@ void appendChart(const PresentationContext& p, const SlideDocumentTools& tools)
 {
     const ChartModel& chart = p.views().chart();
     const QImage picture = tools.chartPicture ? tools.chartPicture(chart)
-                                              : ChartDrawing_Picture(chart, SlideDocumentTools::kChartPictureSize);
+                                              : tools.charts.picture(chart, SlideDocumentTools::kChartPictureSize);
     if (picture.isNull() || picture.width() <= 0)
         throw AppError(Rt::ErrInvalidPicture, QStringLiteral("The chart gave no picture."));
     const QString file = p.appData().RandomFile(QStringLiteral("png"));

@@ -15,16 +15,20 @@
 #include <QString>
 #include <functional>
 
+class ChartEngine;
 class ChartModel;
 class GridStore;
 class PresentationContext;
 class RichText;
 
 // What the documents of a presentation are built with besides the presentation: the main
-// window's off-screen rich-text control, and the picture the chart view gives of a chart.
+// window's off-screen rich-text control, the chart engine, and the picture the chart view gives
+// of a chart.
 struct SlideDocumentTools {
     RichText& target;
-    // The chart view's picture of the chart; empty: the chart drawn at kChartPictureSize.
+    ChartEngine& charts;
+    // The chart view's picture of the chart; empty: the chart drawn by the engine at
+    // kChartPictureSize.
     std::function<QImage(const ChartModel&)> chartPicture = {};
 
     static constexpr QSize kChartPictureSize { 640, 480 };

@@ -85,7 +85,7 @@ frmPreso::frmPreso(PresentationWindowServices services, QWidget* parent)
     , lstTitles(new Grid(this))
     , picSlider(new QFrame(this))
     , ctlDtaGrd(new Grid(this))
-    , chtSlide(new ChartView(this))
+    , chtSlide(new ChartView(mServices.chartEngine, this))
     , PresoTxControl(new RichTextView(&mViews.text(), this))
 {
     setObjectName(QStringLiteral("frmPreso"));
@@ -112,7 +112,6 @@ frmPreso::frmPreso(PresentationWindowServices services, QWidget* parent)
     picSlider->setFrameShape(QFrame::NoFrame);
     picSlider->installEventFilter(this);
     cfx_SetPreferredDisplay(*chtSlide);
-    chtSlide->viewport()->installEventFilter(this);
     chtSlide->installEventFilter(this);
     lstTitles->view()->installEventFilter(this);
     lstTitles->view()->viewport()->installEventFilter(this);
@@ -347,7 +346,7 @@ void frmPreso::tableEditPaste()
 
 void frmPreso::copyChartPicture(const ChartModel& chart)
 {
-    ChartPicture_Copy(chart);
+    ChartPicture_Copy(*mServices.chartEngine, chart);
 }
 
 std::optional<QString> frmPreso::editDatasheet(const QString& caption, const QString& data)
@@ -480,13 +479,6 @@ bool frmPreso::eventFilter(QObject* watched, QEvent* event)
             mDragging = false;
         return false;
     }
-    if (event->type() == QEvent::MouseButtonDblClick && watched == chtSlide->viewport()) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton) {
-            chtSlide_DoubleClick(chtSlide->viewport()->mapTo(chtSlide, mouse->position().toPoint()));
-            return true;
-        }
-    }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         // The window sees every key before its controls.
@@ -498,8 +490,8 @@ bool frmPreso::eventFilter(QObject* watched, QEvent* event)
                 RichText* mainTX = mServices.mainText();
                 if (!mainTX)
                     return;
-                Preso_Multi_DeleteSelectedSlides(
-                    context(), MultiSlide_ProgramServices(mPresentationServices.prompter, this, *mainTX));
+                Preso_Multi_DeleteSelectedSlides(context(),
+                    MultiSlide_ProgramServices(mPresentationServices.prompter, this, *mainTX, *mServices.chartEngine));
             });
             return true;
         }

@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 
+class ChartEngine;
 class ChartOperations;
 class ChartView;
 class CommandBar;
@@ -47,6 +48,8 @@ struct PresentationWindowServices {
     // The run's presentations; outlives every window.
     std::shared_ptr<PresentationRegistry> registry;
     std::shared_ptr<const ChartOperations> charts;
+    // What draws the charts: the window's chart view, its pictures and printed charts.
+    std::shared_ptr<ChartEngine> chartEngine;
     // Every question and message of the window's presentation (not owned; always bound).
     Prompter* prompter = nullptr;
     // The spelling checker that takes the dictionary of the survey's language (not owned).

@@ -128,6 +128,7 @@ void frmPreso::connectChartStrips()
             mServices.charts->showStatus(text);
     });
     // "Drag Color To Chart Item": the colour or pattern picked goes to the item clicked next.
+    connect(chtSlide, &ChartView::doubleClicked, this, &frmPreso::chtSlide_DoubleClick);
     connect(chtSlide, &ChartView::itemClicked, this, [this](int look) {
         guarded(procedure("chtSlide_Click"), [&] {
             if (chtSlide->strips().dropOn(mViews.chart(), look))

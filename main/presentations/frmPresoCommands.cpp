@@ -143,10 +143,10 @@ bool frmPreso::FileMenuCommands(CommandBarTool& Tool)
             });
         } else if (is(Tool, "miFPrint") || is(Tool, "miFPrintShortcut")) {
             if (mainTX)
-                Preso_FilePrint(p, SlideDocumentTools { *mainTX }, is(Tool, "miFPrint"));
+                Preso_FilePrint(p, SlideDocumentTools { *mainTX, *mServices.chartEngine }, is(Tool, "miFPrint"));
         } else if (is(Tool, "miFPrintPreview")) {
             if (mainTX)
-                Preso_PrintPreview(p, SlideDocumentTools { *mainTX }, Preso_ShowPrintPreview);
+                Preso_PrintPreview(p, SlideDocumentTools { *mainTX, *mServices.chartEngine }, Preso_ShowPrintPreview);
         } else if (is(Tool, "miFPreviewInBrowser") || is(Tool, "miFPreviewInBrowserShortcut")) {
             Preso_PreviewInBrowser(p, is(Tool, "miFPreviewInBrowser"),
                 [&p](const QString& path, bool choose) { File_PreviewInBrowser(p.prompts(), path, choose); });
@@ -367,8 +367,8 @@ bool frmPreso::ToolsMenuCommands(CommandBarTool& Tool)
             Preso_AnalyzeWithExcel(p, WorkbookDesktop::system(p.prompts()));
         } else if (is(Tool, "miTPublishWithWord")) {
             if (RichText* mainTX = mServices.mainText())
-                Preso_PublishWithWord(
-                    p, SlideDocumentTools { *mainTX }, [&p](RichText& tx) { TX9_PublishWithWord(p.prompts(), tx); });
+                Preso_PublishWithWord(p, SlideDocumentTools { *mainTX, *mServices.chartEngine },
+                    [&p](RichText& tx) { TX9_PublishWithWord(p.prompts(), tx); });
         } else if (is(Tool, "miTPresentWithPowerPoint")) {
             Preso_PresentWithPowerPoint(p, WorkbookDesktop::system(p.prompts()));
         } else {
@@ -510,7 +510,9 @@ bool frmPreso::ListTitlesMenuCommands(CommandBarTool& Tool)
     return guarded(QStringLiteral("ListTitlesMenuCommands"), true, [&] {
         const PresentationContext p = context();
         RichText* mainTX = mServices.mainText();
-        const auto multi = [&] { return MultiSlide_ProgramServices(mPresentationServices.prompter, this, *mainTX); };
+        const auto multi = [&] {
+            return MultiSlide_ProgramServices(mPresentationServices.prompter, this, *mainTX, *mServices.chartEngine);
+        };
         if (is(Tool, "miLTSelectAll")) {
             Preso_Multi_SelectAllSlideType(p, 3);
         } else if (is(Tool, "miLTSelectAllChartSlides")) {

@@ -480,17 +480,19 @@ TEST(CompositionRoot, ThePresentationWindowsAreMadeWithTheMainWindowsParts)
     const QuorvexerServices services(prompts);
     const PresentationWindowServices presentations = services.presentationWindowServices();
     SlotWalk unbound(true);
-    const auto& [registry, charts, handedPrompter, spelling, opening, sqlAsk, wizard, wizards, promptLocation, outputs,
-        commandBar, installation, sendMail, formatPainter, mainText, clickMainTool, documentArea, addDocumentWindow,
-        findInText, replaceInText, replaceAllInText]
+    const auto& [registry, charts, chartEngine, handedPrompter, spelling, opening, sqlAsk, wizard, wizards,
+        promptLocation, outputs, commandBar, installation, sendMail, formatPainter, mainText, clickMainTool,
+        documentArea, addDocumentWindow, findInText, replaceInText, replaceAllInText]
         = presentations;
     unbound.table("presentationWindowServices",
-        "registry, charts, spelling, opening, sqlAsk, wizard, promptLocation, outputs, commandBar, sendMail, "
-        "formatPainter, mainText, clickMainTool, documentArea, addDocumentWindow, findInText, replaceInText, "
-        "replaceAllInText",
-        registry, charts, spelling, opening, sqlAsk, wizard, promptLocation, outputs, commandBar, sendMail,
+        "registry, charts, chartEngine, spelling, opening, sqlAsk, wizard, promptLocation, outputs, commandBar, "
+        "sendMail, formatPainter, mainText, clickMainTool, documentArea, addDocumentWindow, findInText, "
+        "replaceInText, replaceAllInText",
+        registry, charts, chartEngine, spelling, opening, sqlAsk, wizard, promptLocation, outputs, commandBar, sendMail,
         formatPainter, mainText, clickMainTool, documentArea, addDocumentWindow, findInText, replaceInText,
         replaceAllInText);
+    // Every window draws through the one chart engine the root made: the module is loaded once.
+    EXPECT_EQ(chartEngine, services.presentationWindowServices().chartEngine);
     WALK(unbound, "presentationWindowServices.wizards", wizards, runWizard, answers, today);
     EXPECT_EQ(unbound.found(), QStringList {});
     EXPECT_EQ(handedPrompter, &prompts);

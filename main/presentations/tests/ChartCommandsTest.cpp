@@ -29,6 +29,7 @@
 #include <QAbstractBarSeries>
 #include <QAction>
 #include <QBarSet>
+#include <QChartView>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -103,6 +104,8 @@ protected:
 public:
     ChartModel& chart() { return window->slideViews().chart(); }
     ChartView& view() { return *window->findChild<ChartView*>(QStringLiteral("chtSlide")); }
+    // The chart the view shows, as drawn by the engine.
+    QChart* shown() { return view().findChild<QChartView*>()->chart(); }
 
     CommandBarTool& tool(const char* name)
     {
@@ -124,7 +127,7 @@ public:
 
     QAbstractBarSeries* barsShown()
     {
-        const QList<QAbstractSeries*> series = view().chart()->series();
+        const QList<QAbstractSeries*> series = shown()->series();
         return series.isEmpty() ? nullptr : qobject_cast<QAbstractBarSeries*>(series.first());
     }
 
@@ -132,7 +135,7 @@ public:
     std::unique_ptr<CommandBar> bar;
     std::shared_ptr<PresentationRegistry> registry = std::make_shared<PresentationRegistry>();
     RecordingSpelling spelling;
-    PresentationWindowServices services;
+    PresentationWindowServices services = PresentationsTest::windowServices();
     QPointer<frmPreso> window;
 };
 
@@ -148,7 +151,7 @@ TEST_F(ChartCommands, EachStyleToolTogglesItsFlagAndWhatTheViewShows)
     const Case cases[] = {
         { "miCShowValues", ChartStyle::ShowValues, [](ChartCommands& t) { return t.barsShown()->isLabelsVisible(); } },
         { "miCShowSeriesLegend(YLegend)", ChartStyle::SeriesLegend,
-            [](ChartCommands& t) { return t.view().chart()->legend()->isVisible(); } },
+            [](ChartCommands& t) { return t.shown()->legend()->isVisible(); } },
         { "miCShowPointLegend(XLegend)", ChartStyle::PointLegend, {} },
         { "miCClusterIn3D", ChartStyle::ClusterIn3D, {} },
         { "miCToolbar", ChartStyle::Toolbar,
@@ -273,7 +276,7 @@ TEST_F(ChartCommands, TheSeriesLegendStaysThroughAChangeOfKind)
         EXPECT_TRUE(window->ChartTypeMenuCommands(tool(type))) << type;
         EXPECT_TRUE(chart().hasStyle(ChartStyle::SeriesLegend)) << type;
         EXPECT_TRUE(chartFile().hasStyle(ChartStyle::SeriesLegend)) << type;
-        const QLegend* legend = view().chart()->legend();
+        const QLegend* legend = shown()->legend();
         EXPECT_TRUE(legend->isVisible()) << type;
         QStringList named;
         for (QLegendMarker* marker : legend->markers())
@@ -286,7 +289,7 @@ TEST_F(ChartCommands, TheSeriesLegendStaysThroughAChangeOfKind)
     EXPECT_TRUE(window->ChartMenuCommands(tool("miCShowSeriesLegend(YLegend)")));
     EXPECT_TRUE(window->ChartTypeMenuCommands(tool("miCTypeColumns")));
     EXPECT_FALSE(chart().hasStyle(ChartStyle::SeriesLegend));
-    EXPECT_FALSE(view().chart()->legend()->isVisible());
+    EXPECT_FALSE(shown()->legend()->isVisible());
 }
 
 TEST_F(ChartCommands, TitleToolsStoreAllFourTitlesLeftRightBottomThenTop)
@@ -539,7 +542,7 @@ TEST_F(ChartCommands, TheChartsToolbarRunsTheChartCommands)
     // A chart slide with its toolbar and palette bar, as the user sees it.
     PresentationsTest::keepScreenshot(window->grab().toImage(), QStringLiteral("frmPreso-chart-toolbar.png"));
     // The chart keeps to the room below the strips: none of it is cut off at the bottom.
-    EXPECT_LE(view().chart()->size().height(), view().height() - view().strips().height());
+    EXPECT_LE(shown()->size().height(), view().height() - view().strips().height());
 
     action("Change Chart Type")->menu()->findChild<QAction*>(QStringLiteral("miCTypePie"))->trigger();
     EXPECT_EQ(chart().gallery(), ChartGallery::Pie);

@@ -2,7 +2,7 @@
 // the view draws it with.
 #include "PresentationsTestSupport.h"
 
-#include "presentations/ChartDrawing.h"
+#include "presentations/charts/ChartDrawing.h"
 
 #include <QAbstractSeries>
 #include <QChart>

@@ -4,9 +4,10 @@
 
 #include "mainwindow/RecentFiles.h"
 #include "platform/tests/DialogTestSupport.h"
-#include "presentations/ChartDrawing.h"
+#include "presentations/ChartModule.h"
 #include "presentations/ChartOutput.h"
 #include "presentations/ChartView.h"
+#include "presentations/charts/ChartDrawing.h"
 #include "reports/ChartFile.h"
 
 #include <QAbstractAxis>
@@ -19,6 +20,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineEdit>
@@ -31,20 +33,23 @@ namespace {
 
 using PresentationsTest::chartOfType;
 using PresentationsTest::pixelsNear;
-using ReportsTest::Fixture;
 
-QImage viewPicture(const ChartModel& chart)
-{
-    ChartView view;
-    cfx_SetPreferredDisplay(view);
-    view.resize(640, 480);
-    view.showChart(chart);
-    view.show();
-    QApplication::processEvents();
-    return view.grab().toImage();
-}
+// The charts drawn as the program draws them: by the module beside the test program.
+class ChartViewTest : public ReportsTest::Fixture {
+protected:
+    QImage viewPicture(const ChartModel& chart)
+    {
+        ChartView view(charts);
+        cfx_SetPreferredDisplay(view);
+        view.resize(640, 480);
+        view.showChart(chart);
+        view.show();
+        QApplication::processEvents();
+        return view.grab().toImage();
+    }
 
-using ChartViewTest = Fixture;
+    std::shared_ptr<ChartEngine> charts = std::make_shared<ChartModule>();
+};
 
 TEST_F(ChartViewTest, DrawsEveryKindOfChart)
 {
@@ -195,7 +200,7 @@ TEST_F(ChartViewTest, PrintsOnePageHoldingTheChart)
     printer.setOutputFileName(pdf);
     ChartModel chart = chartOfType(QStringLiteral("Column"));
     chart.setTitle(ChartTitle::Bottom, QStringLiteral("All respondents\r\n\r\n1"));
-    ASSERT_TRUE(cfx_FilePrint(chart, printer));
+    ASSERT_TRUE(cfx_FilePrint(*charts, chart, printer));
     const QByteArray content = TestEnv::readBytes(pdf);
     if (const QString out = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR"); !out.isEmpty())
         QFile::copy(pdf, out + QStringLiteral("/chart-print.pdf"));
@@ -212,7 +217,7 @@ TEST_F(ChartViewTest, APictureHasTheSizeAskedFor)
     const ChartModel chart = chartOfType(QStringLiteral("Stacked Bars"));
     for (const QSize size : { QSize(600, 400), QSize(333, 777) }) {
         const QString path = folder + QStringLiteral("/Export.BMP");
-        ASSERT_TRUE(ChartPicture_Save(chart, path, size));
+        ASSERT_TRUE(ChartPicture_Save(*charts, chart, path, size));
         EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList { QStringLiteral("Export.BMP") });
         const QImage read(path, "BMP");
         EXPECT_EQ(read.size(), size);
@@ -220,7 +225,7 @@ TEST_F(ChartViewTest, APictureHasTheSizeAskedFor)
     }
     const QImage png = ChartDrawing_Picture(chart, QSize(200, 150));
     EXPECT_EQ(png.size(), QSize(200, 150));
-    EXPECT_FALSE(ChartPicture_Save(chart, folder + QStringLiteral("/missing/x.png"), QSize(10, 10)));
+    EXPECT_FALSE(ChartPicture_Save(*charts, chart, folder + QStringLiteral("/missing/x.png"), QSize(10, 10)));
     EXPECT_TRUE(ReportsTest::reported(QStringLiteral("ChartPicture_Save"), 75));
 }
 
@@ -230,10 +235,72 @@ TEST_F(ChartViewTest, CopyPutsThePictureOnTheClipboard)
     const QString before = clipboard->text();
     clipboard->setText(QStringLiteral("earlier text"));
     const ChartModel chart = chartOfType(QStringLiteral("Column"));
-    ChartPicture_Copy(chart);
+    ChartPicture_Copy(*charts, chart);
     const QImage picture = clipboard->image();
     EXPECT_EQ(picture.size(), QSize(800, 600));
     EXPECT_GT(pixelsNear(picture, chart.look(0).colour), 100);
+    clipboard->setText(before);
+}
+
+// A module that cannot be loaded draws no chart: the view says why in place of the chart, naming
+// the file, and printing, saving and copying the chart fail as reported errors, writing nothing.
+TEST_F(ChartViewTest, AModuleThatCannotBeLoadedIsToldInPlaceOfTheChart)
+{
+    const QString dir = TestEnv::freshDir(QStringLiteral("modules"));
+    TestEnv::writeBytes(dir + QStringLiteral("/notalibrary.so"), "not a library");
+    struct Case {
+        const char* name;
+        QString path;
+        QString reason; // how the problem ends
+    };
+    const Case cases[] = {
+        { "missing", dir + QStringLiteral("/libquorvexcharts.so"),
+            QStringLiteral("the file is missing; reinstalling the program brings it back.") },
+        { "not a library", dir + QStringLiteral("/notalibrary.so"), QString() },
+    };
+    const ChartModel chart = chartOfType(QStringLiteral("Column"));
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QString before = clipboard->text();
+    TestEnv::clearDiagnostics();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto module = std::make_shared<ChartModule>(c.path);
+        ChartView view(module);
+        cfx_SetPreferredDisplay(view);
+        view.resize(640, 480);
+        const QString reportedBefore = TestEnv::diagnostics();
+        view.showChart(chart);
+        view.show();
+        EXPECT_EQ(view.chartWidget(), nullptr);
+        ASSERT_NE(view.problemLabel(), nullptr);
+        const QString told = view.problemLabel()->text();
+        EXPECT_TRUE(told.startsWith(QLatin1String("The charts could not be loaded (") + c.path + QLatin1String("): ")))
+            << told.toStdString();
+        EXPECT_TRUE(told.endsWith(c.reason)) << told.toStdString();
+        EXPECT_TRUE(view.problemLabel()->isVisible());
+        // Showing the next chart tells the same, once.
+        view.showChart(chart);
+        EXPECT_EQ(view.findChildren<QLabel*>(QStringLiteral("chartProblem")).size(), 1);
+        EXPECT_EQ(module->problem(), told);
+        EXPECT_EQ(TestEnv::diagnostics(), reportedBefore) << "the view tells it; nothing is reported";
+
+        const QString pdf = dir + QStringLiteral("/Chart.pdf");
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        EXPECT_FALSE(cfx_FilePrint(*module, chart, printer));
+        EXPECT_FALSE(QFileInfo::exists(pdf)) << "no blank page printed";
+        const QString picture = dir + QStringLiteral("/Chart.png");
+        EXPECT_FALSE(ChartPicture_Save(*module, chart, picture, QSize(200, 150)));
+        EXPECT_FALSE(QFileInfo::exists(picture));
+        clipboard->setText(QStringLiteral("earlier text"));
+        ChartPicture_Copy(*module, chart);
+        EXPECT_EQ(clipboard->text(), QStringLiteral("earlier text"));
+    }
+    // Each failure is reported once, with the reason (the error channel counts the repeats).
+    for (const char* procedure : { "cfx_FilePrint", "ChartPicture_Save", "ChartPicture_Copy" })
+        EXPECT_TRUE(ReportsTest::reported(QLatin1String(procedure), 429)) << procedure;
+    EXPECT_TRUE(TestEnv::diagnostics().contains(cases[0].path));
     clipboard->setText(before);
 }
 

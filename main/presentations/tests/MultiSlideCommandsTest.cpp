@@ -2,11 +2,13 @@
 // recording and to a PDF file), applying a saved chart format to them, and marking the slides of
 // one kind.
 #include "presentations/MultiSlideCommands.h"
+
 #include "PresentationsTestSupport.h"
 #include "reports/tests/PresentationTestSupport.h"
 
 #include "host/Runtime.h"
 #include "host/ScriptedProgress.h"
+#include "presentations/ChartModule.h"
 #include "richtext/RichText.h"
 #include "testsupport/TestHelpers.h"
 
@@ -254,7 +256,8 @@ TEST_F(MultiSlide, PrintToAPdfPrinterMakesOnePagePerSlideAndCopy)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdf);
-    services.openPrinter = [&printer] { return std::make_unique<PrinterSlidePageSink>(printer); };
+    ChartModule charts; // the charts drawn by the module beside the test program
+    services.openPrinter = [&printer, &charts] { return std::make_unique<PrinterSlidePageSink>(printer, charts); };
     Preso_Multi_PrintSelectedSlides(context(), services);
     // The controls have their own pages back.
     EXPECT_EQ(mainTX.PageMarginT(), 0);

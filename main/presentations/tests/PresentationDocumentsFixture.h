@@ -6,6 +6,7 @@
 
 #include "reports/tests/PresentationTestSupport.h"
 
+#include "presentations/ChartModule.h"
 #include "presentations/SlidePages.h"
 
 #include <QImage>
@@ -50,10 +51,12 @@ protected:
         ASSERT_EQ(state().CurrentSlide, 2);
     }
 
-    // The off-screen control the documents are built in, and a chart picture of a set size.
+    // The off-screen control the documents are built in, the charts drawn by the module beside
+    // the test program, and a chart picture of a set size in their place.
     RichText target;
+    ChartModule chartEngine;
     QSize chartSize { 640, 480 };
-    SlideDocumentTools tools { target, [this](const ChartModel&) {
+    SlideDocumentTools tools { target, chartEngine, [this](const ChartModel&) {
                                   QImage picture(chartSize, QImage::Format_RGB32);
                                   picture.fill(Qt::darkBlue);
                                   return picture;

@@ -3,6 +3,7 @@
 // list's pictures and scroll tips, the text view's typing and the main window's find in it.
 #include "PresentationMainWindow.h"
 #include "PresentationsTestSupport.h"
+#include "presentations/ChartView.h"
 #include "presentations/PresentationActivation.h"
 #include "presentations/SlideListLook.h"
 #include "presentations/frmPreso.h"
@@ -39,6 +40,7 @@
 #include "richtextui/tests/ProgramSpelling.h"
 #include "testsupport/TestEnvironment.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -121,7 +123,7 @@ protected:
 
     std::shared_ptr<PresentationRegistry> registry = std::make_shared<PresentationRegistry>();
     RecordingSpelling spelling;
-    PresentationWindowServices services;
+    PresentationWindowServices services = PresentationsTest::windowServices();
 };
 
 TEST_F(PresentationWindowEvents, ASlideFileOpensAsAPresentationOfThatSlide)
@@ -674,6 +676,18 @@ TEST_F(PresentationWindowEvents, AChartDoubleClickEditsATitleOrTheDataByWhereItF
         static_cast<QDialog*>(w)->reject();
     });
     window->chtSlide_DoubleClick(QPoint(chart->width() / 2, chart->height() / 2));
+    EXPECT_TRUE(sheet);
+    EXPECT_EQ(prompter.inputs().size(), 1) << "no title asked for";
+
+    // The mouse's double-click on the drawn chart goes the same way.
+    sheet = false;
+    DialogTest::whenModal([&](QWidget* w) {
+        sheet = true;
+        static_cast<QDialog*>(w)->reject();
+    });
+    auto* drawn = qobject_cast<QAbstractScrollArea*>(static_cast<ChartView*>(chart)->chartWidget());
+    ASSERT_NE(drawn, nullptr);
+    QTest::mouseDClick(drawn->viewport(), Qt::LeftButton, {}, drawn->viewport()->rect().center());
     EXPECT_TRUE(sheet);
     EXPECT_EQ(prompter.inputs().size(), 1) << "no title asked for";
     window->context().state().Modified = false;

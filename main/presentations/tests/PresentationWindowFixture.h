@@ -5,6 +5,7 @@
 #pragma once
 
 #include "PresentationMainWindow.h"
+#include "PresentationsTestSupport.h"
 #include "presentations/AnalysisWizardWindows.h"
 #include "presentations/frmPreso.h"
 #include "wizard/WizardAnswers.h"
@@ -181,7 +182,7 @@ protected:
     CommandBar* bar = new CommandBar(main.get());
     std::shared_ptr<PresentationRegistry> registry = std::make_shared<PresentationRegistry>();
     RecordingSpelling spelling;
-    PresentationWindowServices services;
+    PresentationWindowServices services = PresentationsTest::windowServices();
 };
 
 // A presentation window's services over the twenty-record survey, with the automatic presentation
@@ -238,7 +239,7 @@ protected:
     std::shared_ptr<PresentationRegistry> registry = std::make_shared<PresentationRegistry>();
     ScriptedPrompter prompter;
     RecordingSpelling spelling;
-    PresentationWindowServices services;
+    PresentationWindowServices services = PresentationsTest::windowServices();
 
 private:
     QLocale mLocale;

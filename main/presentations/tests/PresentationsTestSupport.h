@@ -5,6 +5,8 @@
 
 #include "reports/tests/ReportsTestSupport.h"
 
+#include "presentations/ChartModule.h"
+#include "presentations/frmPreso.h"
 #include "reports/ChartOperations.h"
 
 #include <QColor>
@@ -13,6 +15,15 @@
 #include <QWidget>
 
 namespace PresentationsTest {
+
+// The services of a presentation window whose charts are drawn by the module beside the test
+// program, as the program's are; the test binds the rest.
+inline PresentationWindowServices windowServices()
+{
+    PresentationWindowServices services;
+    services.chartEngine = std::make_shared<ChartModule>();
+    return services;
+}
 
 // Four age groups and two series, built from data text and typed by the name as slide markup or
 // a menu writes it, as a chart slide is.

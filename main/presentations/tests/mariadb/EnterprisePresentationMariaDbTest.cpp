@@ -286,7 +286,7 @@ protected:
     CommandBar* bar = new CommandBar(main.get());
     std::shared_ptr<PresentationRegistry> registry = std::make_shared<PresentationRegistry>();
     RecordingSpelling spelling;
-    PresentationWindowServices services;
+    PresentationWindowServices services = PresentationsTest::windowServices();
 
 private:
     std::optional<StoreTest::StoreClassRegistration> mClasses;

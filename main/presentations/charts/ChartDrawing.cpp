@@ -1,4 +1,4 @@
-#include "presentations/ChartDrawing.h"
+#include "presentations/charts/ChartDrawing.h"
 
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
