@@ -26,11 +26,13 @@
 # Xvfb meant loading Mesa's software driver and LLVM and compiling shaders: about three times
 # the bare window.) What quorvexer still does beyond the bare window, measured on the offscreen
 # platform (clock marks at each step, medians of 21 runs, about 80 ms against 62):
-#   - eight more shared libraries (Qt Charts with the two Qt OpenGL libraries it links, Qt Print
-#     Support, Qt Sql, hunspell, mythes, pugixml): about 6 ms, by preloading them into the bare
-#     window, about half of it for Qt Charts and those two. Presentations alone draw charts, so
-#     Qt Charts is the first that could be loaded when a chart is first drawn, as the browser's
-#     module is (WebEngineModule.h); pugixml is used at start (it reads the branding file).
+#   - more shared libraries: about 6 ms, by preloading them into the bare window, about half of
+#     it for Qt Charts and the two Qt OpenGL libraries it links. Qt Charts is now loaded when a
+#     chart is first drawn (libquorvexcharts.so, ChartModule.h), hunspell and mythes when a word
+#     is first checked or looked up (SpellChecker.h): the program starts with fewer libraries
+#     than the bare window (52 against 53 offscreen) and about 77 ms against 61. Qt Print
+#     Support and Qt Sql are still loaded at start, by the layers that print and keep stores;
+#     pugixml is used at start (it reads the branding file).
 #   - the composition root: about 1 ms.
 #   - the command bars from data/commandbars.txt (CommandBar::loadFile): about 10 ms, of which
 #     reading the file 1.5, the bands' toolbars, panes and status bar 3.5, the menu bar 3.
