@@ -20,11 +20,7 @@ bash scripts/install-web-checkers.sh "$build/web-checkers" || echo "The web page
 phase "build" "$t"
 
 t=$(date +%s)
-# intercept_tls_get_addr=0: the sanitizer's tracking of the thread-local storage of libraries
-# loaded while the program runs misreads glibc's blocks (it takes some for an older glibc's), and
-# the leak check at exit then dies scanning a bogus range once hunspell has been loaded. Without
-# it those blocks are not scanned as roots: the check can only report more, never hide a leak.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1:intercept_tls_get_addr=0"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen

@@ -98,8 +98,9 @@ TEST_F(DesignerTypingOnItsOwn, TheUsersTypingIsParsedOnceItPauses)
         }
         EXPECT_EQ(changes > 0, c.counts);
         EXPECT_EQ(timer->isActive(), c.counts);
-        // The pause passes.
-        QTest::qWait(20);
+        // The pause passes: the timer has fired (at once here), however busy the machine is. A
+        // fixed wait could end before a loaded machine delivered the timer's event.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !timer->isActive(); }, 10000));
         EXPECT_EQ(ownerParses, c.parses);
     }
 }
