@@ -114,10 +114,8 @@ struct SpellChecker::Engines {
     }
     ~Engines()
     {
-        if (hunspell)
-            hunspellFunctions->Hunspell_destroy(hunspell);
-        if (thesaurus)
-            thesaurusFunctions->quorvex_thesaurus_close(thesaurus);
+        dropDictionary();
+        dropThesaurus();
     }
     Engines(const Engines&) = delete;
     Engines& operator=(const Engines&) = delete;
