@@ -683,6 +683,11 @@ QIcon ApplicationIcon()
     return iconOf(drawApplication, { 16, 24, 32, 48, 64, 128, 256 });
 }
 
+QIcon ApplicationIcon_FrameSizes()
+{
+    return iconOf(drawApplication, { 16, 24, 32, 48 });
+}
+
 QPixmap ApplicationIcon_Pixmap(int size)
 {
     return drawn(drawApplication, size);

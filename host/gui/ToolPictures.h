@@ -18,6 +18,10 @@ QStringList ToolPicture_Names();
 // The suite's icon: a questionnaire sheet with ticked boxes, drawn like the tool pictures (16 to
 // 256 pixels to those asking for every size).
 QIcon ApplicationIcon();
+// The suite's icon at the sizes a window's frame and a task switcher show (16 to 48 pixels). A
+// window manager is sent every size an icon has; the large ones cost far more to draw and send
+// than these, so a window shown at start-up takes this one and ApplicationIcon() once painted.
+QIcon ApplicationIcon_FrameSizes();
 // One size of the suite's icon (for the files of a desktop entry).
 QPixmap ApplicationIcon_Pixmap(int size);
 // The style's standard picture, as style->standardIcon(which) gives it, but each of its files read

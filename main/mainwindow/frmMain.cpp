@@ -228,8 +228,15 @@ frmMain::LoadResult frmMain::MDIForm_Load()
 {
     const QString proc = QStringLiteral("Main___s.MDIForm_Load");
     const MainWindowServices& services = mServices;
-    // The suite's own icon for every window, the first message boxes included.
-    QGuiApplication::setWindowIcon(ApplicationIcon());
+    // The suite's own icon for every window, the first message boxes included: the sizes the
+    // window's frame shows now, every size once the window is painted, unless a partner's icon
+    // has taken its place by then.
+    const QIcon frameIcon = ApplicationIcon_FrameSizes();
+    QGuiApplication::setWindowIcon(frameIcon);
+    afterFirstPaint([frameIcon] {
+        if (QGuiApplication::windowIcon().cacheKey() == frameIcon.cacheKey())
+            QGuiApplication::setWindowIcon(ApplicationIcon());
+    });
     try {
         if (!App_CheckComponents(prompter()))
             return end(1); // the check told the user

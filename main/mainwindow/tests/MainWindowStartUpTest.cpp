@@ -13,9 +13,11 @@
 #include "richtext/RichText.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTextEdit>
 
 #include <sys/socket.h>
@@ -142,6 +144,34 @@ TEST(StartUp, AFailureBeforeTheWindowShowsIsToldAndEndsTheProgram)
     EXPECT_TRUE(diagnosticsText().contains("'Main___s.MDIForm_Load'"));
 }
 
+// The program's icon, which every window takes, put back after a test that starts the program.
+struct ProgramIconPutBack {
+    const QIcon icon = QGuiApplication::windowIcon();
+    ~ProgramIconPutBack() { QGuiApplication::setWindowIcon(icon); }
+};
+
+int largestProgramIconSide()
+{
+    int side = 0;
+    for (const QSize& size : QGuiApplication::windowIcon().availableSizes())
+        side = qMax(side, size.width());
+    return side;
+}
+
+// A window manager is sent every size of a window's icon; the program's large sizes are drawn
+// and sent once its window has been painted.
+TEST(StartUp, TheProgramsIconHasItsLargeSizesOnceTheWindowIsPainted)
+{
+    const ProgramIconPutBack putBack;
+    StartedProgram program;
+    ASSERT_EQ(program.result, frmMain::LoadResult::Running);
+    EXPECT_EQ(largestProgramIconSide(), 48);
+    EXPECT_FALSE(program.window->windowIcon().isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return largestProgramIconSide() == 256; }, 10000))
+        << "largest size: " << largestProgramIconSide();
+    EXPECT_TRUE(program.window->painted());
+}
+
 TEST(StartUp, APartnersBuildShowsThePartnersIcon)
 {
     const FixtureInstallation installation;
@@ -155,11 +185,18 @@ TEST(StartUp, APartnersBuildShowsThePartnersIcon)
     QImage picture(32, 32, QImage::Format_ARGB32);
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(install + "/Reserved/application.ico", "ICO"));
+    const ProgramIconPutBack putBack;
     {
         StartedProgram program;
         EXPECT_EQ(program.window->windowTitle(), "Partner Surveyor");
+        // Still the partner's once the window is painted and the suite's own icon would be
+        // completed.
+        bool afterPaint = false;
+        program.window->afterFirstPaint([&] { afterPaint = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return afterPaint; }, 10000));
         EXPECT_FALSE(program.window->windowIcon().isNull());
         EXPECT_EQ(program.window->windowIcon().pixmap(32).toImage().pixelColor(16, 16), QColor(Qt::red));
+        EXPECT_EQ(QGuiApplication::windowIcon().pixmap(32).toImage().pixelColor(16, 16), QColor(Qt::red));
     }
     // An icon that cannot be read is reported; the start-up goes on.
     TestEnv::writeBytes(install + "/Reserved/application.ico", "not an icon");
