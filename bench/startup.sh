@@ -11,10 +11,15 @@
 #
 #   bash bench/startup.sh [build folder, default build-bench] [runs, default 15] [platforms]
 #
+# When quorvex_first_window_in_qt is built too (FirstWindowInQt.cpp: the widgets quorvexer's first
+# window shows, in plain Qt), it runs in the same turns, and the script prints its ratio to the
+# bare window (what Qt itself spends on showing that much) and quorvexer's ratio to it (what the
+# program does beyond its widgets).
+#
 # Platforms: "offscreen", "xcb" or both (the default, "offscreen xcb"); xcb is left out with a
 # note when Xvfb is missing. The build folder is a Release build with -DQUORVEX_BENCH=ON
 # (docs/DEVELOPING.md, Benchmarks); ninja -C build-bench quorvexer quorvex_bare_window
-# quorvex_startup_mark.
+# quorvex_startup_mark quorvex_first_window_in_qt.
 #
 # Where the time goes: neither program touches OpenGL before its first paint on either platform.
 # The browser's views draw through Qt Quick's software renderer into the window's own image
@@ -54,6 +59,9 @@ runs=${2:-15}
 platforms=${3:-offscreen xcb}
 main="$build/bin/quorvexer"
 bare="$build/bin/quorvex_bare_window"
+# The first window's widgets in plain Qt, measured beside the two when it is built.
+plain="$build/bin/quorvex_first_window_in_qt"
+[[ -x "$plain" ]] || plain=
 mark=$(find "$build" -name 'libquorvex_startup_mark.so' -print -quit)
 for f in "$main" "$bare" "$mark"; do
     [[ -n "$f" && -e "$f" ]] || { echo "startup: build quorvexer, quorvex_bare_window and quorvex_startup_mark in $build" >&2; exit 2; }
@@ -84,10 +92,10 @@ for platform in $platforms; do
         [[ -n "$number" ]] || { echo "startup: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 2; }
         display=":$number"
     fi
-    python3 - "$work" "$runs" "$mark" "$main" "$bare" "$platform" "$display" <<'PY'
+    python3 - "$work" "$runs" "$mark" "$main" "$bare" "$platform" "$display" "$plain" <<'PY'
 import os, statistics, subprocess, sys, time
 
-work, runs, mark, main, bare, platform, display = sys.argv[1:8]
+work, runs, mark, main, bare, platform, display, plain = sys.argv[1:9]
 runs = int(runs)
 env = dict(os.environ)
 env.update({
@@ -120,6 +128,8 @@ def once(program):
     return float(stopped) - start, int(libraries)
 
 programs = {"quorvexer": main, "bare Qt window": bare}
+if plain:
+    programs["first window, Qt"] = plain
 times = {name: [] for name in programs}
 libraries = {}
 for name, program in programs.items():
@@ -137,6 +147,9 @@ for name in programs:
     print(f"{name:15} {medians[name]:7.1f} ms   (min {t[0] * 1000:.1f}, max {t[-1] * 1000:.1f})"
           f"   {libraries[name]} shared libraries")
 print(f"quorvexer / bare: {medians['quorvexer'] / medians['bare Qt window']:.2f}")
+if plain:
+    print(f"first window in plain Qt / bare: {medians['first window, Qt'] / medians['bare Qt window']:.2f}"
+          f"   quorvexer / first window in plain Qt: {medians['quorvexer'] / medians['first window, Qt']:.2f}")
 PY
     if [[ -n "$xvfb_pid" ]]; then
         kill "$xvfb_pid" 2>/dev/null || true
