@@ -4,6 +4,84 @@
 
 #include <algorithm>
 
+void GridStore::RowChars::reserve(qsizetype n)
+{
+    if (mWide)
+        mUtf16.reserve(n);
+    else
+        mLatin1.reserve(n);
+}
+
+void GridStore::RowChars::truncate(qsizetype n)
+{
+    if (mWide)
+        mUtf16.truncate(n);
+    else
+        mLatin1.truncate(n);
+}
+
+void GridStore::RowChars::clear()
+{
+    mLatin1 = QByteArray();
+    mUtf16 = QString();
+    mWide = false;
+}
+
+QString GridStore::RowChars::mid(qsizetype from, qsizetype n) const
+{
+    if (mWide)
+        return mUtf16.mid(from, n);
+    return QString::fromLatin1(QByteArrayView(mLatin1).sliced(from, n));
+}
+
+bool GridStore::RowChars::appendNarrow(QStringView text)
+{
+    const qsizetype at = mLatin1.size();
+    mLatin1.resize(at + text.size());
+    char* out = mLatin1.data() + at;
+    char16_t any = 0;
+    for (const QChar c : text) {
+        any |= c.unicode();
+        *out++ = char(c.unicode());
+    }
+    // A character above 0xFF has a bit above the low eight set.
+    if ((any & 0xFF00) == 0)
+        return true;
+    mLatin1.truncate(at);
+    return false;
+}
+
+void GridStore::RowChars::widen()
+{
+    mUtf16 = QString::fromLatin1(mLatin1);
+    mLatin1 = QByteArray();
+    mWide = true;
+}
+
+void GridStore::RowChars::append(QStringView text)
+{
+    if (!mWide && appendNarrow(text))
+        return;
+    if (!mWide)
+        widen();
+    mUtf16.append(text);
+}
+
+void GridStore::RowChars::replace(qsizetype from, qsizetype n, QStringView text)
+{
+    if (!mWide) {
+        if (QtPrivate::isLatin1(text)) {
+            mLatin1.replace(from, n, text.toLatin1());
+            return;
+        }
+        widen();
+    }
+    if (text.isEmpty())
+        mUtf16.remove(from, n);
+    else
+        mUtf16.replace(from, n, text.data(), text.size());
+}
+
 void GridStore::resize(int rows, int cols)
 {
     rows = std::max(rows, 0);

@@ -1,13 +1,16 @@
 // What the grid holds, apart from any view: the cell texts, the cell formats, and the properties
 // of rows and columns, addressed by 0-based row and column with the fixed (header) rows and
 // columns counted in. Kept compact so that grids of a few million cells stay small: a row's
-// texts share one string with the end offset of each cell beside it, formats exist only for
-// cells that have one, and row properties are a few bytes per row.
+// texts share one string (a byte a character while they are all Latin-1) with the end offset of
+// each cell beside it, formats exist only for cells that have one, and row properties are a few
+// bytes per row.
 #pragma once
 
 #include "host/GridComboList.h"
 
+#include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <QStringList>
 #include <QVariant>
 #include <cstdint>
@@ -157,10 +160,34 @@ public:
     GridRect mergedRange(int row, int col) const;
 
 private:
+    // A row's characters: one byte each while every one of them is Latin-1 (response data mostly
+    // is, and a large grid then needs half the memory), UTF-16 from the first that is not.
+    // Positions and lengths count UTF-16 code units either way.
+    class RowChars {
+    public:
+        qsizetype size() const { return mWide ? mUtf16.size() : mLatin1.size(); }
+        bool isEmpty() const { return size() == 0; }
+        void reserve(qsizetype n);
+        void truncate(qsizetype n);
+        void clear();
+        QString mid(qsizetype from, qsizetype n) const;
+        void append(QStringView text);
+        void replace(qsizetype from, qsizetype n, QStringView text);
+
+    private:
+        // Appends the text's characters as bytes; false, appending nothing, when one is not Latin-1.
+        bool appendNarrow(QStringView text);
+        void widen();
+
+        QByteArray mLatin1;
+        QString mUtf16;
+        bool mWide = false;
+    };
+
     struct Row {
         // Every cell's text one after the other; ends[k] is where cell k ends in `chars`.
         // Cells at and beyond ends.size() are empty.
-        QString chars;
+        RowChars chars;
         std::vector<uint32_t> ends;
         std::unique_ptr<std::map<int, GridCellFormat>> formats;
         std::unique_ptr<std::map<int, QVariant>> data; // only for rows with a value kept

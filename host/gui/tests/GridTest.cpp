@@ -69,36 +69,69 @@ TEST(Grid, StartsAsTwoByTwoWithOneFixedRowAndColumn)
 
 TEST(Grid, TextStoreMatchesAPlainReferenceUnderRandomWrites)
 {
-    // Cells are written in any order, longer and shorter and empty, so every offset shift of
-    // the compact row store is exercised.
-    Grid g;
-    g.setRows(40);
-    g.setCols(12);
-    std::map<std::pair<int, int>, QString> reference;
-    QRandomGenerator rng(12345);
-    for (int i = 0; i < 5000; ++i) {
-        const int r = int(rng.bounded(40));
-        const int c = int(rng.bounded(12));
-        const int len = int(rng.bounded(4)) == 0 ? 0 : int(rng.bounded(1, 9));
-        QString text;
-        for (int k = 0; k < len; ++k)
-            text += QChar(u'a' + int(rng.bounded(26)));
-        g.setTextMatrix(r, c, text);
-        reference[{ r, c }] = text;
-    }
-    for (int r = 0; r < 40; ++r) {
-        for (int c = 0; c < 12; ++c) {
-            const auto it = reference.find({ r, c });
-            ASSERT_EQ(g.TextMatrix(r, c), it == reference.end() ? QString() : it->second) << r << "," << c;
+    // Cells are written in any order, longer and shorter and empty, and now and then a whole row
+    // at once, so every offset shift of the compact row store is exercised. A row keeps a byte a
+    // character until a character beyond Latin-1 reaches it (in a new text at its end, or one
+    // written over a cell before others): each alphabet takes the store down another path.
+    const struct {
+        const char* name;
+        QString letters;
+        int wideOneIn; // a text with a character beyond Latin-1 one write in so many; 0: never
+    } cases[] = {
+        { "ASCII", QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789 "), 0 },
+        { "Latin-1 accents", QStringLiteral("abc\u00e9\u00fc\u00ff\u00a0\u00c0xyz"), 0 },
+        { "now and then beyond Latin-1", QStringLiteral("ab\u00e9"), 40 },
+        { "mostly beyond Latin-1", QStringLiteral("a\u20ac\u65e5\u672c\U0001F600"), 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Grid g;
+        g.setRows(40);
+        g.setCols(12);
+        std::map<std::pair<int, int>, QString> reference;
+        QRandomGenerator rng(12345);
+        const auto randomText = [&] {
+            const int len = int(rng.bounded(4)) == 0 ? 0 : int(rng.bounded(1, 9));
+            QString text;
+            for (int k = 0; k < len; ++k)
+                text += c.letters.at(int(rng.bounded(int(c.letters.size()))));
+            if (c.wideOneIn > 0 && int(rng.bounded(c.wideOneIn)) == 0)
+                text.insert(int(rng.bounded(int(text.size()) + 1)), QStringLiteral("\u20ac"));
+            return text;
+        };
+        for (int i = 0; i < 5000; ++i) {
+            const int r = int(rng.bounded(40));
+            if (int(rng.bounded(100)) == 0) {
+                // A fresh row filled whole, as the loaders fill theirs.
+                g.removeItem(r);
+                g.addItem(QString(), r);
+                QStringList texts;
+                for (int col = 0; col < 12; ++col) {
+                    texts << randomText();
+                    reference[{ r, col }] = texts.last();
+                }
+                g.setRowTexts(r, texts);
+                continue;
+            }
+            const int col = int(rng.bounded(12));
+            const QString text = randomText();
+            g.setTextMatrix(r, col, text);
+            reference[{ r, col }] = text;
         }
-    }
-    // Cutting columns off and growing again leaves the cut cells empty.
-    g.setCols(5);
-    g.setCols(12);
-    for (int r = 0; r < 40; ++r) {
-        const QString expected = reference.count({ r, 4 }) ? reference[{ r, 4 }] : QString();
-        EXPECT_EQ(g.TextMatrix(r, 4), expected);
-        EXPECT_EQ(g.TextMatrix(r, 7), QString());
+        for (int r = 0; r < 40; ++r) {
+            for (int col = 0; col < 12; ++col) {
+                const auto it = reference.find({ r, col });
+                ASSERT_EQ(g.TextMatrix(r, col), it == reference.end() ? QString() : it->second) << r << "," << col;
+            }
+        }
+        // Cutting columns off and growing again leaves the cut cells empty.
+        g.setCols(5);
+        g.setCols(12);
+        for (int r = 0; r < 40; ++r) {
+            const QString expected = reference.count({ r, 4 }) ? reference[{ r, 4 }] : QString();
+            EXPECT_EQ(g.TextMatrix(r, 4), expected);
+            EXPECT_EQ(g.TextMatrix(r, 7), QString());
+        }
     }
 }
 
