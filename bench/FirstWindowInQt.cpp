@@ -25,12 +25,13 @@ int main(int argc, char** argv)
             menu->addAction(QStringLiteral("Command %1").arg(i));
     }
     QToolBar* bar = window.addToolBar(QStringLiteral("Standard"));
-    const QStyle::StandardPixmap pics[] = { QStyle::SP_FileIcon, QStyle::SP_DialogOpenButton, QStyle::SP_DialogSaveButton,
-        QStyle::SP_BrowserReload, QStyle::SP_DialogApplyButton, QStyle::SP_FileDialogDetailedView, QStyle::SP_DialogYesButton,
-        QStyle::SP_DialogCancelButton, QStyle::SP_TrashIcon, QStyle::SP_ArrowBack, QStyle::SP_ArrowForward,
-        QStyle::SP_FileDialogListView, QStyle::SP_MessageBoxInformation, QStyle::SP_DriveHDIcon, QStyle::SP_DirHomeIcon,
-        QStyle::SP_FileDialogContentsView, QStyle::SP_DialogHelpButton, QStyle::SP_ComputerIcon, QStyle::SP_DesktopIcon,
-        QStyle::SP_DialogCloseButton };
+    const QStyle::StandardPixmap pics[]
+        = { QStyle::SP_FileIcon, QStyle::SP_DialogOpenButton, QStyle::SP_DialogSaveButton, QStyle::SP_BrowserReload,
+              QStyle::SP_DialogApplyButton, QStyle::SP_FileDialogDetailedView, QStyle::SP_DialogYesButton,
+              QStyle::SP_DialogCancelButton, QStyle::SP_TrashIcon, QStyle::SP_ArrowBack, QStyle::SP_ArrowForward,
+              QStyle::SP_FileDialogListView, QStyle::SP_MessageBoxInformation, QStyle::SP_DriveHDIcon,
+              QStyle::SP_DirHomeIcon, QStyle::SP_FileDialogContentsView, QStyle::SP_DialogHelpButton,
+              QStyle::SP_ComputerIcon, QStyle::SP_DesktopIcon, QStyle::SP_DialogCloseButton };
     int n = 0;
     for (auto p : pics) {
         bar->addAction(window.style()->standardIcon(p), QStringLiteral("Tool %1").arg(++n));
