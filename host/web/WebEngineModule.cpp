@@ -1,10 +1,11 @@
 #include "host/web/WebEngineModule.h"
 
+#include "host/ProgramModule.h"
+
 #include <QCoreApplication>
-#include <QFileInfo>
-#include <QLibrary>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
+#include <memory>
 
 // Qt's slot for the OpenGL context that the program's contexts share, which the application
 // object fills when Qt::AA_ShareOpenGLContexts is set before it. Qt Gui exports it for its own
@@ -15,9 +16,7 @@ namespace WebEngineModule {
 namespace {
 
 QString gPath; // empty: the program's folder
-QString gProblem;
-QLibrary* gLibrary = nullptr;
-bool gTried = false;
+std::unique_ptr<ProgramModule> gModule; // made at the first use after the path was named
 
 // QtWebEngine reads the shared context as it starts and ends the process at its first view
 // without one. The program does not ask the application object for it: that would make the
@@ -37,27 +36,12 @@ void makeSharedGraphicsContext()
 
 QFunctionPointer resolve(const char* entry)
 {
-    if (!gTried) {
-        gTried = true;
+    if (!gModule) {
         makeSharedGraphicsContext();
-        delete gLibrary; // the object only: a loaded file stays loaded
-        gLibrary = new QLibrary(libraryPath());
-        if (!gLibrary->load()) {
-            gProblem = QLatin1String("The built-in browser could not be loaded (") + libraryPath()
-                + QLatin1String("): ")
-                + (QFileInfo::exists(libraryPath()) ? gLibrary->errorString()
-                                                    : QStringLiteral("the file is missing; reinstalling the program "
-                                                                     "brings it back."));
-            return nullptr;
-        }
+        gModule = std::make_unique<ProgramModule>(
+            QStringLiteral("libquorvexweb.so"), QStringLiteral("The built-in browser"), gPath);
     }
-    if (!gLibrary->isLoaded())
-        return nullptr;
-    QFunctionPointer found = gLibrary->resolve(entry);
-    if (!found)
-        gProblem = QLatin1String("The built-in browser could not be loaded (") + libraryPath()
-            + QLatin1String("): it has no entry ") + QLatin1String(entry) + u'.';
-    return found;
+    return gModule->entry(entry);
 }
 
 } // namespace
@@ -75,8 +59,7 @@ void setLibraryPath(const QString& path)
         return;
     gPath = path;
     // A file that was loaded stays loaded; the next use tries the new one.
-    gTried = false;
-    gProblem.clear();
+    gModule.reset();
 }
 
 CreateViewEntry createView()
@@ -91,7 +74,7 @@ RunCheckEntry runCheck()
 
 QString problem()
 {
-    return gProblem;
+    return gModule ? gModule->problem() : QString();
 }
 
 } // namespace WebEngineModule
