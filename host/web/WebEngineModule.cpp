@@ -2,21 +2,17 @@
 
 #include "host/ProgramModule.h"
 
-#include <QCoreApplication>
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
 #include <memory>
+#include <utility>
 
 // Qt's slot for the OpenGL context that the program's contexts share, which the application
 // object fills when Qt::AA_ShareOpenGLContexts is set before it. Qt Gui exports it for its own
 // modules; its public headers declare only the reading side (QOpenGLContext::globalShareContext).
 Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
-namespace WebEngineModule {
 namespace {
-
-QString gPath; // empty: the program's folder
-std::unique_ptr<ProgramModule> gModule; // made at the first use after the path was named
 
 // QtWebEngine reads the shared context as it starts and ends the process at its first view
 // without one. The program does not ask the application object for it: that would make the
@@ -34,47 +30,39 @@ void makeSharedGraphicsContext()
     qt_gl_set_global_share_context(context);
 }
 
-QFunctionPointer resolve(const char* entry)
-{
-    if (!gModule) {
-        makeSharedGraphicsContext();
-        gModule = std::make_unique<ProgramModule>(
-            QStringLiteral("libquorvexweb.so"), QStringLiteral("The built-in browser"), gPath);
-    }
-    return gModule->entry(entry);
-}
-
 } // namespace
 
-QString libraryPath()
+WebEngineModule::WebEngineModule(QString path)
+    : mModule(std::make_unique<ProgramModule>(
+        QStringLiteral("libquorvexweb.so"), QStringLiteral("The built-in browser"), std::move(path)))
 {
-    if (!gPath.isEmpty())
-        return gPath;
-    return QCoreApplication::applicationDirPath() + QLatin1String("/libquorvexweb.so");
 }
 
-void setLibraryPath(const QString& path)
+// The file stays loaded: views made by the module may outlive this object.
+WebEngineModule::~WebEngineModule() = default;
+
+QString WebEngineModule::libraryPath() const
 {
-    if (path == gPath)
-        return;
-    gPath = path;
-    // A file that was loaded stays loaded; the next use tries the new one.
-    gModule.reset();
+    return mModule->path();
 }
 
-CreateViewEntry createView()
+QFunctionPointer WebEngineModule::resolve(const char* entry)
+{
+    makeSharedGraphicsContext();
+    return mModule->entry(entry);
+}
+
+WebEngineModule::CreateViewEntry WebEngineModule::createView()
 {
     return reinterpret_cast<CreateViewEntry>(resolve(kCreateViewEntry));
 }
 
-RunCheckEntry runCheck()
+WebEngineModule::RunCheckEntry WebEngineModule::runCheck()
 {
     return reinterpret_cast<RunCheckEntry>(resolve(kRunCheckEntry));
 }
 
-QString problem()
+QString WebEngineModule::problem() const
 {
-    return gModule ? gModule->problem() : QString();
+    return mModule->problem();
 }
-
-} // namespace WebEngineModule
