@@ -65,6 +65,20 @@ TEST(ProgramModule, LoadsOnceAndTellsWhyItCannotServe)
     }
 }
 
+// A file that could not be loaded is not tried again, even once a good one stands in its place:
+// the module's users ask at every use, and the file is read once.
+TEST(ProgramModule, AFileThatCouldNotBeLoadedIsNotTriedAgain)
+{
+    const QString path = TestEnv::freshDir(QStringLiteral("modules")) + u'/' + kBuiltModule;
+    ProgramModule module(kBuiltModule, QStringLiteral("The thesaurus"), path);
+    EXPECT_EQ(module.entry("quorvex_thesaurus_open"), nullptr);
+    const QString missing = module.problem();
+    TestEnv::writeBytes(path, TestEnv::readBytes(QCoreApplication::applicationDirPath() + u'/' + kBuiltModule));
+    EXPECT_EQ(module.entry("quorvex_thesaurus_open"), nullptr);
+    EXPECT_FALSE(module.load());
+    EXPECT_EQ(module.problem(), missing);
+}
+
 // A failure its user finds once the module served keeps the same words.
 TEST(ProgramModule, AFailureFoundAfterLoadingIsWordedAsTheOthers)
 {
