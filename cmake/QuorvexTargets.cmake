@@ -26,6 +26,29 @@ function(quorvex_library name)
     SUPPORT ${ARG_TEST_SUPPORT} HEAVY "${ARG_TEST_HEAVY}")
 endfunction()
 
+# A module of the program's own, which the program loads from its folder on first use
+# (host/ProgramModule.h): built into the program's folder and installed beside it, everything in
+# it hidden but the entries its sources export, the libraries it is made of kept inside
+# (--exclude-libs) and every symbol resolved when it is linked (--no-undefined). LIBRARIES are
+# linked privately; LINK_OPTIONS add linker options of its own; DEPENDENTS name the targets (the
+# program, test programs) that load it from the folder, each where it is defined.
+function(quorvex_module name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;LINK_OPTIONS;DEPENDENTS" ${ARGN})
+  add_library(${name} MODULE ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES})
+  set_target_properties(${name} PROPERTIES
+    LIBRARY_OUTPUT_DIRECTORY "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  target_link_options(${name} PRIVATE "LINKER:--exclude-libs,ALL" "LINKER:--no-undefined" ${ARG_LINK_OPTIONS})
+  install(TARGETS ${name} LIBRARY DESTINATION bin)
+  foreach(dependent IN LISTS ARG_DEPENDENTS)
+    if(TARGET ${dependent})
+      add_dependencies(${dependent} ${name})
+    endif()
+  endforeach()
+endfunction()
+
 function(quorvex_tests name)
   cmake_parse_arguments(ARG "" "SUPPORT;HEAVY" "LINK;LABELS;ENV" ${ARGN})
   if(NOT QUORVEX_TESTS)

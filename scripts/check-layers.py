@@ -65,7 +65,7 @@ LAYERS = [
     Layer("host/xml",         "hostxml",     ["Qt6::Core", "pugixml"], ["host"], core=True),
     Layer("host/spss",        "hostspss",    ["Qt6::Core"], ["host", "ReadStat::Headers"], core=True),
     Layer("host/gui",         "hostgui",     ["host", WIDGETS], ["Qt6::PrintSupport"]),
-    Layer("host/web",         "hostweb",     [WIDGETS]),
+    Layer("host/web",         "hostweb",     [WIDGETS], ["host"]),
     Layer("host/web/module",  "quorvexweb",  [], ["hostweb", "Qt6::WebEngineWidgets", "Qt6::Quick"]),
     Layer("common/textlib",   "textlib",     ["host", "hostxml"], core=True),
     Layer("common/registry",  "registry",    ["Qt6::Core"], ["host"], core=True),

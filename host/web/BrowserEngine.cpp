@@ -84,15 +84,15 @@ bool isCheckRun(int argc, char** argv)
     return false;
 }
 
-int runCheck(int argc, char** argv)
+int runCheck(WebEngineModule& module, int argc, char** argv)
 {
     // The check never shows a window, whatever display the program has.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const WebEngineModule::RunCheckEntry check = WebEngineModule::runCheck();
+    const WebEngineModule::RunCheckEntry check = module.runCheck();
     if (!check) {
         // The last line of the output is what the user is told.
-        std::fprintf(stderr, "%s\n", qPrintable(WebEngineModule::problem()));
+        std::fprintf(stderr, "%s\n", qPrintable(module.problem()));
         return 4;
     }
     return check(argc, argv);

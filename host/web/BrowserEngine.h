@@ -16,6 +16,8 @@
 #include <QObject>
 #include <QString>
 
+class WebEngineModule;
+
 namespace BrowserEngine {
 
 // The argument that makes the program run the check and nothing else.
@@ -30,9 +32,9 @@ bool sandboxDisabled();
 
 // Whether the program was started to run the check.
 bool isCheckRun(int argc, char** argv);
-// The check: an off-screen web view loads a blank page; 0 when it loaded. Makes its own
-// application object.
-int runCheck(int argc, char** argv);
+// The check: an off-screen web view of the module loads a blank page; 0 when it loaded. Makes its
+// own application object.
+int runCheck(WebEngineModule& module, int argc, char** argv);
 
 enum class State {
     NotChecked, // no check was started: web views are made as asked (tests, tools)

@@ -4,19 +4,15 @@
 #include <QJsonDocument>
 #include <QVBoxLayout>
 
-WebBrowser* WebBrowser::create(QWidget* parent)
+WebBrowser* WebBrowser::create(WebEngineModule& module, QWidget* parent)
 {
-    if (!WebEngineModule::createView())
+    const WebEngineModule::CreateViewEntry createView = module.createView();
+    if (!createView)
         return nullptr;
-    return new WebBrowser(parent);
+    return new WebBrowser(createView, parent);
 }
 
-QString WebBrowser::moduleProblem()
-{
-    return WebEngineModule::problem();
-}
-
-WebBrowser::WebBrowser(QWidget* parent)
+WebBrowser::WebBrowser(WebEngineModule::CreateViewEntry createView, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("WebBrowser"));
@@ -24,7 +20,7 @@ WebBrowser::WebBrowser(QWidget* parent)
     EngineView::Events events;
     events.documentComplete = [this](bool ok) { emit documentComplete(ok); };
     events.elementClicked = [this](const QString& id) { emit elementClicked(id); };
-    mView = WebEngineModule::createView()(this, &events);
+    mView = createView(this, &events);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(mView->widget());

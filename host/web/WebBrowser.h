@@ -6,8 +6,8 @@
 //
 // The engine lives in libquorvexweb.so (WebEngineModule.h), loaded when the first control is
 // made, so that the program starts without QtWebEngine's libraries. When the module cannot be
-// loaded, create() makes no control and moduleProblem() says why: the windows then show their
-// pages without the engine.
+// loaded, create() makes no control and the module's problem() says why: the windows then show
+// their pages without the engine.
 //
 // The control draws its page into the window's own image, as every other widget does (the
 // engine's views use Qt Quick's software renderer): a window needs nothing from OpenGL, and a
@@ -29,10 +29,9 @@
 class WebBrowser : public QWidget {
     Q_OBJECT
 public:
-    // A new control with the parent; nullptr when the engine's module cannot be loaded.
-    static WebBrowser* create(QWidget* parent = nullptr);
-    // Why create() made no control; "" while the module loads.
-    static QString moduleProblem();
+    // A new control with the parent, its view made by the module; nullptr when the module cannot
+    // be loaded (module.problem() says why).
+    static WebBrowser* create(WebEngineModule& module, QWidget* parent = nullptr);
     ~WebBrowser() override;
 
     // Loads the address; the history keeps no entry and nothing is read from or written to a cache.
@@ -69,7 +68,7 @@ signals:
     void elementClicked(const QString& id);
 
 private:
-    explicit WebBrowser(QWidget* parent);
+    WebBrowser(WebEngineModule::CreateViewEntry createView, QWidget* parent);
 
     EngineView* mView = nullptr;
 };

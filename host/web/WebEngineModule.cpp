@@ -1,23 +1,18 @@
 #include "host/web/WebEngineModule.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QLibrary>
+#include "host/ProgramModule.h"
+
 #include <QOpenGLContext>
 #include <QSurfaceFormat>
+#include <memory>
+#include <utility>
 
 // Qt's slot for the OpenGL context that the program's contexts share, which the application
 // object fills when Qt::AA_ShareOpenGLContexts is set before it. Qt Gui exports it for its own
 // modules; its public headers declare only the reading side (QOpenGLContext::globalShareContext).
 Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
 
-namespace WebEngineModule {
 namespace {
-
-QString gPath; // empty: the program's folder
-QString gProblem;
-QLibrary* gLibrary = nullptr;
-bool gTried = false;
 
 // QtWebEngine reads the shared context as it starts and ends the process at its first view
 // without one. The program does not ask the application object for it: that would make the
@@ -35,63 +30,39 @@ void makeSharedGraphicsContext()
     qt_gl_set_global_share_context(context);
 }
 
-QFunctionPointer resolve(const char* entry)
-{
-    if (!gTried) {
-        gTried = true;
-        makeSharedGraphicsContext();
-        delete gLibrary; // the object only: a loaded file stays loaded
-        gLibrary = new QLibrary(libraryPath());
-        if (!gLibrary->load()) {
-            gProblem = QLatin1String("The built-in browser could not be loaded (") + libraryPath()
-                + QLatin1String("): ")
-                + (QFileInfo::exists(libraryPath()) ? gLibrary->errorString()
-                                                    : QStringLiteral("the file is missing; reinstalling the program "
-                                                                     "brings it back."));
-            return nullptr;
-        }
-    }
-    if (!gLibrary->isLoaded())
-        return nullptr;
-    QFunctionPointer found = gLibrary->resolve(entry);
-    if (!found)
-        gProblem = QLatin1String("The built-in browser could not be loaded (") + libraryPath()
-            + QLatin1String("): it has no entry ") + QLatin1String(entry) + u'.';
-    return found;
-}
-
 } // namespace
 
-QString libraryPath()
+WebEngineModule::WebEngineModule(QString path)
+    : mModule(std::make_unique<ProgramModule>(
+        QStringLiteral("libquorvexweb.so"), QStringLiteral("The built-in browser"), std::move(path)))
 {
-    if (!gPath.isEmpty())
-        return gPath;
-    return QCoreApplication::applicationDirPath() + QLatin1String("/libquorvexweb.so");
 }
 
-void setLibraryPath(const QString& path)
+// The file stays loaded: views made by the module may outlive this object.
+WebEngineModule::~WebEngineModule() = default;
+
+QString WebEngineModule::libraryPath() const
 {
-    if (path == gPath)
-        return;
-    gPath = path;
-    // A file that was loaded stays loaded; the next use tries the new one.
-    gTried = false;
-    gProblem.clear();
+    return mModule->path();
 }
 
-CreateViewEntry createView()
+QFunctionPointer WebEngineModule::resolve(const char* entry)
+{
+    makeSharedGraphicsContext();
+    return mModule->entry(entry);
+}
+
+WebEngineModule::CreateViewEntry WebEngineModule::createView()
 {
     return reinterpret_cast<CreateViewEntry>(resolve(kCreateViewEntry));
 }
 
-RunCheckEntry runCheck()
+WebEngineModule::RunCheckEntry WebEngineModule::runCheck()
 {
     return reinterpret_cast<RunCheckEntry>(resolve(kRunCheckEntry));
 }
 
-QString problem()
+QString WebEngineModule::problem() const
 {
-    return gProblem;
+    return mModule->problem();
 }
-
-} // namespace WebEngineModule

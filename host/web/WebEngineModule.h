@@ -10,7 +10,9 @@
 #include <QUrl>
 #include <QVariant>
 #include <functional>
+#include <memory>
 
+class ProgramModule;
 class QPrinter;
 class QWidget;
 
@@ -42,25 +44,35 @@ protected:
     ~EngineView() = default; // deleted through its widget only
 };
 
-namespace WebEngineModule {
+// The module as the program loads it. The program's composition root makes one and hands it to
+// every window that makes a browser control (and the engine's check makes its own); a test names
+// a missing file through its own.
+class WebEngineModule {
+public:
+    // Makes a view, a child of the parent, that reports through the events.
+    using CreateViewEntry = EngineView* (*)(QWidget* parent, const EngineView::Events* events);
+    static constexpr const char* kCreateViewEntry = "quorvexweb_create_view";
+    // Runs the engine's check in a process of its own (see BrowserEngine::runCheck).
+    using RunCheckEntry = int (*)(int argc, char** argv);
+    static constexpr const char* kRunCheckEntry = "quorvexweb_run_check";
 
-// Makes a view, a child of the parent, that reports through the events.
-using CreateViewEntry = EngineView* (*)(QWidget* parent, const EngineView::Events* events);
-constexpr const char* kCreateViewEntry = "quorvexweb_create_view";
-// Runs the engine's check in a process of its own (see BrowserEngine::runCheck).
-using RunCheckEntry = int (*)(int argc, char** argv);
-constexpr const char* kRunCheckEntry = "quorvexweb_run_check";
+    // The module at the path (a test's); empty: libquorvexweb.so in the program's folder.
+    explicit WebEngineModule(QString path = QString());
+    ~WebEngineModule();
+    WebEngineModule(const WebEngineModule&) = delete;
+    WebEngineModule& operator=(const WebEngineModule&) = delete;
 
-// The module's file: libquorvexweb.so in the program's folder, unless a test named another.
-QString libraryPath();
-// Names another file (a test's); an empty path restores the program's folder.
-void setLibraryPath(const QString& path);
+    QString libraryPath() const;
 
-// Loads the module at first use (it stays loaded: QtWebEngine cannot be unloaded) and gives the
-// entry; nullptr when it cannot be loaded, with the reason in problem().
-CreateViewEntry createView();
-RunCheckEntry runCheck();
-// Why the module could not be loaded, in a user's words; "" once it loaded.
-QString problem();
+    // Loads the module at first use (it stays loaded: QtWebEngine cannot be unloaded) and gives
+    // the entry; nullptr when it cannot be loaded, with the reason in problem().
+    CreateViewEntry createView();
+    RunCheckEntry runCheck();
+    // Why the module could not be loaded, in a user's words; "" once it loaded.
+    QString problem() const;
 
-} // namespace WebEngineModule
+private:
+    QFunctionPointer resolve(const char* entry);
+
+    const std::unique_ptr<ProgramModule> mModule;
+};

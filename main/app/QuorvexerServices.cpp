@@ -46,6 +46,7 @@
 #include "host/gui/QtPrintSurface.h"
 #include "host/gui/QtPrompter.h"
 #include "host/web/WebBrowser.h"
+#include "host/web/WebEngineModule.h"
 #include "invitations/FilterDialog.h"
 #include "invitations/InvitationServices.h"
 #include "invitations/InvitationWindows.h"
@@ -104,6 +105,7 @@
 #include "ruledialogs/EmailTriggerDialog.h"
 #include "ruledialogs/GlossaryDialog.h"
 #include "ruledialogs/InsertBreakDialog.h"
+#include "ruledialogs/LibraryBrowserPreview.h"
 #include "ruledialogs/LibraryDialog.h"
 #include "ruledialogs/QdInsertTableQuestion.h"
 #include "ruledialogs/ValidationMessageDialog.h"
@@ -293,11 +295,11 @@ HandheldEntries handheldEntries(Prompter& prompter, const SqlAsk& sqlAsk)
 // The wizard window's services: its boxes go to the program's prompter, its answer boxes are
 // corrected as the user types, its About button shows the About window over it, and Browse
 // offers the main window's recent files.
-WizardWindowServices wizardWindow(Prompter& prompts)
+WizardWindowServices wizardWindow(Prompter& prompts, WebEngineModule& browserModule)
 {
     return WizardWindowServices {
         .prompter = &prompts,
-        .showAbout = [p = &prompts] { AppDialogs_ShowAbout(*p, QApplication::activeWindow()); },
+        .showAbout = [p = &prompts, b = &browserModule] { AppDialogs_ShowAbout(*p, *b, QApplication::activeWindow()); },
         .autoCorrect = [](QWidget* box, int key,
                            const QString& text) { AutoCorrect_TextBox_KeyPress(box, AutoCorrect_KeyCode(key, text)); },
         .chooseRecent = &RecentFiles_OpenDlg,
@@ -389,13 +391,14 @@ QuorvexerServices::QuorvexerServices(Prompter& prompter)
 
 QuorvexerServices::QuorvexerServices(Prompter& prompter, const SqlAsk& sqlAsk)
     : mPrompts(prompter)
-    , mWizardWindow(std::make_shared<const WizardWindowServices>(wizardWindow(prompter)))
+    , mBrowserModule(std::make_unique<WebEngineModule>())
+    , mWizardWindow(std::make_shared<const WizardWindowServices>(wizardWindow(prompter, *mBrowserModule)))
     , mWizardAnswers(std::make_shared<const LastWizardAnswers>(&Wizard_LookUpAnswer))
     , mSqlAsk(std::make_shared<const SqlAsk>(sqlAsk))
     , mHelpViewer(HelpWindow_Viewer())
     , mPaneStatistics(std::make_shared<ReportPaneStatistics>())
     , mDataViewPanes(std::make_shared<DataViewPanes>(prompter, &mHelpViewer, mPaneStatistics, &mainCommandBar))
-    , mInterviewWindow(std::make_unique<InterviewWindow>())
+    , mInterviewWindow(std::make_unique<InterviewWindow>(*mBrowserModule))
     , mInvitationPane(std::make_shared<InvitePaneLink>())
     , mPresentations(std::make_shared<PresentationRegistry>())
     , mChartEngine(std::make_shared<ChartModule>())
@@ -634,9 +637,9 @@ void QuorvexerServices::mainWindow()
             return paneWindow(name, *panes);
         },
         .findReplaceDialog = &openFindDialog,
-        .aboutBox = [this] { AppDialogs_ShowAbout(mPrompts, dialogOwner()); },
+        .aboutBox = [this] { AppDialogs_ShowAbout(mPrompts, *mBrowserModule, dialogOwner()); },
         .enterpriseSettings
-        = [this] { AppDialogs_GetEnterpriseSettings(mPrompts, *mWebEnvironments, dialogOwner()); },
+        = [this] { AppDialogs_GetEnterpriseSettings(mPrompts, *mBrowserModule, *mWebEnvironments, dialogOwner()); },
         .printDocument = [this](QWidget* control) { Designer_PrintDocument(*mDesignerServices, control); },
         .publishBusy = &QD_PublishBusy,
         .newInvitation = [this] { Invitations_OpenFile(invitationServices(), QString()); },
@@ -687,6 +690,7 @@ void QuorvexerServices::mainWindow()
     // questionnaire, or the scanner client's survey tables on a database server).
     mHomePageTargets = std::make_unique<HomePageTargets>(HomePageTargets {
         .prompter = &mPrompts,
+        .browserModule = mBrowserModule.get(),
         .newQuestionnaire = [this] { QstWri_FileNew_Dlg(mMainWindowServices->newQuestionnaire, mainFrame()); },
         .chooseFile
         = [this](const QString& title,
@@ -797,8 +801,8 @@ void QuorvexerServices::designer()
         .paneCurrentView = [this] { return propertyPane()->CurrentView; },
         .askSaveName = own.askSaveName,
         // The Web and XML views are browsers.
-        .makeBrowser = [](QWidget* parent) -> std::unique_ptr<DesignerBrowser> {
-            return std::make_unique<DesignerWebBrowser>(parent);
+        .makeBrowser = [this](QWidget* parent) -> std::unique_ptr<DesignerBrowser> {
+            return std::make_unique<DesignerWebBrowser>(*mBrowserModule, parent);
         },
         // The interviewer's preview runs in the interview window of the response-data windows.
         .interviewWindow =
@@ -880,7 +884,8 @@ void QuorvexerServices::designer()
         .libraryQuestion =
             [this](QuestionnaireDesigner& window) {
                 if (!mLibraryDialog)
-                    mLibraryDialog = new LibraryDialog(mPrompts, mOpening, dialogOwner());
+                    mLibraryDialog = new LibraryDialog(mPrompts, mOpening, dialogOwner(),
+                        [this](QWidget* parent) { return makeLibraryBrowserPreview(*mBrowserModule, parent); });
                 mLibraryDialog->Af_Open(window.TXNormal());
             },
         .validationMessages = openOnQuestionnaire<ValidationMessageDialog>(mPrompts),

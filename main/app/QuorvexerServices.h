@@ -54,6 +54,7 @@ struct MainWindowServices;
 struct WizardWindowServices;
 struct HomePageTargets;
 class HomePageWindow;
+class WebEngineModule;
 
 class QuorvexerServices {
 public:
@@ -133,6 +134,9 @@ private:
 
     // The prompter the root was made with.
     Prompter& mPrompts;
+    // The browser engine's module, libquorvexweb.so, loaded when a window first makes a browser:
+    // handed to every window that makes one (it outlives them all).
+    const std::unique_ptr<WebEngineModule> mBrowserModule;
     // How questionnaires are chosen and read, older ones converted (documentModel()).
     std::shared_ptr<const QuestionnaireOpening> mOpening;
     // The scanner publishing's services and the web environments every questionnaire is made

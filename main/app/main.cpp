@@ -7,6 +7,7 @@
 #include "host/gui/QtPrompter.h"
 #include "host/gui/ToolPictures.h"
 #include "host/web/BrowserEngine.h"
+#include "host/web/WebEngineModule.h"
 #include "mainwindow/frmMain.h"
 
 #include <QApplication>
@@ -17,8 +18,10 @@ int main(int argc, char** argv)
     // The browser engine's flags are read once, when it first starts: they are set before
     // anything else. The check of the engine is this program started again with its argument.
     BrowserEngine::prepareProcess();
-    if (BrowserEngine::isCheckRun(argc, argv))
-        return BrowserEngine::runCheck(argc, argv);
+    if (BrowserEngine::isCheckRun(argc, argv)) {
+        WebEngineModule browserModule;
+        return BrowserEngine::runCheck(browserModule, argc, argv);
+    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("quorvexer"));

@@ -4,11 +4,13 @@
 
 class Prompter;
 class QWidget;
+class WebEngineModule;
 class WebEnvironmentManager;
 
+// The windows are WebUpdates, whose browser `browserModule` makes.
 // The About box (mode 2 of WebUpdates), modal; `prompts` tells what keeps it from showing.
-void AppDialogs_ShowAbout(Prompter& prompts, QWidget* parent = nullptr);
+void AppDialogs_ShowAbout(Prompter& prompts, WebEngineModule& browserModule, QWidget* parent = nullptr);
 // The enterprise settings download (mode 1 of WebUpdates), modal; `prompts` tells what keeps it
 // from starting; received web environments are merged into `environments`.
 void AppDialogs_GetEnterpriseSettings(
-    Prompter& prompts, WebEnvironmentManager& environments, QWidget* parent = nullptr);
+    Prompter& prompts, WebEngineModule& browserModule, WebEnvironmentManager& environments, QWidget* parent = nullptr);

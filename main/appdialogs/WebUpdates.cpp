@@ -36,9 +36,11 @@ int twipsToPixels(int twips, double dpi)
 
 } // namespace
 
-WebUpdates::WebUpdates(Prompter& prompts, WebEnvironmentManager* environments, QWidget* parent)
+WebUpdates::WebUpdates(
+    Prompter& prompts, WebEngineModule& browserModule, WebEnvironmentManager* environments, QWidget* parent)
     : QDialog(parent)
     , mPrompts(prompts)
+    , mBrowserModule(browserModule)
     , mEnvironments(environments)
 {
     setObjectName(QStringLiteral("WebUpdates"));
@@ -51,7 +53,7 @@ WebBrowser* WebUpdates::browser()
 {
     if (WebBrowser1 || !BrowserEngine::waitUntilDecided(kEngineWaitMs))
         return WebBrowser1;
-    WebBrowser1 = WebBrowser::create(this);
+    WebBrowser1 = WebBrowser::create(mBrowserModule, this);
     if (!WebBrowser1)
         return nullptr;
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
@@ -109,7 +111,7 @@ bool WebUpdates::prepare(int Mode, int Height, int Width)
                 mPrompts.message({ QLatin1String(
                                        "Enterprise settings cannot be retrieved, because the built-in browser "
                                        "could not start.\r\n\r\n")
-                        + (BrowserEngine::problem().isEmpty() ? WebBrowser::moduleProblem() : BrowserEngine::problem()),
+                        + (BrowserEngine::problem().isEmpty() ? mBrowserModule.problem() : BrowserEngine::problem()),
                     appBranding().ProductNameLong, PromptIcon::Warning });
                 return false;
             }

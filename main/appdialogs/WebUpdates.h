@@ -24,15 +24,18 @@
 class QTextBrowser;
 class Prompter;
 class WebBrowser;
+class WebEngineModule;
 class WebEnvironmentManager;
 
 class WebUpdates : public QDialog {
     Q_OBJECT
 public:
-    // `prompts` tells the user what keeps a mode from starting. The enterprise settings download
-    // (mode 1) merges received web environments into `environments`; none (the About box, which
-    // receives nothing) keeps a received environments file nowhere.
-    explicit WebUpdates(Prompter& prompts, WebEnvironmentManager* environments = nullptr, QWidget* parent = nullptr);
+    // `prompts` tells the user what keeps a mode from starting. The browser is made by
+    // `browserModule`, which must outlive the window. The enterprise settings download (mode 1)
+    // merges received web environments into `environments`; none (the About box, which receives
+    // nothing) keeps a received environments file nowhere.
+    WebUpdates(Prompter& prompts, WebEngineModule& browserModule, WebEnvironmentManager* environments = nullptr,
+        QWidget* parent = nullptr);
 
     // Sizes the window (twips), sets the caption, starts the mode's page and shows the window
     // modally; returns when it is closed.
@@ -64,6 +67,7 @@ signals:
 
 private:
     Prompter& mPrompts;
+    WebEngineModule& mBrowserModule;
     WebEnvironmentManager* mEnvironments = nullptr;
     void WebBrowser1_DocumentComplete(bool ok);
     // The browser, made on first use when the engine can start (else nullptr).

@@ -109,14 +109,15 @@ bool underFolder(const QString& path, const QString& folder)
 
 } // namespace
 
-HTMLWizard::HTMLWizard(QWidget* parent)
+HTMLWizard::HTMLWizard(WebEngineModule& browserModule, QWidget* parent)
     : QDialog(parent)
+    , mBrowserModule(browserModule)
 {
     setObjectName(QStringLiteral("HTMLWizard"));
     setWindowTitle(QStringLiteral("Wizard"));
     setSizeGripEnabled(true);
     resize(px(9165), px(6630));
-    WebBrowser1 = WebBrowser::create(this);
+    WebBrowser1 = WebBrowser::create(mBrowserModule, this);
     if (WebBrowser1) {
         WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
         WebBrowser1->setNavigationFilter([this](const QUrl& url, bool) {
@@ -239,7 +240,7 @@ bool HTMLWizard::open(const QString& FileName, const QString& pCaption, bool Ful
     return guarded(QStringLiteral("HTMLWizard.Af_Open"), false, [&] {
         if (!WebBrowser1)
             throw AppError(
-                429, QStringLiteral("The interview window needs the browser engine: ") + WebBrowser::moduleProblem());
+                429, QStringLiteral("The interview window needs the browser engine: ") + mBrowserModule.problem());
         ++mGeneration;
         mBusy = false;
         mHistory.clear();

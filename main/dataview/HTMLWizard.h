@@ -22,12 +22,14 @@
 class QPushButton;
 class QWidget;
 class WebBrowser;
+class WebEngineModule;
 
 class HTMLWizard : public QDialog {
     Q_OBJECT
 
 public:
-    explicit HTMLWizard(QWidget* parent = nullptr);
+    // The pages show in a browser control of the module, which must outlive the window.
+    explicit HTMLWizard(WebEngineModule& browserModule, QWidget* parent = nullptr);
     ~HTMLWizard() override;
 
     // Shows the survey modally and returns its answers: all of them after Finish, none after
@@ -69,6 +71,7 @@ private:
     QString pageInFolder(const QString& name, const QString& procedure) const;
     void clearAnswers();
 
+    WebEngineModule& mBrowserModule;
     WebBrowser* WebBrowser1 = nullptr;
     QWidget* mButtonBar = nullptr;
     QPushButton* CmdBack = nullptr;

@@ -64,8 +64,9 @@ private:
 
 } // namespace
 
-InterviewWindow::InterviewWindow()
-    : mSetupPage(std::make_unique<WindowSetupPage>([this]() -> HTMLWizard& { return window(); }))
+InterviewWindow::InterviewWindow(WebEngineModule& browserModule)
+    : mBrowserModule(browserModule)
+    , mSetupPage(std::make_unique<WindowSetupPage>([this]() -> HTMLWizard& { return window(); }))
 {
 }
 
@@ -74,7 +75,7 @@ InterviewWindow::~InterviewWindow() = default;
 HTMLWizard& InterviewWindow::window()
 {
     if (!mWindow)
-        mWindow = std::make_unique<HTMLWizard>();
+        mWindow = std::make_unique<HTMLWizard>(mBrowserModule);
     return *mWindow;
 }
 

@@ -17,13 +17,15 @@ class EnvironmentSetupPage;
 class HTMLWizard;
 class Prompter;
 class Questionnaire;
+class WebEngineModule;
 
 // The program's interview window, made on first use and kept for the next interview. The
 // composition root makes one and hands it to the record import, the designer's preview and the
 // web environments' first-run set-up.
 class InterviewWindow {
 public:
-    InterviewWindow();
+    // The window's pages show in a browser control of the module, which must outlive this object.
+    explicit InterviewWindow(WebEngineModule& browserModule);
     ~InterviewWindow();
     InterviewWindow(const InterviewWindow&) = delete;
     InterviewWindow& operator=(const InterviewWindow&) = delete;
@@ -39,6 +41,7 @@ public:
 private:
     HTMLWizard& window();
 
+    WebEngineModule& mBrowserModule;
     std::unique_ptr<HTMLWizard> mWindow;
     std::unique_ptr<EnvironmentSetupPage> mSetupPage;
 };

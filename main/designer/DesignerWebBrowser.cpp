@@ -13,12 +13,12 @@
 #include <QPrinter>
 #include <QUrl>
 
-DesignerWebBrowser::DesignerWebBrowser(QWidget* parent)
-    : mView(WebBrowser::create(parent))
+DesignerWebBrowser::DesignerWebBrowser(WebEngineModule& browserModule, QWidget* parent)
+    : mView(WebBrowser::create(browserModule, parent))
 {
     if (!mView) {
-        mMissing = new QLabel(QLatin1String("This view needs the browser engine, which could not be loaded: ")
-                + WebBrowser::moduleProblem(),
+        mMissing = new QLabel(
+            QLatin1String("This view needs the browser engine, which could not be loaded: ") + browserModule.problem(),
             parent);
         mMissing->setWordWrap(true);
         mMissing->setAlignment(Qt::AlignCenter);

@@ -8,10 +8,12 @@
 
 class QLabel;
 class WebBrowser;
+class WebEngineModule;
 
 class DesignerWebBrowser final : public DesignerBrowser {
 public:
-    explicit DesignerWebBrowser(QWidget* parent);
+    // The browser is made by the module, which must outlive the view.
+    DesignerWebBrowser(WebEngineModule& browserModule, QWidget* parent);
     ~DesignerWebBrowser() override;
     QWidget* widget() override;
     // A file path, or "about:" for the empty page.

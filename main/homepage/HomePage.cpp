@@ -193,9 +193,9 @@ void HomePage::useBrowser()
 {
     if (mViewer)
         return;
-    mViewer = WebBrowser::create(this);
+    mViewer = WebBrowser::create(*mTargets.browserModule, this);
     if (!mViewer) {
-        useFallback(WebBrowser::moduleProblem());
+        useFallback(mTargets.browserModule->problem());
         return;
     }
     mViewer->setObjectName(QStringLiteral("HTMLViewer"));

@@ -39,12 +39,14 @@ class QMdiSubWindow;
 class QTextBrowser;
 class QVBoxLayout;
 class WebBrowser;
+class WebEngineModule;
 
 // What the commands reach outside the home page: the main window's dialogs and the windows of
 // other folders. The program's composition root binds every entry and hands the set to the page
 // when it is made; the page calls every entry without looking whether it is bound.
 struct HomePageTargets {
     Prompter* prompter = nullptr; // the page's messages (a missing file, a link the desktop cannot open)
+    WebEngineModule* browserModule = nullptr; // makes the page's browser; it outlives the page
     std::function<void()> newQuestionnaire; // QstWri_FileNew_Dlg
     std::function<QString(const QString& title, const QString& extensions)> chooseFile; // Prompt_FileOpen
     std::function<bool(const QString& file)> openByType; // Win_FileOpen

@@ -1,26 +1,23 @@
 #include "presentations/ChartModule.h"
 
 #include "host/AppError.h"
+#include "host/ProgramModule.h"
 #include "host/Runtime.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QLibrary>
 #include <utility>
 
 ChartModule::ChartModule(QString path)
-    : mPath(std::move(path))
+    : mModule(std::make_unique<ProgramModule>(
+        QStringLiteral("libquorvexcharts.so"), QStringLiteral("The charts"), std::move(path)))
 {
 }
 
-// The module's engine goes first; the file stays loaded (QLibrary's object only is deleted).
+// The module's engine goes first; the file stays loaded.
 ChartModule::~ChartModule() = default;
 
 QString ChartModule::libraryPath() const
 {
-    if (!mPath.isEmpty())
-        return mPath;
-    return QCoreApplication::applicationDirPath() + QLatin1String("/libquorvexcharts.so");
+    return mModule->path();
 }
 
 ChartEngine* ChartModule::engine()
@@ -28,24 +25,12 @@ ChartEngine* ChartModule::engine()
     if (mTried)
         return mEngine.get();
     mTried = true;
-    const QString path = libraryPath();
-    const QString failed = QLatin1String("The charts could not be loaded (") + path + QLatin1String("): ");
-    mLibrary = std::make_unique<QLibrary>(path);
-    if (!mLibrary->load()) {
-        mProblem = failed
-            + (QFileInfo::exists(path)
-                    ? mLibrary->errorString()
-                    : QStringLiteral("the file is missing; reinstalling the program brings it back."));
+    const auto create = mModule->entry<CreateEngineEntry>(kCreateEngineEntry);
+    if (!create)
         return nullptr;
-    }
-    const auto create = reinterpret_cast<CreateEngineEntry>(mLibrary->resolve(kCreateEngineEntry));
-    if (!create) {
-        mProblem = failed + QLatin1String("it has no entry ") + QLatin1String(kCreateEngineEntry) + u'.';
-        return nullptr;
-    }
     mEngine.reset(create());
     if (!mEngine)
-        mProblem = failed + QLatin1String("it made no engine.");
+        mModule->fail(QStringLiteral("it made no engine."));
     return mEngine.get();
 }
 
@@ -53,7 +38,7 @@ ChartEngine& ChartModule::drawingEngine()
 {
     ChartEngine* loaded = engine();
     if (!loaded)
-        throw AppError(Rt::ErrCannotCreateObject, mProblem);
+        throw AppError(Rt::ErrCannotCreateObject, mModule->problem());
     return *loaded;
 }
 
@@ -80,5 +65,5 @@ QImage ChartModule::picture(const ChartModel& model, const QSize& size)
 
 QString ChartModule::problem() const
 {
-    return mProblem;
+    return mModule->problem();
 }

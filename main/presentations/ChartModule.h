@@ -10,7 +10,7 @@
 #include <QString>
 #include <memory>
 
-class QLibrary;
+class ProgramModule;
 
 class ChartModule final : public ChartEngine {
 public:
@@ -41,9 +41,7 @@ private:
     // The engine, or an AppError with the problem.
     ChartEngine& drawingEngine();
 
-    QString mPath;
-    std::unique_ptr<QLibrary> mLibrary;
+    const std::unique_ptr<ProgramModule> mModule;
     std::unique_ptr<ChartEngine> mEngine;
     bool mTried = false;
-    QString mProblem;
 };

@@ -8,14 +8,14 @@ namespace {
 
 class LibraryBrowserPreview : public IHtmlPreview {
 public:
-    explicit LibraryBrowserPreview(QWidget* parent)
-        : mBrowser(WebBrowser::create(parent))
+    LibraryBrowserPreview(WebEngineModule& browserModule, QWidget* parent)
+        : mBrowser(WebBrowser::create(browserModule, parent))
     {
         if (!mBrowser) {
             // Without the browser engine the dialog still inserts questions; it only cannot
             // show them.
             auto* label = new QLabel(
-                QLatin1String("The question cannot be previewed here: ") + WebBrowser::moduleProblem(), parent);
+                QLatin1String("The question cannot be previewed here: ") + browserModule.problem(), parent);
             label->setWordWrap(true);
             label->setTextFormat(Qt::PlainText);
             label->setAlignment(Qt::AlignCenter);
@@ -46,7 +46,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<IHtmlPreview> makeLibraryBrowserPreview(QWidget* parent)
+std::unique_ptr<IHtmlPreview> makeLibraryBrowserPreview(WebEngineModule& browserModule, QWidget* parent)
 {
-    return std::make_unique<LibraryBrowserPreview>(parent);
+    return std::make_unique<LibraryBrowserPreview>(browserModule, parent);
 }

@@ -8,5 +8,7 @@
 
 #include <memory>
 
-// A new preview control with the parent.
-std::unique_ptr<IHtmlPreview> makeLibraryBrowserPreview(QWidget* parent);
+class WebEngineModule;
+
+// A new preview control with the parent, its browser made by the module (which must outlive it).
+std::unique_ptr<IHtmlPreview> makeLibraryBrowserPreview(WebEngineModule& browserModule, QWidget* parent);

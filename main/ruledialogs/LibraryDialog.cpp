@@ -8,7 +8,6 @@
 #include "model/Questionnaire.h"
 #include "model/QuestionnaireOpening.h"
 #include "richtext/RichText.h"
-#include "ruledialogs/LibraryBrowserPreview.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -45,8 +44,8 @@ QLabel* stepLabel(const QString& text, QWidget* buddy, QWidget* parent)
 
 } // namespace
 
-LibraryDialog::LibraryDialog(
-    Prompter& prompts, std::shared_ptr<const QuestionnaireOpening> opening, QWidget* parent, PreviewMaker makePreview)
+LibraryDialog::LibraryDialog(Prompter& prompts, std::shared_ptr<const QuestionnaireOpening> opening, QWidget* parent,
+    const PreviewMaker& makePreview)
     : QDialog(parent)
     , mPrompts(prompts)
     , mOpening(std::move(opening))
@@ -67,7 +66,7 @@ LibraryDialog::LibraryDialog(
     mList->setSelectionMode(QAbstractItemView::SingleSelection);
     mList->setWordWrap(true);
     mList->setTextElideMode(Qt::ElideRight);
-    mPreview = makePreview ? makePreview(this) : makeLibraryBrowserPreview(this);
+    mPreview = makePreview(this);
     QWidget* preview = mPreview->widget();
     preview->setObjectName(QStringLiteral("HtmlPreview"));
     preview->setMinimumSize(320, 240);

@@ -23,13 +23,13 @@ struct QuestionnaireOpening;
 class LibraryDialog : public QDialog {
     Q_OBJECT
 public:
-    // Makes the preview control inside the dialog; empty: the program's browser.
+    // Makes the preview control inside the dialog (the program's: makeLibraryBrowserPreview).
     using PreviewMaker = std::function<std::unique_ptr<IHtmlPreview>(QWidget* parent)>;
 
     // Its messages go to `prompts`, which must outlive the dialog; the libraries are opened with
     // `opening`.
-    LibraryDialog(Prompter& prompts, std::shared_ptr<const QuestionnaireOpening> opening, QWidget* parent = nullptr,
-        PreviewMaker makePreview = {});
+    LibraryDialog(Prompter& prompts, std::shared_ptr<const QuestionnaireOpening> opening, QWidget* parent,
+        const PreviewMaker& makePreview);
     ~LibraryDialog() override;
 
     // With the caret of the target in a table: "Can not insert question into table" and no

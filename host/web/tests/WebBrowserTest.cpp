@@ -32,8 +32,9 @@ TEST(WebBrowser, LoadsReportsAndWatchesClicks)
         "<a id=cmdClose href='closed.htm'>Close</a><a id=other href='second.htm'>Other</a></body></html>");
     TestEnv::writeBytes(dir + "/second.htm", "<html><body>second</body></html>");
 
-    const std::unique_ptr<WebBrowser> made(WebBrowser::create());
-    ASSERT_NE(made, nullptr) << WebBrowser::moduleProblem().toStdString();
+    WebEngineModule module;
+    const std::unique_ptr<WebBrowser> made(WebBrowser::create(module));
+    ASSERT_NE(made, nullptr) << module.problem().toStdString();
     WebBrowser& browser = *made;
     EXPECT_EQ(browser.contextMenuPolicy(), Qt::NoContextMenu);
     browser.resize(400, 300);
@@ -98,8 +99,9 @@ TEST(WebBrowser, PageMessagesCarryTheWindowsTitleAndPlainText)
     QWidget window;
     window.setWindowTitle("Interview - Study <b>1</b>");
     auto* layout = new QVBoxLayout(&window);
-    WebBrowser* browser = WebBrowser::create(&window);
-    ASSERT_NE(browser, nullptr) << WebBrowser::moduleProblem().toStdString();
+    WebEngineModule module;
+    WebBrowser* browser = WebBrowser::create(module, &window);
+    ASSERT_NE(browser, nullptr) << module.problem().toStdString();
     layout->addWidget(browser);
     window.resize(400, 300);
     window.show();
@@ -161,8 +163,9 @@ TEST(WebBrowser, NavigationFilterCancelsRefusedLinks)
         "<html><body><a id=stay href='first.htm?x=1'>Stay</a><a id=go href='second.htm'>Go</a></body></html>");
     TestEnv::writeBytes(dir + "/second.htm", "<html><body>second</body></html>");
 
-    const std::unique_ptr<WebBrowser> made(WebBrowser::create());
-    ASSERT_NE(made, nullptr) << WebBrowser::moduleProblem().toStdString();
+    WebEngineModule module;
+    const std::unique_ptr<WebBrowser> made(WebBrowser::create(module));
+    ASSERT_NE(made, nullptr) << module.problem().toStdString();
     WebBrowser& browser = *made;
     browser.resize(400, 300);
     browser.show();
@@ -209,8 +212,9 @@ TEST(WebBrowser, AShownWindowTakesABrowserWithoutBeingMadeAgain)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const WId shown = window.winId();
 
-    WebBrowser* browser = WebBrowser::create(&window);
-    ASSERT_NE(browser, nullptr) << WebBrowser::moduleProblem().toStdString();
+    WebEngineModule module;
+    WebBrowser* browser = WebBrowser::create(module, &window);
+    ASSERT_NE(browser, nullptr) << module.problem().toStdString();
     layout->addWidget(browser);
     QSignalSpy complete(browser, &WebBrowser::documentComplete);
     browser->navigate(QUrl::fromLocalFile(dir + "/red.htm"));
@@ -228,8 +232,8 @@ TEST(WebBrowser, AShownWindowTakesABrowserWithoutBeingMadeAgain)
     EXPECT_EQ(window.windowHandle()->surfaceType(), QSurface::RasterSurface);
 }
 
-// A module that cannot be loaded makes no control and says which file and why; naming the
-// program's folder again brings the real one back.
+// A module that cannot be loaded makes no control and says which file and why; the module of the
+// program's folder makes one.
 TEST(WebBrowser, AModuleThatCannotBeLoadedMakesNoControl)
 {
     const QString dir = TestEnv::freshDir("modules");
@@ -242,21 +246,18 @@ TEST(WebBrowser, AModuleThatCannotBeLoadedMakesNoControl)
         { "missing", dir + "/libquorvexweb.so" },
         { "not a library", dir + "/notalibrary.so" },
     };
-    struct Restore {
-        ~Restore() { WebEngineModule::setLibraryPath(QString()); }
-    } restore;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WebEngineModule::setLibraryPath(c.path);
-        EXPECT_EQ(WebBrowser::create(), nullptr);
-        EXPECT_EQ(WebEngineModule::runCheck(), nullptr);
-        EXPECT_TRUE(WebBrowser::moduleProblem().startsWith("The built-in browser could not be loaded (" + c.path))
-            << WebBrowser::moduleProblem().toStdString();
+        WebEngineModule module(c.path);
+        EXPECT_EQ(WebBrowser::create(module), nullptr);
+        EXPECT_EQ(module.runCheck(), nullptr);
+        EXPECT_TRUE(module.problem().startsWith("The built-in browser could not be loaded (" + c.path))
+            << module.problem().toStdString();
     }
-    WebEngineModule::setLibraryPath(QString());
-    const std::unique_ptr<WebBrowser> made(WebBrowser::create());
+    WebEngineModule programs;
+    const std::unique_ptr<WebBrowser> made(WebBrowser::create(programs));
     EXPECT_NE(made, nullptr);
-    EXPECT_EQ(WebBrowser::moduleProblem(), "");
+    EXPECT_EQ(programs.problem(), "");
 }
 
 // The page printed by the engine on a printer writing a PDF file in the test root; a second print
@@ -265,8 +266,9 @@ TEST(WebBrowser, PrintsThePageOnThePrinter)
 {
     const QString dir = TestEnv::freshDir("pages");
     TestEnv::writeBytes(dir + "/page.htm", "<html><body><h1>Printed page</h1></body></html>");
-    const std::unique_ptr<WebBrowser> made(WebBrowser::create());
-    ASSERT_NE(made, nullptr) << WebBrowser::moduleProblem().toStdString();
+    WebEngineModule module;
+    const std::unique_ptr<WebBrowser> made(WebBrowser::create(module));
+    ASSERT_NE(made, nullptr) << module.problem().toStdString();
     WebBrowser& browser = *made;
     browser.resize(400, 300);
     browser.show();

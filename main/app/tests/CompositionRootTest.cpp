@@ -228,9 +228,9 @@ QStringList walkRoot(const QuorvexerServices& root)
         aboutBox, enterpriseSettings, printDocument, publishBusy, newInvitation, createDatabase, openDatabase,
         newPresentation, options, environmentEditor, panelAdministration, scannerAdministration, scannerParameters,
         mailSetup, autoCorrectEdit, newQuestionnaire, richText);
-    WALK(w, "homePageTargets", root.homePageTargets(), prompter, newQuestionnaire, chooseFile, openByType, chooseRecent,
-        chooseItem, statusText, openQuestionnaire, previewQuestionnaire, publishQuestionnaire, createDatabase,
-        openDatabase, addRecords, newPresentation, openSavedPresentation, openInvitation);
+    WALK(w, "homePageTargets", root.homePageTargets(), prompter, browserModule, newQuestionnaire, chooseFile,
+        openByType, chooseRecent, chooseItem, statusText, openQuestionnaire, previewQuestionnaire, publishQuestionnaire,
+        createDatabase, openDatabase, addRecords, newPresentation, openSavedPresentation, openInvitation);
     WALK(w, "addressBook", root.addressBook(), pick);
     WALK(w, "designerServices", *root.designerSet(), prompter, environmentSetup, opening, helpViewer, spelling,
         spellingOwner, parse, paneConnect, paneUpdate, paneSetView, paneCurrentView, askSaveName, makeBrowser,

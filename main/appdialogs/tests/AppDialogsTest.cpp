@@ -88,6 +88,7 @@ protected:
     }
 
     ScriptedPrompter prompter;
+    WebEngineModule browserModule;
 
 private:
     QString mName, mCompany;
@@ -120,7 +121,7 @@ TEST_F(AppDialogs, EnterpriseDownloadStoresThePagesFiles)
     appData().CustomerCompany = "Q+A #1";
     const QString program = HostPaths::userDataDir() + '/';
 
-    WebUpdates window(prompter);
+    WebUpdates window(prompter, browserModule);
     QSignalSpy stored(&window, &WebUpdates::filesStored);
     QSignalSpy styles(&window, &WebUpdates::stylesChanged);
     ASSERT_TRUE(window.prepare(1, 3570, 4770));
@@ -151,7 +152,7 @@ TEST_F(AppDialogs, AboutPageIsFilledAndClosesOnCmdClose)
 {
     appData().CustomerName = "<b>Ann</b> & Co";
     appData().CustomerCompany = "Survey Works";
-    WebUpdates window(prompter);
+    WebUpdates window(prompter, browserModule);
     ASSERT_TRUE(window.prepare(2, 5730, 5910));
     EXPECT_EQ(window.windowTitle(), "About Quorvex");
     EXPECT_EQ(window.WebBrowser1, nullptr);
@@ -175,7 +176,7 @@ TEST_F(AppDialogs, AboutPageIsFilledAndClosesOnCmdClose)
 // service is not set up, and no window shows.
 TEST_F(AppDialogs, EnterpriseDownloadWithoutAServiceSaysSo)
 {
-    WebUpdates window(prompter);
+    WebUpdates window(prompter, browserModule);
     EXPECT_FALSE(window.prepare(1, 3570, 4770));
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_TRUE(prompter.messages().at(0).text.contains("no enterprise settings service is set up"))
@@ -192,7 +193,7 @@ TEST_F(AppDialogs, EnterpriseServiceOutOfReachIsToldPlainly)
     const QString base = "http://127.0.0.1:" + QString::number(closed.serverPort());
     closed.close(); // nothing answers there now
     ASSERT_EQ(appData().SetRegistryValue("EnterpriseUpdateService", base, true, ""), "True");
-    WebUpdates window(prompter);
+    WebUpdates window(prompter, browserModule);
     ASSERT_TRUE(window.prepare(1, 3570, 4770));
     QSignalSpy complete(window.WebBrowser1, &WebBrowser::documentComplete);
     window.show();
@@ -216,13 +217,13 @@ TEST_F(AppDialogs, WithoutTheBrowserEngineTheDownloadSaysWhy)
     struct PutBack {
         ~PutBack() { BrowserEngine::setStateForTesting(BrowserEngine::State::NotChecked); }
     } putBack;
-    WebUpdates download(prompter);
+    WebUpdates download(prompter, browserModule);
     EXPECT_FALSE(download.prepare(1, 3570, 4770));
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_TRUE(prompter.messages().at(0).text.contains("the built-in browser could not start"));
     EXPECT_TRUE(prompter.messages().at(0).text.contains("The engine said no."));
     EXPECT_EQ(download.WebBrowser1, nullptr);
-    WebUpdates about(prompter);
+    WebUpdates about(prompter, browserModule);
     ASSERT_TRUE(about.prepare(2, 5730, 5910));
     ASSERT_NE(about.TextViewer, nullptr);
     EXPECT_TRUE(about.TextViewer->toPlainText().contains(appData().FormattedVersion()));
@@ -230,7 +231,7 @@ TEST_F(AppDialogs, WithoutTheBrowserEngineTheDownloadSaysWhy)
 
 TEST_F(AppDialogs, AMissingAboutTemplateIsToldAndNothingShows)
 {
-    WebUpdates window(prompter);
+    WebUpdates window(prompter, browserModule);
     {
         const TestEnv::ScopedEnv emptyInstall("QUORVEX_DATA_DIR", TestEnv::freshDir("empty install"));
         appData().Initialize(prompter);
@@ -245,10 +246,10 @@ TEST_F(AppDialogs, AMissingAboutTemplateIsToldAndNothingShows)
 
 TEST_F(AppDialogs, ModesSetTheirCaptions)
 {
-    WebUpdates updates(prompter);
+    WebUpdates updates(prompter, browserModule);
     EXPECT_TRUE(updates.prepare(0, 3000, 3000));
     EXPECT_EQ(updates.windowTitle(), "Velmora Quorvex Updates");
-    WebUpdates other(prompter);
+    WebUpdates other(prompter, browserModule);
     TestEnv::clearDiagnostics();
     EXPECT_TRUE(other.prepare(7, 3000, 3000));
     EXPECT_EQ(other.windowTitle(), "WebUpdates");

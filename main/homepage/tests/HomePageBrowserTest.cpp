@@ -134,10 +134,8 @@ TEST(HomePageBrowser, WithoutTheEngineModuleThePageStaysInTheSimpleViewer)
     ScriptedHomePageTargets targets;
     Installation inst(eightTips(), { "Last Tip=2" });
     const QString missing = TestEnv::freshDir("nomodule") + "/libquorvexweb.so";
-    WebEngineModule::setLibraryPath(missing);
-    struct PutBack {
-        ~PutBack() { WebEngineModule::setLibraryPath(QString()); }
-    } putBack;
+    WebEngineModule missingModule(missing);
+    targets.browserModule = &missingModule;
 
     HomePage page(targets.forPage());
     page.resize(800, 600);

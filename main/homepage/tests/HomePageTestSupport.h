@@ -9,6 +9,7 @@
 #include "host/AppEnvironment.h"
 #include "host/ScriptedPrompter.h"
 #include "host/SettingsStore.h"
+#include "host/web/WebEngineModule.h"
 #include "testsupport/TestEnvironment.h"
 #include "testsupport/TestHelpers.h"
 
@@ -20,9 +21,14 @@ namespace HomePageTest {
 // The home page's targets as a test scripts them: a test sets any entry of this struct, before or
 // after the page is made. The page is made with forPage(), whose every entry calls the scripted
 // one; an entry the test left empty does nothing and gives nothing. The page's messages go to
-// `prompter`: the targets' own ScriptedPrompter unless the test hands its own.
+// `prompter`: the targets' own ScriptedPrompter unless the test hands its own; its browser is made
+// by `browserModule`: the targets' own, from the program's folder, unless the test hands its own.
 struct ScriptedHomePageTargets : HomePageTargets {
-    ScriptedHomePageTargets() { prompter = &heard; }
+    ScriptedHomePageTargets()
+    {
+        prompter = &heard;
+        browserModule = &programsBrowser;
+    }
     ScriptedHomePageTargets(const ScriptedHomePageTargets&) = delete;
     ScriptedHomePageTargets& operator=(const ScriptedHomePageTargets&) = delete;
 
@@ -31,6 +37,7 @@ struct ScriptedHomePageTargets : HomePageTargets {
         using T = HomePageTargets;
         return HomePageTargets {
             .prompter = prompter,
+            .browserModule = browserModule,
             .newQuestionnaire = call(&T::newQuestionnaire),
             .chooseFile = call(&T::chooseFile),
             .openByType = call(&T::openByType),
@@ -50,6 +57,7 @@ struct ScriptedHomePageTargets : HomePageTargets {
     }
 
     ScriptedPrompter heard;
+    WebEngineModule programsBrowser;
 
 private:
     template <typename R, typename... A> std::function<R(A...)> call(std::function<R(A...)> HomePageTargets::*entry)

@@ -89,8 +89,9 @@ protected:
 
 TEST_F(HTMLWizardInBrowser, AnInterviewRunsThroughItsPagesAndReturnsEveryAnswer)
 {
-    HTMLWizard w;
-    ASSERT_NE(w.browser(), nullptr) << WebBrowser::moduleProblem().toStdString();
+    WebEngineModule browserModule;
+    HTMLWizard w(browserModule);
+    ASSERT_NE(w.browser(), nullptr) << browserModule.problem().toStdString();
     ASSERT_TRUE(w.open(first(), QStringLiteral("Interviewer"), false, nullptr, 6300, 8970));
     ASSERT_TRUE(waitFor(w, QStringLiteral("page1.htm")));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Interviewer"));
@@ -174,8 +175,9 @@ TEST_F(HTMLWizardInBrowser, AnInterviewRunsThroughItsPagesAndReturnsEveryAnswer)
 
 TEST_F(HTMLWizardInBrowser, CancelAndTheCloseBoxDiscardTheInterview)
 {
-    HTMLWizard w;
-    ASSERT_NE(w.browser(), nullptr) << WebBrowser::moduleProblem().toStdString();
+    WebEngineModule browserModule;
+    HTMLWizard w(browserModule);
+    ASSERT_NE(w.browser(), nullptr) << browserModule.problem().toStdString();
     FieldDictionary mine;
     mine.Add(QStringLiteral("Q1"), QStringLiteral("Prefilled"));
     ASSERT_TRUE(w.open(first(), QStringLiteral("Interviewer"), false, &mine, 6300, 8970));
@@ -203,8 +205,9 @@ TEST_F(HTMLWizardInBrowser, CancelAndTheCloseBoxDiscardTheInterview)
 // with a word why, Next shows what was chosen and Finish gives the answers the set-up stores.
 TEST_F(HTMLWizardInBrowser, TheEnvironmentSetupPageChecksTheAddressesAndFinishes)
 {
-    HTMLWizard w;
-    ASSERT_NE(w.browser(), nullptr) << WebBrowser::moduleProblem().toStdString();
+    WebEngineModule browserModule;
+    HTMLWizard w(browserModule);
+    ASSERT_NE(w.browser(), nullptr) << browserModule.problem().toStdString();
     FieldDictionary answers;
     answers.Add(QStringLiteral("QEasyExample"), QStringLiteral("1"));
     const QString page = QStringLiteral(QUORVEX_TEST_DATA_DIR "/../../../../data/Reserved/environmentsetup.htm");
@@ -281,8 +284,9 @@ TEST_F(HTMLWizardInBrowser, TheThankYouAddressStaysInsideTheSurveyFolder)
     // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
-        HTMLWizard w;
-        ASSERT_NE(w.browser(), nullptr) << WebBrowser::moduleProblem().toStdString();
+        WebEngineModule browserModule;
+        HTMLWizard w(browserModule);
+        ASSERT_NE(w.browser(), nullptr) << browserModule.problem().toStdString();
         FieldDictionary given;
         given.Add(QStringLiteral("VlmThankYouPage"), QString::fromUtf8(c.field));
         // Each row is told afresh: the error channel stops repeating a report after three in a row.
@@ -391,8 +395,9 @@ TEST_F(GeneratedSurveyInTheWindow, AnInterviewKeepsThePageSkipsGoesBackAndFinish
     const QString page1 = root + QLatin1String(".htm"), page2 = root + QLatin1String("002.htm"),
                   page3 = root + QLatin1String("003.htm");
     AlertCloser alerts;
-    HTMLWizard w;
-    ASSERT_NE(w.browser(), nullptr) << WebBrowser::moduleProblem().toStdString();
+    WebEngineModule browserModule;
+    HTMLWizard w(browserModule);
+    ASSERT_NE(w.browser(), nullptr) << browserModule.problem().toStdString();
     ASSERT_TRUE(w.open(firstPage, QStringLiteral("Interviewer"), false, nullptr, 6300, 8970));
     ASSERT_TRUE(waitFor(w, page1));
     const QString form = QStringLiteral("document.forms.VlmSurvey.");
@@ -525,8 +530,9 @@ TEST_F(ChangedAnswersInTheWindow, AClearedAnswerIsEmptyAndAPipedAnswerShowsAsTyp
     const QString root = u'/' + QFileInfo(firstPage).completeBaseName();
     const QString page1 = root + QLatin1String(".htm"), page2 = root + QLatin1String("002.htm"),
                   page3 = root + QLatin1String("003.htm"), page4 = root + QLatin1String("004.htm");
-    HTMLWizard w;
-    ASSERT_NE(w.browser(), nullptr) << WebBrowser::moduleProblem().toStdString();
+    WebEngineModule browserModule;
+    HTMLWizard w(browserModule);
+    ASSERT_NE(w.browser(), nullptr) << browserModule.problem().toStdString();
     ASSERT_TRUE(w.open(firstPage, QStringLiteral("Interviewer"), false, nullptr, 6300, 8970));
     ASSERT_TRUE(waitFor(w, page1));
 

@@ -21,7 +21,10 @@ using namespace DesignerTest;
 
 namespace {
 
-class DesignerWebViewInBrowser : public DesignerFixture { };
+class DesignerWebViewInBrowser : public DesignerFixture {
+protected:
+    WebEngineModule browserModule;
+};
 
 // Runs the script in the page's own world and gives its result, waiting for it.
 QVariant evaluate(QWebEngineView& view, const QString& script)
@@ -40,15 +43,15 @@ QVariant evaluate(QWebEngineView& view, const QString& script)
 
 TEST_F(DesignerWebViewInBrowser, ShowsTheQuestionsWithoutAnError)
 {
-    services().makeBrowser = [](QWidget* parent) -> std::unique_ptr<DesignerBrowser> {
-        return std::make_unique<DesignerWebBrowser>(parent);
+    services().makeBrowser = [this](QWidget* parent) -> std::unique_ptr<DesignerBrowser> {
+        return std::make_unique<DesignerWebBrowser>(browserModule, parent);
     };
     QuestionnaireDesigner* w = newDesigner();
     ASSERT_TRUE(w->Af_OpenFile(richQuestionnaire()));
     w->resize(900, 700);
     w->show();
     auto* browser = w->findChild<WebBrowser*>(QStringLiteral("WebPreview"));
-    ASSERT_NE(browser, nullptr) << WebBrowser::moduleProblem().toStdString();
+    ASSERT_NE(browser, nullptr) << browserModule.problem().toStdString();
     auto* view = qobject_cast<QWebEngineView*>(browser->engineWidget());
     ASSERT_NE(view, nullptr);
     // Every error of the page's scripts and every console error is kept in the page.
@@ -87,8 +90,8 @@ TEST_F(DesignerWebViewInBrowser, ShowsTheQuestionsWithoutAnError)
 // a question typed without the empty paragraph stand one line apart.
 TEST_F(DesignerWebViewInBrowser, AnEmptyLineTypedInAQuestionShowsOnThePage)
 {
-    services().makeBrowser = [](QWidget* parent) -> std::unique_ptr<DesignerBrowser> {
-        return std::make_unique<DesignerWebBrowser>(parent);
+    services().makeBrowser = [this](QWidget* parent) -> std::unique_ptr<DesignerBrowser> {
+        return std::make_unique<DesignerWebBrowser>(browserModule, parent);
     };
     QuestionnaireDesigner* w = newDesigner();
     ASSERT_TRUE(w->Af_OpenFile(QString()));
@@ -98,7 +101,7 @@ TEST_F(DesignerWebViewInBrowser, AnEmptyLineTypedInAQuestionShowsOnThePage)
     w->resize(900, 700);
     w->show();
     auto* browser = w->findChild<WebBrowser*>(QStringLiteral("WebPreview"));
-    ASSERT_NE(browser, nullptr) << WebBrowser::moduleProblem().toStdString();
+    ASSERT_NE(browser, nullptr) << browserModule.problem().toStdString();
     auto* view = qobject_cast<QWebEngineView*>(browser->engineWidget());
     ASSERT_NE(view, nullptr);
     QSignalSpy loaded(view, &QWebEngineView::loadFinished);

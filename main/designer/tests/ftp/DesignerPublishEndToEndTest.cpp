@@ -94,8 +94,8 @@ protected:
         s.publishWithWord = own.publishWithWord;
         s.formatWithWebEditor = own.formatWithWebEditor;
         s.askSaveName = own.askSaveName;
-        s.makeBrowser = [](QWidget* parent) -> std::unique_ptr<DesignerBrowser> {
-            return std::make_unique<DesignerWebBrowser>(parent);
+        s.makeBrowser = [this](QWidget* parent) -> std::unique_ptr<DesignerBrowser> {
+            return std::make_unique<DesignerWebBrowser>(browserModule, parent);
         };
         s.webProperties = [](QuestionnaireDesigner& window, int tab) {
             WebPropertiesDialog dialog(window.prompts(), window.questionnaire()->webEnvironments(), frmMain::current());
@@ -156,6 +156,7 @@ protected:
     FtpServer::Info server;
     QString folder;
     QStringList modals;
+    WebEngineModule browserModule;
 
 private:
     QTimer mModals;
@@ -196,7 +197,7 @@ TEST_F(DesignerPublishEndToEnd, ATypedQuestionnaireIsSavedAndPublished)
 
     // The Web view in the browser: both questions, no error.
     auto* browser = w->findChild<WebBrowser*>(QStringLiteral("WebPreview"));
-    ASSERT_NE(browser, nullptr) << WebBrowser::moduleProblem().toStdString();
+    ASSERT_NE(browser, nullptr) << browserModule.problem().toStdString();
     auto* view = qobject_cast<QWebEngineView*>(browser->engineWidget());
     ASSERT_NE(view, nullptr);
     QWebEngineScript recorder;

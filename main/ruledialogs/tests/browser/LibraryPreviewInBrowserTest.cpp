@@ -9,6 +9,7 @@
 #include "host/web/tests/EngineTestProcess.h"
 #include "platform/tests/DialogTestSupport.h"
 #include "richtext/RichText.h"
+#include "ruledialogs/LibraryBrowserPreview.h"
 #include "ruledialogs/LibraryDialog.h"
 
 #include <QApplication>
@@ -43,10 +44,12 @@ QVariant evaluate(QWebEngineView& view, const QString& script)
 TEST_F(LibraryPreviewInBrowserTest, AQuestionOfTheShippedLibraryShowsAsAPage)
 {
     RichText target;
-    LibraryDialog dialog(prompts(), OpeningTest::idleOpening());
+    WebEngineModule browserModule;
+    LibraryDialog dialog(prompts(), OpeningTest::idleOpening(), nullptr,
+        [&](QWidget* parent) { return makeLibraryBrowserPreview(browserModule, parent); });
     ASSERT_TRUE(dialog.OpenLibrary(target));
     auto* browser = dialog.findChild<WebBrowser*>(QStringLiteral("HtmlPreview"));
-    ASSERT_NE(browser, nullptr) << WebBrowser::moduleProblem().toStdString();
+    ASSERT_NE(browser, nullptr) << browserModule.problem().toStdString();
     auto* view = qobject_cast<QWebEngineView*>(browser->engineWidget());
     ASSERT_NE(view, nullptr);
     QSignalSpy loaded(view, &QWebEngineView::loadFinished);
@@ -86,12 +89,10 @@ TEST_F(LibraryPreviewInBrowserTest, AQuestionOfTheShippedLibraryShowsAsAPage)
 TEST_F(LibraryPreviewInBrowserTest, WithoutTheEngineModuleThePreviewSaysWhy)
 {
     const QString missing = QDir(appData().TempDir).filePath(QStringLiteral("libquorvexweb.so"));
-    WebEngineModule::setLibraryPath(missing);
-    struct PutBack {
-        ~PutBack() { WebEngineModule::setLibraryPath(QString()); }
-    } putBack;
+    WebEngineModule missingModule(missing);
     RichText target;
-    LibraryDialog dialog(prompts(), OpeningTest::idleOpening());
+    LibraryDialog dialog(prompts(), OpeningTest::idleOpening(), nullptr,
+        [&](QWidget* parent) { return makeLibraryBrowserPreview(missingModule, parent); });
     ASSERT_TRUE(dialog.OpenLibrary(target));
     dialog.resize(900, 560);
     EXPECT_EQ(dialog.findChild<WebBrowser*>(), nullptr);
