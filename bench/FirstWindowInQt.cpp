@@ -1,17 +1,19 @@
 // The start-up benchmark's second peer: the widgets the suite's first window shows, in plain Qt
-// and nothing else. A menu bar of five menus, one toolbar of twenty of the style's standard
-// pictures in groups and a list box, a status bar with its text and an MDI area, shown, then the
-// event loop. Against the bare window it tells what showing that much costs Qt itself; against
-// quorvexer, what the program does beyond it.
+// and nothing else. A menu bar of five menus, one toolbar of twenty pictures in groups and a
+// list box, a status bar with its text and an MDI area, shown, then the event loop. Against the
+// bare window it tells what showing that much costs Qt itself; against quorvexer, what the
+// program does beyond it.
 #include <QAction>
 #include <QApplication>
+#include <QColor>
 #include <QComboBox>
+#include <QIcon>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QStatusBar>
-#include <QStyle>
 #include <QToolBar>
 
 int main(int argc, char** argv)
@@ -25,16 +27,12 @@ int main(int argc, char** argv)
             menu->addAction(QStringLiteral("Command %1").arg(i));
     }
     QToolBar* bar = window.addToolBar(QStringLiteral("Standard"));
-    const QStyle::StandardPixmap pics[]
-        = { QStyle::SP_FileIcon, QStyle::SP_DialogOpenButton, QStyle::SP_DialogSaveButton, QStyle::SP_BrowserReload,
-              QStyle::SP_DialogApplyButton, QStyle::SP_FileDialogDetailedView, QStyle::SP_DialogYesButton,
-              QStyle::SP_DialogCancelButton, QStyle::SP_TrashIcon, QStyle::SP_ArrowBack, QStyle::SP_ArrowForward,
-              QStyle::SP_FileDialogListView, QStyle::SP_MessageBoxInformation, QStyle::SP_DriveHDIcon,
-              QStyle::SP_DirHomeIcon, QStyle::SP_FileDialogContentsView, QStyle::SP_DialogHelpButton,
-              QStyle::SP_ComputerIcon, QStyle::SP_DesktopIcon, QStyle::SP_DialogCloseButton };
-    int n = 0;
-    for (auto p : pics) {
-        bar->addAction(window.style()->standardIcon(p), QStringLiteral("Tool %1").arg(++n));
+    // Pictures that cost next to nothing (a square of one colour each), so that the figure is
+    // what the widgets cost, not what reading or drawing pictures does.
+    for (int n = 1; n <= 20; ++n) {
+        QPixmap square(16, 16);
+        square.fill(QColor::fromHsv(n * 17, 160, 200));
+        bar->addAction(QIcon(square), QStringLiteral("Tool %1").arg(n));
         if (n % 4 == 0)
             bar->addSeparator();
     }

@@ -46,12 +46,19 @@
 #   - the start-up steps before and after show(): about 4 ms in all (branding, the
 #     application's data, the recent files, the home page, the spelling checker), and show()
 #     itself 3 ms.
-# On xcb, besides: the program's icon is drawn at seven sizes up to 256 pixels for the window
-# manager (about 7 ms), and the first paint reads the icon theme before it draws the style's
-# pictures on the visible toolbar (about 8 ms for the first, then a fraction of a millisecond
-# each). Page faults are dear on a virtual machine (about 11 microseconds each on the one these
-# figures come from), so every library and every page of memory touched before the first paint
-# shows in the ratio.
+# On xcb, besides: the first paint reads the icon theme before it draws the style's pictures on
+# the visible toolbar (about 8 ms for the first, then a fraction of a millisecond each; the theme's
+# index is read through QSettings). The program's icon goes to the window manager at the four
+# sizes a frame shows (16 to 48 pixels) and at all seven, up to 256, only after the first paint
+# (frmMain::MDIForm_Load): drawing and sending the large ones took about 7 ms before it. Page
+# faults are dear on a virtual machine (about 11 microseconds each on the one these figures come
+# from), so every library and every page of memory touched before the first paint shows in the
+# ratio.
+#
+# The second peer says how far the goal of 1.1 times the bare window can be met while the first
+# window shows what it does: the same widgets in plain Qt, with pictures that cost nothing, take
+# about 1.12 to 1.14 times the bare window offscreen and 1.04 times on xcb (40 and 25 runs, the
+# machine otherwise idle), and quorvexer about 1.17 times that plain window on both platforms.
 set -euo pipefail
 
 build=$(cd "${1:-build-bench}" && pwd)
