@@ -413,6 +413,16 @@ QList<ThesaurusMeaning> SpellChecker::meanings(const QString& word) const
             if (!synonym.isEmpty() && !meaning.synonyms.contains(synonym))
                 meaning.synonyms << synonym;
         }
+        // A meaning is named by its first word, which may be an opposite ("(verb) idle
+        // (antonym)" under "work"): it is then named by its first synonym, and left out when it
+        // has none.
+        if (meaning.definition.endsWith(QLatin1String(" (antonym)"))) {
+            if (meaning.synonyms.isEmpty())
+                continue;
+            const qsizetype partOfSpeech
+                = meaning.definition.startsWith(u'(') ? meaning.definition.indexOf(u')') + 1 : 0;
+            meaning.definition = (meaning.definition.left(partOfSpeech) + u' ' + meaning.synonyms.first()).trimmed();
+        }
         out << meaning;
     }
     if (entries)

@@ -183,6 +183,28 @@ QString tinyThesaurus()
     return naming;
 }
 
+TEST(SpellCheckerThesaurus, AnOppositeIsNeitherAMeaningNorASynonym)
+{
+    // mythes names each meaning by its first word, which may be an opposite.
+    const QString dir = TestEnv::freshDir(QStringLiteral("opposites"));
+    const QByteArray head = "UTF-8\n";
+    const QByteArray work = "work|4\n(noun)|activity (generic term)\n(verb)|idle (antonym)\n"
+                            "(verb)|malfunction (antonym)|function|operate\n(verb)|do work\n";
+    TestEnv::writeBytes(dir + QStringLiteral("/tiny.dat"), head + work);
+    TestEnv::writeBytes(dir + QStringLiteral("/tiny.idx"), head + "1\nwork|" + QByteArray::number(head.size()) + "\n");
+    const QString naming = dir + QStringLiteral("/rogets.the");
+    TestEnv::writeBytes(naming, (dir + QStringLiteral("/tiny")).toUtf8() + "\r\n");
+
+    SpellChecker checker;
+    ASSERT_TRUE(checker.setThesaurusFile(naming));
+    QStringList shown;
+    for (const ThesaurusMeaning& m : checker.meanings(QStringLiteral("work")))
+        shown << m.definition + QStringLiteral(": ") + m.synonyms.join(u',');
+    EXPECT_EQ(shown,
+        QStringList({ QStringLiteral("(noun) activity: activity"), QStringLiteral("(verb) function: function,operate"),
+            QStringLiteral("(verb) do work: do work") }));
+}
+
 TEST(SpellCheckerLibraries, TheEnginesAreLoadedAtTheFirstWordAndAMissingOneCountsAsNoDictionary)
 {
     // hunspell's library and the thesaurus module are loaded only when a word is first checked or
@@ -246,6 +268,8 @@ TEST(SpellCheckerSystem, TheUsEnglishDictionaryAndThesaurusServe)
     EXPECT_TRUE(glad) << "notes such as \"(related term)\" are left out";
     for (const ThesaurusMeaning& m : meanings)
         EXPECT_FALSE(m.synonyms.contains(QStringLiteral("unhappy"))) << "an opposite is no synonym";
+    for (const ThesaurusMeaning& m : checker.meanings(QStringLiteral("work")))
+        EXPECT_FALSE(m.definition.contains(QStringLiteral("idle"))) << "an opposite is no meaning";
     EXPECT_TRUE(checker.meanings(QStringLiteral("xqzvw")).isEmpty());
 }
 
