@@ -364,6 +364,71 @@ const StandardFiles kStandardFiles[] = {
     { QStyle::SP_ToolBarVerticalExtensionButton, "toolbar-ext-v", { 5, 10, 20 }, 5, 8 },
 };
 
+// The names Qt's own styles ask an icon theme for, in turn, before they fall back on the files of
+// kStandardFiles (the theme's loader tries each name's shorter forms itself: "go-up", then "go").
+// The pictures of kStandardFiles not named here are never taken from a theme.
+struct ThemeNames {
+    QStyle::StandardPixmap which;
+    std::initializer_list<const char*> names;
+};
+
+const ThemeNames kThemeNames[] = {
+    { QStyle::SP_DesktopIcon, { "user-desktop", "desktop" } },
+    { QStyle::SP_TrashIcon, { "user-trash" } },
+    { QStyle::SP_ComputerIcon, { "system", "computer" } },
+    { QStyle::SP_DriveFDIcon, { "floppy_unmount", "3floppy_unmount", "media-floppy" } },
+    { QStyle::SP_DriveHDIcon, { "drive-harddisk", "hdd_unmount" } },
+    { QStyle::SP_DriveCDIcon, { "media-optical" } },
+    { QStyle::SP_DriveDVDIcon, { "media-optical" } },
+    { QStyle::SP_FileIcon, { "text-x-generic" } },
+    { QStyle::SP_FileLinkIcon, { "emblem-symbolic-link" } },
+    { QStyle::SP_FileDialogToParent, { "go-up" } },
+    { QStyle::SP_FileDialogNewFolder, { "folder-new" } },
+    { QStyle::SP_FileDialogDetailedView, { "view-list-details" } },
+    { QStyle::SP_FileDialogListView, { "view-list-icons" } },
+    { QStyle::SP_FileDialogBack, { "go-previous" } },
+    { QStyle::SP_DialogOkButton, { "dialog-ok" } },
+    { QStyle::SP_DialogCancelButton, { "process-stop", "dialog-cancel" } },
+    { QStyle::SP_DialogHelpButton, { "help-contents" } },
+    { QStyle::SP_DialogOpenButton, { "folder-open" } },
+    { QStyle::SP_DialogSaveButton, { "document-save" } },
+    { QStyle::SP_DialogCloseButton, { "window-close" } },
+    { QStyle::SP_DialogApplyButton, { "dialog-ok-apply" } },
+    { QStyle::SP_DialogResetButton, { "edit-clear" } },
+    { QStyle::SP_DialogDiscardButton, { "edit-delete" } },
+    { QStyle::SP_DialogYesButton, { "dialog-ok" } },
+    { QStyle::SP_DialogNoButton, { "process-stop", "dialog-cancel" } },
+    { QStyle::SP_ArrowUp, { "go-up" } },
+    { QStyle::SP_ArrowDown, { "go-down" } },
+    { QStyle::SP_ArrowLeft, { "go-previous" } },
+    { QStyle::SP_ArrowRight, { "go-next" } },
+    { QStyle::SP_ArrowBack, { "go-previous" } },
+    { QStyle::SP_ArrowForward, { "go-next" } },
+    { QStyle::SP_CommandLink, { "forward", "go-next" } },
+    { QStyle::SP_BrowserReload, { "view-refresh" } },
+    { QStyle::SP_BrowserStop, { "process-stop" } },
+    { QStyle::SP_MediaPlay, { "media-playback-start" } },
+    { QStyle::SP_MediaStop, { "media-playback-stop" } },
+    { QStyle::SP_MediaPause, { "media-playback-pause" } },
+    { QStyle::SP_MediaSkipForward, { "media-skip-forward" } },
+    { QStyle::SP_MediaSkipBackward, { "media-skip-backward" } },
+    { QStyle::SP_MediaSeekForward, { "media-seek-forward" } },
+    { QStyle::SP_MediaSeekBackward, { "media-seek-backward" } },
+};
+
+// Whether the icon theme set holds the picture under one of the names the style asks for.
+bool themeHolds(QStyle::StandardPixmap which)
+{
+    for (const ThemeNames& t : kThemeNames) {
+        if (t.which != which)
+            continue;
+        for (const char* name : t.names)
+            if (!QIcon::fromTheme(QLatin1String(name)).isNull())
+                return true;
+    }
+    return false;
+}
+
 // A picture kept in files of several sizes, each read when first needed. It answers as Qt's icon
 // of all the files does, call for call: the size shown is served by the smallest file at least
 // as large (by area), else by the largest, scaled down smoothly and given the other modes' looks
@@ -627,8 +692,8 @@ QIcon StandardPicture(QStyle::StandardPixmap which, const QStyle* style)
 {
     if (!style)
         return QIcon();
-    // Qt's own styles take these pictures from their files unless an icon theme is set or the
-    // text runs right to left (the arrows turn round).
+    // Qt's own styles take these pictures from their files unless an icon theme holds them or
+    // the text runs right to left (the arrows turn round).
     // Under a style that passes its pictures on from another (ToolBarPicturesStyle_Create), that
     // other style's.
     const QStyle* own = style;
@@ -637,12 +702,17 @@ QIcon StandardPicture(QStyle::StandardPixmap which, const QStyle* style)
             break;
         own = proxy->baseStyle();
     }
-    const bool ownFiles = qstrcmp(own->metaObject()->className(), "QFusionStyle") == 0 && QIcon::themeName().isEmpty()
-        && !QGuiApplication::isRightToLeft();
+    const bool ownFiles
+        = qstrcmp(own->metaObject()->className(), "QFusionStyle") == 0 && !QGuiApplication::isRightToLeft();
     if (ownFiles) {
         for (const StandardFiles& f : kStandardFiles) {
             if (f.which != which)
                 continue;
+            // Under an icon theme, the style's files unless the theme holds the picture: the
+            // style's own icon would read every file of the picture at once, though the theme has
+            // none of its pictures.
+            if (!QIcon::themeName().isEmpty() && themeHolds(which))
+                return style->standardIcon(which);
             QList<SizedFilesIconEngine::File> files;
             for (const int side : f.sizes) {
                 const QString path = QStringLiteral(":/qt-project.org/styles/commonstyle/images/%1-%2.png")

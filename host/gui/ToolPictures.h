@@ -28,8 +28,8 @@ QPixmap ApplicationIcon_Pixmap(int size);
 // only when the picture is first shown at a size that file serves (the style's own icon reads and
 // decodes every size, up to 128 pixels, at once), and read as the PNG it is (Qt's own reading
 // first loads every image-format plugin to ask each whether the file is its kind). Where the style
-// would not take its picture from its own files (another style, an icon theme, right-to-left
-// text), the style's icon itself.
+// would not take its picture from its own files (another style, an icon theme that holds the
+// picture, right-to-left text), the style's icon itself.
 QIcon StandardPicture(QStyle::StandardPixmap which, const QStyle* style);
 // A style that is the base style (the one Qt would pick for the program when null) in all but
 // two things. The pictures each toolbar, title bar and dock window is given as it is made (a

@@ -2,8 +2,10 @@
 // they must look exactly as the style's own icons at every size, mode and state, or the tools
 // would change their look.
 #include "host/gui/ToolPictures.h"
+#include "testsupport/TestEnvironment.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QMetaEnum>
 #include <QPainter>
@@ -33,14 +35,9 @@ QImage painted(const QIcon& icon, int side, QIcon::Mode mode, QIcon::State state
     return image;
 }
 
-TEST(StandardPicture, LooksAsTheStylesOwnIconAtEverySizeModeAndState)
+// Where StandardPicture's icons differ from the style's own, at every size, mode and state.
+QStringList differencesFromTheStyle(QStyle* style)
 {
-    QStyle* style = QApplication::style();
-    // Under the tests' platform the style takes its pictures from its files, so the pictures
-    // read one size at a time are the ones compared here.
-    ASSERT_STREQ(style->metaObject()->className(), "QFusionStyle");
-    ASSERT_TRUE(QIcon::themeName().isEmpty());
-
     const QMetaEnum pictures = QMetaEnum::fromType<QStyle::StandardPixmap>();
     const int sides[] = { 8, 12, 16, 20, 22, 24, 28, 32, 40, 48, 64, 100, 128, 160 };
     const QIcon::Mode modes[] = { QIcon::Normal, QIcon::Disabled, QIcon::Active, QIcon::Selected };
@@ -77,9 +74,104 @@ TEST(StandardPicture, LooksAsTheStylesOwnIconAtEverySizeModeAndState)
             }
         }
     }
+    return differences;
+}
+
+TEST(StandardPicture, LooksAsTheStylesOwnIconAtEverySizeModeAndState)
+{
+    QStyle* style = QApplication::style();
+    // Under the tests' platform the style takes its pictures from its files, so the pictures
+    // read one size at a time are the ones compared here.
+    ASSERT_STREQ(style->metaObject()->className(), "QFusionStyle");
+    ASSERT_TRUE(QIcon::themeName().isEmpty());
+
+    const QStringList differences = differencesFromTheStyle(style);
     EXPECT_TRUE(differences.isEmpty()) << differences.size() << " differences, the first: "
                                        << differences.mid(0, 30).join(u'\n').toStdString();
     EXPECT_TRUE(StandardPicture(QStyle::SP_FileIcon, nullptr).isNull());
+}
+
+// An icon theme of the test's own, in the test root, set for the program while it lives: one
+// 16-pixel picture of one colour under each name given. The theme, its search paths and the
+// fallback theme are put back as they were when it goes.
+class IconThemeOfTheTest {
+public:
+    IconThemeOfTheTest(const QString& themeName, const QStringList& pictures, QColor colour)
+        : mTheme(QIcon::themeName())
+        , mSearchPaths(QIcon::themeSearchPaths())
+        , mFallbackTheme(QIcon::fallbackThemeName())
+    {
+        const QString folder = TestEnv::freshDir(QStringLiteral("icons-") + themeName);
+        const QString theme = folder + u'/' + themeName;
+        QDir().mkpath(theme + QStringLiteral("/16x16/actions"));
+        TestEnv::writeBytes(theme + QStringLiteral("/index.theme"),
+            "[Icon Theme]\nName=" + themeName.toUtf8()
+                + "\nDirectories=16x16/actions\n\n[16x16/actions]\nSize=16\nType=Fixed\n");
+        QImage picture(16, 16, QImage::Format_ARGB32);
+        picture.fill(colour);
+        for (const QString& name : pictures)
+            picture.save(
+                TestEnv::insideRoot(theme + QStringLiteral("/16x16/actions/") + name + QStringLiteral(".png")));
+        QIcon::setThemeSearchPaths({ folder });
+        QIcon::setFallbackThemeName(themeName);
+        QIcon::setThemeName(themeName);
+    }
+    ~IconThemeOfTheTest()
+    {
+        QIcon::setThemeName(mTheme);
+        QIcon::setFallbackThemeName(mFallbackTheme);
+        QIcon::setThemeSearchPaths(mSearchPaths);
+    }
+    IconThemeOfTheTest(const IconThemeOfTheTest&) = delete;
+    IconThemeOfTheTest& operator=(const IconThemeOfTheTest&) = delete;
+
+private:
+    QString mTheme;
+    QStringList mSearchPaths;
+    QString mFallbackTheme;
+};
+
+// A display without a desktop names an icon theme that has none of the style's pictures: they are
+// the style's own, read as they are shown, as without a theme.
+TEST(StandardPicture, UnderAnIconThemeWithoutThePictureLooksAsTheStylesOwnIcon)
+{
+    const IconThemeOfTheTest theme(QStringLiteral("no-pictures"), { QStringLiteral("unrelated-picture") }, Qt::red);
+    const QStringList differences = differencesFromTheStyle(QApplication::style());
+    EXPECT_TRUE(differences.isEmpty()) << differences.size() << " differences, the first: "
+                                       << differences.mid(0, 30).join(u'\n').toStdString();
+}
+
+// Where the theme holds the picture, under the first name the style asks for, a later one, or a
+// shorter form of one, the picture is the theme's, as the style's own icon is.
+TEST(StandardPicture, UnderAnIconThemeThatHoldsThePictureIsTheThemes)
+{
+    struct Case {
+        QStyle::StandardPixmap which;
+        const char* file;
+    };
+    const Case cases[] = {
+        { QStyle::SP_DialogSaveButton, "document-save" },
+        { QStyle::SP_ArrowUp, "go-up" },
+        { QStyle::SP_FileDialogToParent, "go" }, // "go-up", shortened
+        { QStyle::SP_ComputerIcon, "computer" }, // the second name asked
+        { QStyle::SP_DriveHDIcon, "hdd_unmount" }, // one size of the picture only
+        { QStyle::SP_DialogApplyButton, "dialog-ok" }, // "dialog-ok-apply", shortened
+        { QStyle::SP_DialogCancelButton, "dialog-cancel" },
+        { QStyle::SP_TrashIcon, "user-trash" },
+        { QStyle::SP_BrowserReload, "view-refresh" },
+    };
+    QStyle* style = QApplication::style();
+    const QColor colour(0x20, 0xa0, 0x40);
+    int n = 0;
+    for (const Case& c : cases) {
+        // A theme of its own for each case: the theme's loader keeps what it found per theme.
+        const IconThemeOfTheTest theme(QStringLiteral("holds-%1").arg(++n), { QLatin1String(c.file) }, colour);
+        const QImage theirs = imageOf(style->standardIcon(c.which).pixmap(16));
+        const QImage ours = imageOf(StandardPicture(c.which, style).pixmap(16));
+        // The case is one the style takes from the theme.
+        ASSERT_EQ(theirs.pixelColor(8, 8), colour) << c.file;
+        EXPECT_EQ(ours, theirs) << c.file;
+    }
 }
 
 // A style that counts the pictures asked of it.
