@@ -2,12 +2,15 @@
 # Start-up to the first paint: the suite's main program (quorvexer, the home page shown at start
 # as by default) against a bare Qt program with a main window and a menu bar
 # (quorvex_bare_window), both from the same build, on each platform asked for: the offscreen
-# platform, and xcb on an X server of the script's own (Xvfb on a free display, ended with the
-# script). Each run is timed from just before the process starts to the moment its main window
+# platform, and xcb on an X server of the script's own (Xvfb on a free display, kept from one run
+# to the next as a desktop's server is, and ended with the script). Each run is timed from just before the process starts to the moment its main window
 # has been painted and its event loop first waits; the clock stop is a small library preloaded
 # into both programs (StartupMark.cpp, read only here through QUORVEX_STARTUP_MARK), which ends
-# the process there. One warm-up run each, then RUNS runs of each in turn; the medians, their
-# ratio and the shared libraries each program had loaded by then are printed, per platform.
+# the process there. One warm-up run each, then RUNS runs of each in turn; the medians, the
+# shared libraries each program had loaded by then and the ratios are printed, per platform. A
+# ratio is the median of the turns' ratios, as the two runs of one turn meet the machine in one
+# state (on a virtual machine a program's runs may fall into groups some 20 ms apart, and a
+# median of medians can land in either), and the ratio of the medians beside it.
 #
 #   bash bench/startup.sh [build folder, default build-bench] [runs, default 15] [platforms]
 #
@@ -46,9 +49,11 @@
 #   - the start-up steps before and after show(): about 4 ms in all (branding, the
 #     application's data, the recent files, the home page, the spelling checker), and show()
 #     itself 3 ms.
-# On xcb, besides: the first paint reads the icon theme before it draws the style's pictures on
-# the visible toolbar (about 8 ms for the first, then a fraction of a millisecond each; the theme's
-# index is read through QSettings). The program's icon goes to the window manager at the four
+# On xcb, besides: the first paint asks the icon theme for the style's pictures on the visible
+# toolbar, which reads the theme's index through QSettings (about 6 ms for hicolor, the theme of a
+# display without a desktop, with some 650 folders); where the theme holds none of them, they are
+# the style's own files, each read as it is shown (StandardPicture, as offscreen: the style's own
+# icons read every file of every size at once, about 8 ms more). The program's icon goes to the window manager at the four
 # sizes a frame shows (16 to 48 pixels) and at all seven, up to 256, only after the first paint
 # (frmMain::MDIForm_Load): drawing and sending the large ones took about 7 ms before it. Page
 # faults are dear on a virtual machine (about 11 microseconds each on the one these figures come
@@ -92,7 +97,11 @@ for platform in $platforms; do
         # Xvfb picks a free display and writes its number to the descriptor given.
         rm -f "$work/display"
         mkfifo "$work/display"
-        Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+        # -noreset: a desktop's X server outlives the programs started on it. Without it, Xvfb
+        # starts afresh each time its last client leaves, here after every run (it compiles its
+        # keymap again and rereads its fonts, about 100 ms of its time), and the next run may
+        # wait for it.
+        Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
         xvfb_pid=$!
         number=
         read -r -t 10 number <"$work/display" || true
@@ -153,10 +162,17 @@ for name in programs:
     t = sorted(times[name])
     print(f"{name:15} {medians[name]:7.1f} ms   (min {t[0] * 1000:.1f}, max {t[-1] * 1000:.1f})"
           f"   {libraries[name]} shared libraries")
-print(f"quorvexer / bare: {medians['quorvexer'] / medians['bare Qt window']:.2f}")
+
+def ratio(over, under):
+    """The median of the turns' ratios (the two runs of a turn meet the same state of the machine,
+    which moves between turns), and the ratio of the medians."""
+    turns = statistics.median(a / b for a, b in zip(times[over], times[under]))
+    return f"{turns:.2f} (of the medians {medians[over] / medians[under]:.2f})"
+
+print(f"quorvexer / bare: {ratio('quorvexer', 'bare Qt window')}")
 if plain:
-    print(f"first window in plain Qt / bare: {medians['first window, Qt'] / medians['bare Qt window']:.2f}"
-          f"   quorvexer / first window in plain Qt: {medians['quorvexer'] / medians['first window, Qt']:.2f}")
+    print(f"first window in plain Qt / bare: {ratio('first window, Qt', 'bare Qt window')}")
+    print(f"quorvexer / first window in plain Qt: {ratio('quorvexer', 'first window, Qt')}")
 PY
     if [[ -n "$xvfb_pid" ]]; then
         kill "$xvfb_pid" 2>/dev/null || true
