@@ -3,83 +3,145 @@
 #include "host/Runtime.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
 
-void GridStore::RowChars::reserve(qsizetype n)
+void GridStore::RowTexts::shiftEnds(size_t cell, int64_t delta)
 {
-    if (mWide)
-        mUtf16.reserve(n);
-    else
-        mLatin1.reserve(n);
+    const size_t cells = mBlock->cells;
+    if (mBlock->wideEnds) {
+        uint32_t* ends = reinterpret_cast<uint32_t*>(mBlock.get() + 1);
+        for (size_t k = cell; k < cells; ++k)
+            ends[k] = uint32_t(int64_t(ends[k]) + delta);
+    } else {
+        uint16_t* ends = reinterpret_cast<uint16_t*>(mBlock.get() + 1);
+        for (size_t k = cell; k < cells; ++k)
+            ends[k] = uint16_t(int64_t(ends[k]) + delta);
+    }
 }
 
-void GridStore::RowChars::truncate(qsizetype n)
+QString GridStore::RowTexts::mid(qsizetype from, qsizetype n) const
 {
-    if (mWide)
-        mUtf16.truncate(n);
-    else
-        mLatin1.truncate(n);
+    if (mBlock->wideChars)
+        return QString(reinterpret_cast<const QChar*>(charBytes()) + from, n);
+    return QString::fromLatin1(charBytes() + from, n);
 }
 
-void GridStore::RowChars::clear()
+void GridStore::RowTexts::relayout(size_t cellCapacity, size_t charCapacity, bool wideEnds, bool wideChars)
 {
-    mLatin1 = QByteArray();
-    mUtf16 = QString();
-    mWide = false;
+    const size_t bytes = sizeof(Block) + cellCapacity * (wideEnds ? sizeof(uint32_t) : sizeof(uint16_t))
+        + charCapacity * (wideChars ? sizeof(char16_t) : sizeof(char));
+    void* memory = std::malloc(bytes);
+    if (!memory)
+        throw std::bad_alloc();
+    const Block head { uint32_t(cells()), uint32_t(cellCapacity), uint32_t(size()), uint32_t(charCapacity), wideEnds,
+        wideChars };
+    RowTexts moved;
+    moved.mBlock.reset(new (memory) Block(head));
+    if (mBlock) {
+        for (size_t k = 0; k < mBlock->cells; ++k)
+            moved.setEnd(k, end(k));
+        const char* from = charBytes();
+        char* to = moved.charBytes();
+        if (wideChars == mBlock->wideChars)
+            std::memcpy(to, from, size_t(mBlock->chars) * (wideChars ? sizeof(char16_t) : sizeof(char)));
+        else
+            std::copy_n(reinterpret_cast<const uchar*>(from), mBlock->chars, reinterpret_cast<char16_t*>(to));
+    }
+    mBlock = std::move(moved.mBlock);
 }
 
-QString GridStore::RowChars::mid(qsizetype from, qsizetype n) const
+void GridStore::RowTexts::reserve(size_t cells, qsizetype chars)
 {
-    if (mWide)
-        return mUtf16.mid(from, n);
-    return QString::fromLatin1(QByteArrayView(mLatin1).sliced(from, n));
+    if (!mBlock) {
+        if (cells > 0 || chars > 0)
+            relayout(cells, size_t(chars), false, false);
+        return;
+    }
+    if (cells > mBlock->cellCapacity || size_t(chars) > mBlock->charCapacity) {
+        relayout(std::max<size_t>(cells, mBlock->cellCapacity), std::max<size_t>(size_t(chars), mBlock->charCapacity),
+            mBlock->wideEnds, mBlock->wideChars);
+    }
 }
 
-bool GridStore::RowChars::appendNarrow(QStringView text)
+void GridStore::RowTexts::grow(qsizetype chars, bool wideChars)
 {
-    const qsizetype at = mLatin1.size();
-    mLatin1.resize(at + text.size());
-    char* out = mLatin1.data() + at;
+    const bool wideEnds = mBlock->wideEnds || size_t(chars) > kNarrowEndsLimit;
+    wideChars = wideChars || mBlock->wideChars;
+    const size_t capacity = mBlock->charCapacity;
+    const size_t charCapacity = size_t(chars) <= capacity ? capacity : std::max(size_t(chars), capacity + capacity / 2);
+    relayout(mBlock->cellCapacity, charCapacity, wideEnds, wideChars);
+}
+
+void GridStore::RowTexts::extend(size_t n)
+{
+    const size_t from = cells();
+    if (n <= from)
+        return;
+    if (!mBlock || n > mBlock->cellCapacity)
+        reserve(std::max(n, from + from / 2), size());
+    mBlock->cells = uint32_t(n);
+    for (size_t k = from; k < n; ++k)
+        setEnd(k, mBlock->chars);
+}
+
+bool GridStore::RowTexts::writeNarrowAtEnd(QStringView text)
+{
+    char* out = charBytes() + mBlock->chars;
     char16_t any = 0;
     for (const QChar c : text) {
         any |= c.unicode();
         *out++ = char(c.unicode());
     }
     // A character above 0xFF has a bit above the low eight set.
-    if ((any & 0xFF00) == 0)
-        return true;
-    mLatin1.truncate(at);
-    return false;
+    return (any & 0xFF00) == 0;
 }
 
-void GridStore::RowChars::widen()
+void GridStore::RowTexts::append(QStringView text)
 {
-    mUtf16 = QString::fromLatin1(mLatin1);
-    mLatin1 = QByteArray();
-    mWide = true;
-}
-
-void GridStore::RowChars::append(QStringView text)
-{
-    if (!mWide && appendNarrow(text))
-        return;
-    if (!mWide)
-        widen();
-    mUtf16.append(text);
-}
-
-void GridStore::RowChars::replace(qsizetype from, qsizetype n, QStringView text)
-{
-    if (!mWide) {
-        if (QtPrivate::isLatin1(text)) {
-            mLatin1.replace(from, n, text.toLatin1());
-            return;
-        }
-        widen();
+    const size_t cell = cells();
+    if (!mBlock || cell == mBlock->cellCapacity)
+        reserve(cell + 1 + cell / 2, size());
+    const qsizetype chars = qsizetype(mBlock->chars) + text.size();
+    makeRoom(chars, false);
+    if (mBlock->wideChars || !writeNarrowAtEnd(text)) {
+        makeRoom(chars, true);
+        std::copy_n(text.utf16(), text.size(), reinterpret_cast<char16_t*>(charBytes()) + mBlock->chars);
     }
-    if (text.isEmpty())
-        mUtf16.remove(from, n);
-    else
-        mUtf16.replace(from, n, text.data(), text.size());
+    mBlock->chars = uint32_t(chars);
+    mBlock->cells = uint32_t(cell + 1);
+    setEnd(cell, uint32_t(chars));
+}
+
+void GridStore::RowTexts::replace(size_t cell, QStringView text)
+{
+    const uint32_t begin = start(cell);
+    const uint32_t end = this->end(cell);
+    const auto delta = int64_t(text.size()) - int64_t(end - begin);
+    const qsizetype tail = qsizetype(mBlock->chars) - end;
+    makeRoom(qsizetype(int64_t(mBlock->chars) + delta), !mBlock->wideChars && !QtPrivate::isLatin1(text));
+    if (mBlock->wideChars) {
+        char16_t* chars = reinterpret_cast<char16_t*>(charBytes());
+        std::memmove(chars + begin + text.size(), chars + end, size_t(tail) * sizeof(char16_t));
+        std::copy_n(text.utf16(), text.size(), chars + begin);
+    } else {
+        char* chars = charBytes();
+        std::memmove(chars + begin + text.size(), chars + end, size_t(tail));
+        char* out = chars + begin;
+        for (const QChar c : text)
+            *out++ = char(c.unicode());
+    }
+    mBlock->chars = uint32_t(int64_t(mBlock->chars) + delta);
+    if (delta != 0)
+        shiftEnds(cell, delta);
+}
+
+void GridStore::RowTexts::truncate(size_t n)
+{
+    if (n >= cells())
+        return;
+    mBlock->chars = n == 0 ? 0 : end(n - 1);
+    mBlock->cells = uint32_t(n);
 }
 
 void GridStore::resize(int rows, int cols)
@@ -100,10 +162,7 @@ void GridStore::resize(int rows, int cols)
 
 void GridStore::truncateColumns(Row& row, int cols)
 {
-    if (row.ends.size() > size_t(cols)) {
-        row.chars.truncate(cols == 0 ? 0 : qsizetype(row.ends[size_t(cols) - 1]));
-        row.ends.resize(size_t(cols));
-    }
+    row.texts.truncate(size_t(cols));
     if (row.formats) {
         row.formats->erase(row.formats->lower_bound(cols), row.formats->end());
         if (row.formats->empty())
@@ -118,68 +177,54 @@ void GridStore::truncateColumns(Row& row, int cols)
 
 QString GridStore::text(int row, int col) const
 {
-    const Row& r = mRows[size_t(row)];
-    if (size_t(col) >= r.ends.size())
+    const RowTexts& t = mRows[size_t(row)].texts;
+    if (size_t(col) >= t.cells())
         return QString();
-    const uint32_t start = col == 0 ? 0 : r.ends[size_t(col) - 1];
-    return r.chars.mid(qsizetype(start), qsizetype(r.ends[size_t(col)] - start));
+    const uint32_t start = t.start(size_t(col));
+    return t.mid(qsizetype(start), qsizetype(t.end(size_t(col)) - start));
 }
 
 qsizetype GridStore::textLength(int row, int col) const
 {
-    const Row& r = mRows[size_t(row)];
-    if (size_t(col) >= r.ends.size())
+    const RowTexts& t = mRows[size_t(row)].texts;
+    if (size_t(col) >= t.cells())
         return 0;
-    const uint32_t start = col == 0 ? 0 : r.ends[size_t(col) - 1];
-    return qsizetype(r.ends[size_t(col)] - start);
+    return qsizetype(t.end(size_t(col)) - t.start(size_t(col)));
 }
 
 void GridStore::setText(int row, int col, const QString& text)
 {
-    Row& r = mRows[size_t(row)];
-    if (size_t(col) >= r.ends.size()) {
+    RowTexts& t = mRows[size_t(row)].texts;
+    // A row filled from left to right only ever appends.
+    const bool appends = size_t(col) >= t.cells() || t.end(size_t(col)) == uint32_t(t.size());
+    if (size_t(col) >= t.cells()) {
         if (text.isEmpty())
             return;
-        if (r.ends.capacity() < mColumns.size())
-            r.ends.reserve(mColumns.size());
         // A row filled afresh gets room for as many characters as the last row filled held, so
         // that filling it cell by cell does not move its texts again and again.
-        if (r.chars.isEmpty() && mRowCharsHint > 0)
-            r.chars.reserve(mRowCharsHint + mRowCharsHint / 8);
-        r.ends.resize(size_t(col) + 1, uint32_t(r.chars.size()));
-    }
-    const uint32_t begin = col == 0 ? 0 : r.ends[size_t(col) - 1];
-    const uint32_t end = r.ends[size_t(col)];
-    const auto delta = int64_t(text.size()) - int64_t(end - begin);
-    if (end == uint32_t(r.chars.size())) {
-        // Filling a row from left to right only ever appends.
-        r.chars.truncate(qsizetype(begin));
-        r.chars.append(text);
-        mRowCharsHint = std::min(r.chars.size(), kRowCharsHintLimit);
+        const qsizetype chars = t.size() == 0 && mRowCharsHint > 0 ? mRowCharsHint + mRowCharsHint / 8 : 0;
+        t.reserve(std::max(mColumns.size(), size_t(col) + 1), chars);
+        t.extend(size_t(col));
+        t.append(text);
     } else {
-        r.chars.replace(qsizetype(begin), qsizetype(end - begin), text);
+        t.replace(size_t(col), text);
     }
-    if (delta != 0) {
-        for (size_t k = size_t(col); k < r.ends.size(); ++k)
-            r.ends[k] = uint32_t(int64_t(r.ends[k]) + delta);
-    }
+    if (appends)
+        mRowCharsHint = std::min(t.size(), kRowCharsHintLimit);
 }
 
 void GridStore::setRowTexts(int row, int firstCol, const QStringList& texts)
 {
     const int last = std::min(cols() - 1, firstCol + int(texts.size()) - 1);
-    Row& r = mRows[size_t(row)];
-    if (firstCol == 0 && r.ends.empty()) {
+    RowTexts& t = mRows[size_t(row)].texts;
+    if (firstCol == 0 && t.cells() == 0) {
         // A fresh row is built in one pass.
         qsizetype total = 0;
         for (int c = 0; c <= last; ++c)
             total += texts.at(c).size();
-        r.chars.reserve(total);
-        r.ends.reserve(size_t(last + 1));
-        for (int c = 0; c <= last; ++c) {
-            r.chars.append(texts.at(c));
-            r.ends.push_back(uint32_t(r.chars.size()));
-        }
+        t.reserve(size_t(last + 1), total);
+        for (int c = 0; c <= last; ++c)
+            t.append(texts.at(c));
         return;
     }
     for (int c = firstCol; c <= last; ++c)
@@ -256,13 +301,12 @@ GridCellFormat& GridStore::editFormat(int row, int col)
 void GridStore::clearTexts(const GridRect& block)
 {
     for (int row = block.row1; row <= block.row2; ++row) {
-        Row& r = mRows[size_t(row)];
-        if (block.col1 == 0 && size_t(block.col2 + 1) >= r.ends.size()) {
-            r.chars.clear();
-            r.ends.clear();
+        RowTexts& t = mRows[size_t(row)].texts;
+        if (block.col1 == 0 && size_t(block.col2 + 1) >= t.cells()) {
+            t.clear();
             continue;
         }
-        for (int col = block.col1; col <= block.col2 && size_t(col) < r.ends.size(); ++col)
+        for (int col = block.col1; col <= block.col2 && size_t(col) < t.cells(); ++col)
             setText(row, col, QString());
     }
 }

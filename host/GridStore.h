@@ -1,21 +1,22 @@
 // What the grid holds, apart from any view: the cell texts, the cell formats, and the properties
 // of rows and columns, addressed by 0-based row and column with the fixed (header) rows and
 // columns counted in. Kept compact so that grids of a few million cells stay small: a row's
-// texts share one string (a byte a character while they are all Latin-1) with the end offset of
-// each cell beside it, formats exist only for cells that have one, and row properties are a few
-// bytes per row.
+// texts share one block of memory with the end offset of each cell (a byte a character while
+// they are all Latin-1, two bytes an end while the row holds fewer than 65 536 characters),
+// formats exist only for cells that have one, and row properties are a few bytes per row.
 #pragma once
 
 #include "host/GridComboList.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 #include <QVariant>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // A block of cells, both corners included.
@@ -160,35 +161,87 @@ public:
     GridRect mergedRange(int row, int col) const;
 
 private:
-    // A row's characters: one byte each while every one of them is Latin-1 (response data mostly
-    // is, and a large grid then needs half the memory), UTF-16 from the first that is not.
-    // Positions and lengths count UTF-16 code units either way.
-    class RowChars {
+    // A row's cell texts one after the other, with the end of each cell before them, in one
+    // block of memory (none for a row without texts). The characters take a byte each while
+    // every one of them is Latin-1 (response data mostly is, and a large grid then needs half the
+    // memory), two from the first that is not; an end takes two bytes while the row holds fewer
+    // than 65 536 characters, four from the first write that takes it past. Neither narrows
+    // again until the row is cleared. Positions and lengths count UTF-16 code units either way.
+    class RowTexts {
     public:
-        qsizetype size() const { return mWide ? mUtf16.size() : mLatin1.size(); }
-        bool isEmpty() const { return size() == 0; }
-        void reserve(qsizetype n);
-        void truncate(qsizetype n);
-        void clear();
+        // The cells with an end stored; cells at and beyond it are empty.
+        size_t cells() const { return mBlock ? mBlock->cells : 0; }
+        // The characters of all cells.
+        qsizetype size() const { return mBlock ? qsizetype(mBlock->chars) : 0; }
+        // Where the cell ends; `cell` is below cells().
+        uint32_t end(size_t cell) const { return mBlock->wideEnds ? ends32()[cell] : ends16()[cell]; }
+        uint32_t start(size_t cell) const { return cell == 0 ? 0 : end(cell - 1); }
         QString mid(qsizetype from, qsizetype n) const;
+        // Room for so many cells and characters, so that filling them moves nothing.
+        void reserve(size_t cells, qsizetype chars);
+        // Cells up to `n`, the new ones empty at the end.
+        void extend(size_t n);
+        // A cell holding the text after the last.
         void append(QStringView text);
-        void replace(qsizetype from, qsizetype n, QStringView text);
+        // The cell's text replaced by `text`; the cells after it move.
+        void replace(size_t cell, QStringView text);
+        // The cells from `n` on dropped with their characters.
+        void truncate(size_t n);
+        void clear() { mBlock.reset(); }
 
     private:
-        // Appends the text's characters as bytes; false, appending nothing, when one is not Latin-1.
-        bool appendNarrow(QStringView text);
-        void widen();
+        // The head of the block; the ends follow it, then the characters.
+        struct Block {
+            uint32_t cells;
+            uint32_t cellCapacity;
+            uint32_t chars;
+            uint32_t charCapacity;
+            bool wideEnds; // four bytes an end
+            bool wideChars; // UTF-16
+        };
+        struct FreeBlock {
+            void operator()(Block* block) const { std::free(block); }
+        };
+        static constexpr uint32_t kNarrowEndsLimit = 0xFFFF;
 
-        QByteArray mLatin1;
-        QString mUtf16;
-        bool mWide = false;
+        const uint16_t* ends16() const { return reinterpret_cast<const uint16_t*>(mBlock.get() + 1); }
+        const uint32_t* ends32() const { return reinterpret_cast<const uint32_t*>(mBlock.get() + 1); }
+        const char* charBytes() const
+        {
+            const size_t endBytes = mBlock->wideEnds ? sizeof(uint32_t) : sizeof(uint16_t);
+            return reinterpret_cast<const char*>(mBlock.get() + 1) + mBlock->cellCapacity * endBytes;
+        }
+        char* charBytes() { return const_cast<char*>(std::as_const(*this).charBytes()); }
+        void setEnd(size_t cell, uint32_t end)
+        {
+            if (mBlock->wideEnds)
+                reinterpret_cast<uint32_t*>(mBlock.get() + 1)[cell] = end;
+            else
+                reinterpret_cast<uint16_t*>(mBlock.get() + 1)[cell] = uint16_t(end);
+        }
+        // Writes the text's characters as bytes after the last; false when one is not Latin-1.
+        bool writeNarrowAtEnd(QStringView text);
+        // Adds `delta` to the ends of the cells from `cell` on.
+        void shiftEnds(size_t cell, int64_t delta);
+        // Room for `chars` characters and ends that reach them, the characters widened when
+        // `wideChars`.
+        void makeRoom(qsizetype chars, bool wideChars)
+        {
+            const bool fits = size_t(chars) <= mBlock->charCapacity
+                && (mBlock->wideEnds || size_t(chars) <= kNarrowEndsLimit) && (mBlock->wideChars || !wideChars);
+            if (!fits)
+                grow(chars, wideChars);
+        }
+        // makeRoom's way when the block is too small or too narrow: a new one.
+        void grow(qsizetype chars, bool wideChars);
+        // The texts moved to a new block of the capacities and widths given.
+        void relayout(size_t cellCapacity, size_t charCapacity, bool wideEnds, bool wideChars);
+
+        std::unique_ptr<Block, FreeBlock> mBlock;
     };
 
     struct Row {
-        // Every cell's text one after the other; ends[k] is where cell k ends in `chars`.
-        // Cells at and beyond ends.size() are empty.
-        RowChars chars;
-        std::vector<uint32_t> ends;
+        RowTexts texts;
         std::unique_ptr<std::map<int, GridCellFormat>> formats;
         std::unique_ptr<std::map<int, QVariant>> data; // only for rows with a value kept
         GridRowProps props;

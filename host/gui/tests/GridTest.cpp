@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -72,16 +73,21 @@ TEST(Grid, TextStoreMatchesAPlainReferenceUnderRandomWrites)
     // Cells are written in any order, longer and shorter and empty, and now and then a whole row
     // at once, so every offset shift of the compact row store is exercised. A row keeps a byte a
     // character until a character beyond Latin-1 reaches it (in a new text at its end, or one
-    // written over a cell before others): each alphabet takes the store down another path.
+    // written over a cell before others): each alphabet takes the store down another path. With
+    // long texts rows grow past 65 536 characters, where the cell ends no longer fit two bytes,
+    // and shrink again.
     const struct {
         const char* name;
         QString letters;
         int wideOneIn; // a text with a character beyond Latin-1 one write in so many; 0: never
+        int maxLength;
     } cases[] = {
-        { "ASCII", QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789 "), 0 },
-        { "Latin-1 accents", QStringLiteral("abc\u00e9\u00fc\u00ff\u00a0\u00c0xyz"), 0 },
-        { "now and then beyond Latin-1", QStringLiteral("ab\u00e9"), 40 },
-        { "mostly beyond Latin-1", QStringLiteral("a\u20ac\u65e5\u672c\U0001F600"), 0 },
+        { "ASCII", QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789 "), 0, 8 },
+        { "Latin-1 accents", QStringLiteral("abc\u00e9\u00fc\u00ff\u00a0\u00c0xyz"), 0, 8 },
+        { "now and then beyond Latin-1", QStringLiteral("ab\u00e9"), 40, 8 },
+        { "mostly beyond Latin-1", QStringLiteral("a\u20ac\u65e5\u672c\U0001F600"), 0, 8 },
+        { "long Latin-1 texts", QStringLiteral("abc\u00e9\u00fc\u00ff\u00a0\u00c0xyz"), 0, 15000 },
+        { "long texts now and then beyond Latin-1", QStringLiteral("ab\u00e9"), 40, 15000 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,14 +96,35 @@ TEST(Grid, TextStoreMatchesAPlainReferenceUnderRandomWrites)
         g.setCols(12);
         std::map<std::pair<int, int>, QString> reference;
         QRandomGenerator rng(12345);
-        const auto randomText = [&] {
-            const int len = int(rng.bounded(4)) == 0 ? 0 : int(rng.bounded(1, 9));
+        const auto randomLetters = [&](int len) {
             QString text;
             for (int k = 0; k < len; ++k)
                 text += c.letters.at(int(rng.bounded(int(c.letters.size()))));
+            return text;
+        };
+        // Long texts are cut from one long random text, which costs less than drawing each letter.
+        const QString longLetters = c.maxLength > 8 ? randomLetters(2 * c.maxLength) : QString();
+        const auto randomText = [&] {
+            const int len = int(rng.bounded(4)) == 0 ? 0 : int(rng.bounded(1, c.maxLength + 1));
+            QString text = len > 8 ? longLetters.sliced(int(rng.bounded(int(longLetters.size()) - len)), len)
+                                   : randomLetters(len);
             if (c.wideOneIn > 0 && int(rng.bounded(c.wideOneIn)) == 0)
                 text.insert(int(rng.bounded(int(text.size()) + 1)), QStringLiteral("\u20ac"));
             return text;
+        };
+        // Whether a row grew past 65 536 characters, and whether one of those shrank below again.
+        std::vector<bool> grewPast(40);
+        bool shrankBack = false;
+        const auto noteLength = [&](int r) {
+            qsizetype length = 0;
+            for (int col = 0; col < 12; ++col) {
+                const auto it = reference.find({ r, col });
+                length += it == reference.end() ? 0 : it->second.size();
+            }
+            if (length > 65536)
+                grewPast[size_t(r)] = true;
+            else if (grewPast[size_t(r)])
+                shrankBack = true;
         };
         for (int i = 0; i < 5000; ++i) {
             const int r = int(rng.bounded(40));
@@ -111,18 +138,24 @@ TEST(Grid, TextStoreMatchesAPlainReferenceUnderRandomWrites)
                     reference[{ r, col }] = texts.last();
                 }
                 g.setRowTexts(r, texts);
+                grewPast[size_t(r)] = false;
+                noteLength(r);
                 continue;
             }
             const int col = int(rng.bounded(12));
             const QString text = randomText();
             g.setTextMatrix(r, col, text);
             reference[{ r, col }] = text;
+            noteLength(r);
         }
         for (int r = 0; r < 40; ++r) {
             for (int col = 0; col < 12; ++col) {
                 const auto it = reference.find({ r, col });
                 ASSERT_EQ(g.TextMatrix(r, col), it == reference.end() ? QString() : it->second) << r << "," << col;
             }
+        }
+        if (c.maxLength > 8) {
+            EXPECT_TRUE(shrankBack) << "no row grew past 65 536 characters and shrank below again";
         }
         // Cutting columns off and growing again leaves the cut cells empty.
         g.setCols(5);
@@ -131,6 +164,35 @@ TEST(Grid, TextStoreMatchesAPlainReferenceUnderRandomWrites)
             const QString expected = reference.count({ r, 4 }) ? reference[{ r, 4 }] : QString();
             EXPECT_EQ(g.TextMatrix(r, 4), expected);
             EXPECT_EQ(g.TextMatrix(r, 7), QString());
+        }
+    }
+}
+
+TEST(Grid, CellEndsHoldAtTheEdgeOfTwoBytes)
+{
+    // A row's cell ends take two bytes while it holds fewer than 65 536 characters. Rows of just
+    // below, at and just past that many, reached by a text at the end, by a cell before others
+    // growing, or by a whole row at once, read back as written, and again once shrunk.
+    const QStringList ways = { "text at the end", "cell before others grows", "whole row" };
+    for (const int total : { 65535, 65536, 65537 }) {
+        for (const QString& way : ways) {
+            SCOPED_TRACE(way.toStdString() + ", " + std::to_string(total));
+            Grid g;
+            g.setRows(2);
+            g.setCols(3);
+            const QStringList texts = { QStringLiteral("a"), QString(total - 3, u'x'), QStringLiteral("bc") };
+            if (way == ways[2]) {
+                g.setRowTexts(1, texts);
+            } else {
+                g.setTextMatrix(1, 0, texts[0]);
+                g.setTextMatrix(1, 1, way == ways[0] ? texts[1] : QString());
+                g.setTextMatrix(1, 2, texts[2]);
+                g.setTextMatrix(1, 1, texts[1]);
+            }
+            for (int col = 0; col < 3; ++col)
+                ASSERT_EQ(g.TextMatrix(1, col), texts[col]) << col;
+            g.setTextMatrix(1, 1, QStringLiteral("y"));
+            EXPECT_EQ(g.Cell(Grid::CellText, 1, 0, 1, 2).toString(), QStringLiteral("a\ty\tbc"));
         }
     }
 }
