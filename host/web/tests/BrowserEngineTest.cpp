@@ -12,11 +12,6 @@
 
 namespace {
 
-struct FreshState {
-    FreshState() { BrowserEngine::setStateForTesting(BrowserEngine::State::NotChecked); }
-    ~FreshState() { BrowserEngine::setStateForTesting(BrowserEngine::State::NotChecked); }
-};
-
 QString standIn(const QString& name, const QByteArray& body)
 {
     const QString path = TestEnv::freshDir("checks") + '/' + name;
@@ -51,56 +46,56 @@ TEST(BrowserEngine, TheCheckDecidesWhetherWebViewsAreMade)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        FreshState fresh;
-        QSignalSpy decided(&BrowserEngine::notifier(), &BrowserEngine::Notifier::decided);
-        BrowserEngine::startCheck(standIn("check.sh", c.script));
-        EXPECT_EQ(BrowserEngine::state(), BrowserEngine::State::Checking);
-        EXPECT_FALSE(BrowserEngine::usable());
-        const bool ready = BrowserEngine::waitUntilDecided(30000);
-        EXPECT_EQ(BrowserEngine::state(), c.state);
+        BrowserEngineCheck check;
+        QSignalSpy decided(&check, &BrowserEngineCheck::decided);
+        check.startCheck(standIn("check.sh", c.script));
+        EXPECT_EQ(check.state(), BrowserEngine::State::Checking);
+        EXPECT_FALSE(check.usable());
+        const bool ready = check.waitUntilDecided(30000);
+        EXPECT_EQ(check.state(), c.state);
         EXPECT_EQ(ready, c.state == BrowserEngine::State::Ready);
         EXPECT_EQ(decided.size(), 1);
-        EXPECT_TRUE(BrowserEngine::problem().contains(QString::fromLatin1(c.inProblem)))
-            << BrowserEngine::problem().toStdString();
+        EXPECT_TRUE(check.problem().contains(QString::fromLatin1(c.inProblem))) << check.problem().toStdString();
         if (c.state == BrowserEngine::State::Ready) {
-            EXPECT_TRUE(BrowserEngine::problem().isEmpty());
+            EXPECT_TRUE(check.problem().isEmpty());
         }
         // A second start does nothing.
-        BrowserEngine::startCheck(QStringLiteral("/nonexistent"));
-        EXPECT_EQ(BrowserEngine::state(), c.state);
+        check.startCheck(QStringLiteral("/nonexistent"));
+        EXPECT_EQ(check.state(), c.state);
     }
     // No check started: web views are made as asked.
-    FreshState fresh;
-    EXPECT_TRUE(BrowserEngine::usable());
-    EXPECT_TRUE(BrowserEngine::waitUntilDecided(0));
+    BrowserEngineCheck unchecked;
+    EXPECT_EQ(unchecked.state(), BrowserEngine::State::NotChecked);
+    EXPECT_TRUE(unchecked.usable());
+    EXPECT_TRUE(unchecked.waitUntilDecided(0));
 }
 
 // A check announced before its start holds web views back until it has run and decided; the
 // announcement changes nothing once the state is decided.
 TEST(BrowserEngine, AnAnnouncedCheckHoldsWebViewsBackUntilItHasRun)
 {
-    FreshState fresh;
-    BrowserEngine::expectCheck();
-    EXPECT_EQ(BrowserEngine::state(), BrowserEngine::State::Checking);
-    EXPECT_FALSE(BrowserEngine::usable());
-    EXPECT_FALSE(BrowserEngine::waitUntilDecided(50)); // nothing runs yet
-    QSignalSpy decided(&BrowserEngine::notifier(), &BrowserEngine::Notifier::decided);
-    BrowserEngine::startCheck(standIn("check.sh", "exit 0\n"));
-    EXPECT_TRUE(BrowserEngine::waitUntilDecided(30000));
+    BrowserEngineCheck check;
+    check.expectCheck();
+    EXPECT_EQ(check.state(), BrowserEngine::State::Checking);
+    EXPECT_FALSE(check.usable());
+    EXPECT_FALSE(check.waitUntilDecided(50)); // nothing runs yet
+    QSignalSpy decided(&check, &BrowserEngineCheck::decided);
+    check.startCheck(standIn("check.sh", "exit 0\n"));
+    EXPECT_TRUE(check.waitUntilDecided(30000));
     EXPECT_EQ(decided.size(), 1);
-    BrowserEngine::expectCheck();
-    BrowserEngine::startCheck(QStringLiteral("/nonexistent"));
-    EXPECT_EQ(BrowserEngine::state(), BrowserEngine::State::Ready);
+    check.expectCheck();
+    check.startCheck(QStringLiteral("/nonexistent"));
+    EXPECT_EQ(check.state(), BrowserEngine::State::Ready);
 }
 
 TEST(BrowserEngine, AProgramThatCannotStartLeavesTheEngineUnavailable)
 {
-    FreshState fresh;
-    BrowserEngine::startCheck(TestEnv::root() + "/no such program");
-    EXPECT_FALSE(BrowserEngine::waitUntilDecided(30000));
-    EXPECT_EQ(BrowserEngine::state(), BrowserEngine::State::Unavailable);
-    EXPECT_TRUE(BrowserEngine::problem().startsWith("The built-in browser could not be checked"))
-        << BrowserEngine::problem().toStdString();
+    BrowserEngineCheck check;
+    check.startCheck(TestEnv::root() + "/no such program");
+    EXPECT_FALSE(check.waitUntilDecided(30000));
+    EXPECT_EQ(check.state(), BrowserEngine::State::Unavailable);
+    EXPECT_TRUE(check.problem().startsWith("The built-in browser could not be checked"))
+        << check.problem().toStdString();
 }
 
 // As root the engine refuses its sandbox and ends the process: the flag that turns it off is
