@@ -1,13 +1,17 @@
 // The check of the browser engine, with stand-ins for the program that runs it: a check that
 // ends well makes the engine usable, one that fails or crashes leaves it unavailable with the
-// last lines it wrote as the reason; and the flags a process running as root needs.
+// last lines it wrote as the reason, one still running ends with the object it belongs to; and the
+// flags a process running as root needs.
 #include "host/web/BrowserEngine.h"
 #include "testsupport/TestEnvironment.h"
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -96,6 +100,29 @@ TEST(BrowserEngine, AProgramThatCannotStartLeavesTheEngineUnavailable)
     EXPECT_EQ(check.state(), BrowserEngine::State::Unavailable);
     EXPECT_TRUE(check.problem().startsWith("The built-in browser could not be checked"))
         << check.problem().toStdString();
+}
+
+// The check belongs to its object: an object that goes while its check still runs ends that run,
+// and no process of it is left behind.
+TEST(BrowserEngine, ACheckStillRunningEndsWithItsObject)
+{
+    const QString told = TestEnv::freshDir("running") + "/pid";
+    // The stand-in tells its process id, then waits for input that never comes.
+    const QByteArray file = told.toLocal8Bit();
+    const QString program
+        = standIn("check.sh", "echo $$ > '" + file + ".part'\nmv '" + file + ".part' '" + file + "'\nread line\n");
+    pid_t pid = 0;
+    {
+        BrowserEngineCheck check;
+        check.startCheck(program);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(told); }, 60000));
+        pid = pid_t(TestEnv::readBytes(told).trimmed().toLong());
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(check.state(), BrowserEngine::State::Checking);
+    }
+    errno = 0;
+    EXPECT_EQ(::kill(pid, 0), -1) << "the check's process outlives its object";
+    EXPECT_EQ(errno, ESRCH);
 }
 
 // As root the engine refuses its sandbox and ends the process: the flag that turns it off is
