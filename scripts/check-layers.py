@@ -544,8 +544,6 @@ PROCESS_WIDE: dict[str, str] = {
         'the open SPSS files by handle, as the library hands them out',
     'host/spss/SpssFile.cpp: readStatLibrary':
         'a library loaded once, on first use',
-    'host/web/BrowserEngine.cpp: notifier':
-        "the browser engine's check, made once per run",
     'host/xml/XML_Extensions.cpp: productNameShort':
         "the product's short name the XML writers put in their files, set once at start-up",
     'mail/core/EventLog.cpp: mailEventLog':

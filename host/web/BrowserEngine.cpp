@@ -12,7 +12,6 @@
 #include <cstring>
 #include <unistd.h>
 
-namespace BrowserEngine {
 namespace {
 
 constexpr const char* kFlagsVariable = "QTWEBENGINE_CHROMIUM_FLAGS";
@@ -23,11 +22,6 @@ constexpr int kCheckTimeoutMs = 60000;
 // What of the check's output is kept to tell the user: its last lines.
 constexpr int kKeptLines = 3;
 constexpr qsizetype kKeptBytes = 16 * 1024;
-
-State gState = State::NotChecked;
-QString gProblem;
-QPointer<QProcess> gCheck;
-bool gLaunched = false; // startCheck ran in this process
 
 bool flagsHoldNoSandbox()
 {
@@ -52,14 +46,9 @@ QString lastLines(const QByteArray& output)
     return kept.join(QLatin1Char('\n'));
 }
 
-void decide(bool ready, const QString& problem)
-{
-    gState = ready ? State::Ready : State::Unavailable;
-    gProblem = ready ? QString() : problem;
-    emit notifier().decided(ready);
-}
-
 } // namespace
+
+namespace BrowserEngine {
 
 void prepareProcess()
 {
@@ -98,30 +87,38 @@ int runCheck(WebEngineModule& module, int argc, char** argv)
     return check(argc, argv);
 }
 
-State state()
+} // namespace BrowserEngine
+
+BrowserEngineCheck::~BrowserEngineCheck()
 {
-    return gState;
+    if (mCheck) {
+        // Ended without a word: the state it would decide belongs to nobody any more.
+        QObject::disconnect(mCheck, nullptr, nullptr, nullptr);
+        delete mCheck;
+    }
 }
 
-QString problem()
+void BrowserEngineCheck::decide(bool ready, const QString& problem)
 {
-    return gProblem;
+    mState = ready ? State::Ready : State::Unavailable;
+    mProblem = ready ? QString() : problem;
+    emit decided(ready);
 }
 
-void expectCheck()
+void BrowserEngineCheck::expectCheck()
 {
-    if (gState == State::NotChecked)
-        gState = State::Checking;
+    if (mState == State::NotChecked)
+        mState = State::Checking;
 }
 
-void startCheck(const QString& program)
+void BrowserEngineCheck::startCheck(const QString& program)
 {
-    if (gLaunched || (gState != State::NotChecked && gState != State::Checking))
+    if (mLaunched || (mState != State::NotChecked && mState != State::Checking))
         return;
-    gLaunched = true;
-    gState = State::Checking;
-    auto* process = new QProcess(qApp);
-    gCheck = process;
+    mLaunched = true;
+    mState = State::Checking;
+    auto* process = new QProcess(this);
+    mCheck = process;
     process->setProcessChannelMode(QProcess::MergedChannels);
     auto output = std::make_shared<QByteArray>();
     QObject::connect(process, &QProcess::readyRead, process, [process, output] {
@@ -130,7 +127,7 @@ void startCheck(const QString& program)
             *output = output->right(kKeptBytes);
     });
     QObject::connect(
-        process, &QProcess::finished, process, [process, output](int exitCode, QProcess::ExitStatus status) {
+        process, &QProcess::finished, process, [this, process, output](int exitCode, QProcess::ExitStatus status) {
             *output += process->readAll();
             process->deleteLater();
             if (status == QProcess::NormalExit && exitCode == 0) {
@@ -149,46 +146,38 @@ void startCheck(const QString& program)
             const QString said = lastLines(*output);
             decide(false, said.isEmpty() ? why + u'.' : why + QLatin1String(". It reported:\n") + said);
         });
-    QObject::connect(process, &QProcess::errorOccurred, process, [process](QProcess::ProcessError error) {
+    QObject::connect(process, &QProcess::errorOccurred, process, [this, process](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart)
             return;
         process->deleteLater();
         decide(false, QLatin1String("The built-in browser could not be checked: ") + process->errorString());
     });
-    QTimer::singleShot(kCheckTimeoutMs + 10000, process, [process] {
-        if (gState == State::Checking)
+    QTimer::singleShot(kCheckTimeoutMs + 10000, process, [this, process] {
+        if (mState == State::Checking)
             process->kill();
     });
-    process->start(program, { QString::fromLatin1(kCheckArgument) });
+    process->start(program, { QString::fromLatin1(BrowserEngine::kCheckArgument) });
 }
 
-bool waitUntilDecided(int timeoutMs)
+bool BrowserEngineCheck::waitUntilDecided(int timeoutMs)
 {
-    if (gState == State::Checking) {
+    if (mState == State::Checking) {
         QEventLoop loop;
-        QObject::connect(&notifier(), &Notifier::decided, &loop, &QEventLoop::quit);
+        QObject::connect(this, &BrowserEngineCheck::decided, &loop, &QEventLoop::quit);
         QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
         loop.exec();
     }
     return usable();
 }
 
-bool usable()
+bool BrowserEngineCheck::usable() const
 {
-    return gState == State::NotChecked || gState == State::Ready;
+    return mState == State::NotChecked || mState == State::Ready;
 }
 
-Notifier& notifier()
+void BrowserEngineCheck::setStateForTesting(State state, const QString& problem)
 {
-    static Notifier instance;
-    return instance;
+    mState = state;
+    mProblem = problem;
+    mLaunched = false;
 }
-
-void setStateForTesting(State state, const QString& problem)
-{
-    gState = state;
-    gProblem = problem;
-    gLaunched = false;
-}
-
-} // namespace BrowserEngine

@@ -6,6 +6,8 @@
 // copy of itself that only opens a blank page in an off-screen web view (the argument
 // kCheckArgument); only when that copy reports success do windows make web views. When it fails,
 // windows show their pages without the engine or say why they cannot, and the reason is kept.
+// That state is a BrowserEngineCheck: the program's composition root makes one and hands it to
+// every window that makes a web view, as it hands them the engine's module (WebEngineModule).
 //
 // As root, Chromium refuses to start with its sandbox ("Running as root without --no-sandbox is
 // not supported") and ends the process. prepareProcess therefore adds "--no-sandbox" to the
@@ -14,8 +16,10 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
+class QProcess;
 class WebEngineModule;
 
 namespace BrowserEngine {
@@ -42,34 +46,53 @@ enum class State {
     Ready,
     Unavailable,
 };
-State state();
-// Why the engine cannot start, in a user's words with the engine's last message; "" unless
-// Unavailable.
-QString problem();
-
-// Announces the check before it starts: from now on windows show their pages without the
-// engine until startCheck's check has decided. For a program that starts the check only once its
-// main window is up, so that the check's process does not compete with the window's start.
-// Does nothing once a check was announced or has decided.
-void expectCheck();
-// Starts the check in the background: the program at the path run with kCheckArgument. Once per
-// process; a second call does nothing, as does a call after the state was decided.
-void startCheck(const QString& program);
-// Waits (the event loop running) until the check has ended, at most `timeoutMs`; true when the
-// engine is ready, or when no check was started or announced.
-bool waitUntilDecided(int timeoutMs);
-// True when a web view may be made now: no check was started, or it succeeded.
-bool usable();
-
-// Tells when the check has ended.
-class Notifier : public QObject {
-    Q_OBJECT
-signals:
-    void decided(bool ready);
-};
-Notifier& notifier();
-
-// For tests: the state and problem as a check would leave them.
-void setStateForTesting(State state, const QString& problem = QString());
 
 } // namespace BrowserEngine
+
+// The check of one run, and what it decided. The program's composition root makes one and hands it
+// to every window that makes a web view; a test makes its own.
+class BrowserEngineCheck : public QObject {
+    Q_OBJECT
+public:
+    using State = BrowserEngine::State;
+
+    BrowserEngineCheck() = default;
+    // A check still running is ended; it decides nothing.
+    ~BrowserEngineCheck() override;
+    BrowserEngineCheck(const BrowserEngineCheck&) = delete;
+    BrowserEngineCheck& operator=(const BrowserEngineCheck&) = delete;
+
+    State state() const { return mState; }
+    // Why the engine cannot start, in a user's words with the engine's last message; "" unless
+    // Unavailable.
+    QString problem() const { return mProblem; }
+
+    // Announces the check before it starts: from now on windows show their pages without the
+    // engine until startCheck's check has decided. For a program that starts the check only once
+    // its main window is up, so that the check's process does not compete with the window's start.
+    // Does nothing once a check was announced or has decided.
+    void expectCheck();
+    // Starts the check in the background: the program at the path run with kCheckArgument. Once;
+    // a second call does nothing, as does a call after the state was decided.
+    void startCheck(const QString& program);
+    // Waits (the event loop running) until the check has ended, at most `timeoutMs`; true when the
+    // engine is ready, or when no check was started or announced.
+    bool waitUntilDecided(int timeoutMs);
+    // True when a web view may be made now: no check was started, or it succeeded.
+    bool usable() const;
+
+    // For tests: the state and problem as a check would leave them.
+    void setStateForTesting(State state, const QString& problem = QString());
+
+signals:
+    // The check has ended.
+    void decided(bool ready);
+
+private:
+    void decide(bool ready, const QString& problem);
+
+    State mState = State::NotChecked;
+    QString mProblem;
+    QPointer<QProcess> mCheck;
+    bool mLaunched = false; // startCheck ran
+};

@@ -45,6 +45,7 @@
 #include "host/gui/CommandBarTool.h"
 #include "host/gui/QtPrintSurface.h"
 #include "host/gui/QtPrompter.h"
+#include "host/web/BrowserEngine.h"
 #include "host/web/WebBrowser.h"
 #include "host/web/WebEngineModule.h"
 #include "invitations/FilterDialog.h"
@@ -295,11 +296,12 @@ HandheldEntries handheldEntries(Prompter& prompter, const SqlAsk& sqlAsk)
 // The wizard window's services: its boxes go to the program's prompter, its answer boxes are
 // corrected as the user types, its About button shows the About window over it, and Browse
 // offers the main window's recent files.
-WizardWindowServices wizardWindow(Prompter& prompts, WebEngineModule& browserModule)
+WizardWindowServices wizardWindow(Prompter& prompts, WebEngineModule& browserModule, BrowserEngineCheck& browserCheck)
 {
     return WizardWindowServices {
         .prompter = &prompts,
-        .showAbout = [p = &prompts, b = &browserModule] { AppDialogs_ShowAbout(*p, *b, QApplication::activeWindow()); },
+        .showAbout = [p = &prompts, b = &browserModule,
+                         c = &browserCheck] { AppDialogs_ShowAbout(*p, *b, *c, QApplication::activeWindow()); },
         .autoCorrect = [](QWidget* box, int key,
                            const QString& text) { AutoCorrect_TextBox_KeyPress(box, AutoCorrect_KeyCode(key, text)); },
         .chooseRecent = &RecentFiles_OpenDlg,
@@ -392,7 +394,9 @@ QuorvexerServices::QuorvexerServices(Prompter& prompter)
 QuorvexerServices::QuorvexerServices(Prompter& prompter, const SqlAsk& sqlAsk)
     : mPrompts(prompter)
     , mBrowserModule(std::make_unique<WebEngineModule>())
-    , mWizardWindow(std::make_shared<const WizardWindowServices>(wizardWindow(prompter, *mBrowserModule)))
+    , mBrowserCheck(std::make_unique<BrowserEngineCheck>())
+    , mWizardWindow(
+          std::make_shared<const WizardWindowServices>(wizardWindow(prompter, *mBrowserModule, *mBrowserCheck)))
     , mWizardAnswers(std::make_shared<const LastWizardAnswers>(&Wizard_LookUpAnswer))
     , mSqlAsk(std::make_shared<const SqlAsk>(sqlAsk))
     , mHelpViewer(HelpWindow_Viewer())
@@ -637,9 +641,12 @@ void QuorvexerServices::mainWindow()
             return paneWindow(name, *panes);
         },
         .findReplaceDialog = &openFindDialog,
-        .aboutBox = [this] { AppDialogs_ShowAbout(mPrompts, *mBrowserModule, dialogOwner()); },
-        .enterpriseSettings
-        = [this] { AppDialogs_GetEnterpriseSettings(mPrompts, *mBrowserModule, *mWebEnvironments, dialogOwner()); },
+        .aboutBox = [this] { AppDialogs_ShowAbout(mPrompts, *mBrowserModule, *mBrowserCheck, dialogOwner()); },
+        .enterpriseSettings =
+            [this] {
+                AppDialogs_GetEnterpriseSettings(
+                    mPrompts, *mBrowserModule, *mBrowserCheck, *mWebEnvironments, dialogOwner());
+            },
         .printDocument = [this](QWidget* control) { Designer_PrintDocument(*mDesignerServices, control); },
         .publishBusy = &QD_PublishBusy,
         .newInvitation = [this] { Invitations_OpenFile(invitationServices(), QString()); },
@@ -691,6 +698,7 @@ void QuorvexerServices::mainWindow()
     mHomePageTargets = std::make_unique<HomePageTargets>(HomePageTargets {
         .prompter = &mPrompts,
         .browserModule = mBrowserModule.get(),
+        .browserCheck = mBrowserCheck.get(),
         .newQuestionnaire = [this] { QstWri_FileNew_Dlg(mMainWindowServices->newQuestionnaire, mainFrame()); },
         .chooseFile
         = [this](const QString& title,

@@ -54,6 +54,7 @@ struct MainWindowServices;
 struct WizardWindowServices;
 struct HomePageTargets;
 class HomePageWindow;
+class BrowserEngineCheck;
 class WebEngineModule;
 
 class QuorvexerServices {
@@ -107,6 +108,9 @@ public:
     const SqlAsk& sqlAsk() const { return *mSqlAsk; }
     // The help window every help request of the program's windows shows its pages in.
     HelpViewer& helpViewer() const { return mHelpViewer; }
+    // The check of the browser engine, handed to every window that makes a web view: main()
+    // announces it and starts it once the main window has been painted.
+    BrowserEngineCheck& browserCheck() const { return *mBrowserCheck; }
 
 private:
     // Each layer's share, called in this order by the constructor.
@@ -137,6 +141,9 @@ private:
     // The browser engine's module, libquorvexweb.so, loaded when a window first makes a browser:
     // handed to every window that makes one (it outlives them all).
     const std::unique_ptr<WebEngineModule> mBrowserModule;
+    // Whether the engine can start in this run, which those windows ask before they make a
+    // browser (it outlives them all).
+    const std::unique_ptr<BrowserEngineCheck> mBrowserCheck;
     // How questionnaires are chosen and read, older ones converted (documentModel()).
     std::shared_ptr<const QuestionnaireOpening> mOpening;
     // The scanner publishing's services and the web environments every questionnaire is made

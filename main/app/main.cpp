@@ -30,10 +30,6 @@ int main(int argc, char** argv)
     // toolbar would otherwise read the style's picture files as it is made).
     QApplication::setStyle(ToolBarPicturesStyle_Create());
 
-    // The windows that show web pages make a browser only once a check has found that the
-    // engine starts (a failing engine would end the whole program); meanwhile they show their
-    // pages without it. The check itself starts once the main window has been painted.
-    BrowserEngine::expectCheck();
     // Survey pages, exports and documents are built in large buffers one after another: freed
     // ones stay in the process for the next instead of being faulted in afresh.
     ProcessMemory_KeepLargeBlocks();
@@ -41,6 +37,11 @@ int main(int argc, char** argv)
     // Every question to the user is asked in the platform's dialogs.
     QtPrompter prompter;
     QuorvexerServices services(prompter);
+    // The windows that show web pages make a browser only once a check has found that the
+    // engine starts (a failing engine would end the whole program); meanwhile they show their
+    // pages without it. The check itself starts once the main window has been painted.
+    BrowserEngineCheck& browserCheck = services.browserCheck();
+    browserCheck.expectCheck();
     int rc = 0;
     {
         const std::unique_ptr<frmMain> main = services.makeMainWindow();
@@ -50,7 +51,7 @@ int main(int argc, char** argv)
         // The home page's browser comes once the check has passed; it draws like every other
         // widget of the window (WebBrowser.h), so the window needs nothing from OpenGL before
         // its first paint and keeps its native window when the browser arrives.
-        window.afterFirstPaint([] { BrowserEngine::startCheck(QCoreApplication::applicationFilePath()); });
+        window.afterFirstPaint([&browserCheck] { browserCheck.startCheck(QCoreApplication::applicationFilePath()); });
         if (window.MDIForm_Load() == frmMain::LoadResult::Ended)
             rc = window.exitCode();
         else

@@ -36,11 +36,12 @@ int twipsToPixels(int twips, double dpi)
 
 } // namespace
 
-WebUpdates::WebUpdates(
-    Prompter& prompts, WebEngineModule& browserModule, WebEnvironmentManager* environments, QWidget* parent)
+WebUpdates::WebUpdates(Prompter& prompts, WebEngineModule& browserModule, BrowserEngineCheck& browserCheck,
+    WebEnvironmentManager* environments, QWidget* parent)
     : QDialog(parent)
     , mPrompts(prompts)
     , mBrowserModule(browserModule)
+    , mBrowserCheck(browserCheck)
     , mEnvironments(environments)
 {
     setObjectName(QStringLiteral("WebUpdates"));
@@ -51,7 +52,7 @@ WebUpdates::WebUpdates(
 
 WebBrowser* WebUpdates::browser()
 {
-    if (WebBrowser1 || !BrowserEngine::waitUntilDecided(kEngineWaitMs))
+    if (WebBrowser1 || !mBrowserCheck.waitUntilDecided(kEngineWaitMs))
         return WebBrowser1;
     WebBrowser1 = WebBrowser::create(mBrowserModule, this);
     if (!WebBrowser1)
@@ -108,11 +109,11 @@ bool WebUpdates::prepare(int Mode, int Height, int Width)
                 return false;
             }
             if (!browser()) {
-                mPrompts.message({ QLatin1String(
-                                       "Enterprise settings cannot be retrieved, because the built-in browser "
-                                       "could not start.\r\n\r\n")
-                        + (BrowserEngine::problem().isEmpty() ? mBrowserModule.problem() : BrowserEngine::problem()),
-                    appBranding().ProductNameLong, PromptIcon::Warning });
+                mPrompts.message(
+                    { QLatin1String("Enterprise settings cannot be retrieved, because the built-in browser "
+                                    "could not start.\r\n\r\n")
+                            + (mBrowserCheck.problem().isEmpty() ? mBrowserModule.problem() : mBrowserCheck.problem()),
+                        appBranding().ProductNameLong, PromptIcon::Warning });
                 return false;
             }
             const ApplicationData& data = appData();

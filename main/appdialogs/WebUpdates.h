@@ -21,6 +21,7 @@
 
 #include <QDialog>
 
+class BrowserEngineCheck;
 class QTextBrowser;
 class Prompter;
 class WebBrowser;
@@ -31,11 +32,12 @@ class WebUpdates : public QDialog {
     Q_OBJECT
 public:
     // `prompts` tells the user what keeps a mode from starting. The browser is made by
-    // `browserModule`, which must outlive the window. The enterprise settings download (mode 1)
-    // merges received web environments into `environments`; none (the About box, which receives
-    // nothing) keeps a received environments file nowhere.
-    WebUpdates(Prompter& prompts, WebEngineModule& browserModule, WebEnvironmentManager* environments = nullptr,
-        QWidget* parent = nullptr);
+    // `browserModule` once `browserCheck` tells that the engine can start; both must outlive the
+    // window. The enterprise settings download (mode 1) merges received web environments into
+    // `environments`; none (the About box, which receives nothing) keeps a received environments
+    // file nowhere.
+    WebUpdates(Prompter& prompts, WebEngineModule& browserModule, BrowserEngineCheck& browserCheck,
+        WebEnvironmentManager* environments = nullptr, QWidget* parent = nullptr);
 
     // Sizes the window (twips), sets the caption, starts the mode's page and shows the window
     // modally; returns when it is closed.
@@ -68,6 +70,7 @@ signals:
 private:
     Prompter& mPrompts;
     WebEngineModule& mBrowserModule;
+    BrowserEngineCheck& mBrowserCheck;
     WebEnvironmentManager* mEnvironments = nullptr;
     void WebBrowser1_DocumentComplete(bool ok);
     // The browser, made on first use when the engine can start (else nullptr).

@@ -144,7 +144,8 @@ void HomePage::makeViewer()
     // The page shows at once in the simple viewer; the browser is made only once the page has
     // been painted, so that the main window is up before the browser engine starts, and only
     // when the engine may be used.
-    switch (BrowserEngine::state()) {
+    BrowserEngineCheck& check = *mTargets.browserCheck;
+    switch (check.state()) {
     case BrowserEngine::State::NotChecked:
     case BrowserEngine::State::Ready:
         useFallback(QString());
@@ -152,15 +153,15 @@ void HomePage::makeViewer()
         return;
     case BrowserEngine::State::Checking:
         useFallback(QString());
-        connect(&BrowserEngine::notifier(), &BrowserEngine::Notifier::decided, this, [this](bool ready) {
+        connect(&check, &BrowserEngineCheck::decided, this, [this, &check](bool ready) {
             if (ready)
                 browserAfterFirstPaint();
             else
-                useFallback(BrowserEngine::problem());
+                useFallback(check.problem());
         });
         return;
     case BrowserEngine::State::Unavailable:
-        useFallback(BrowserEngine::problem());
+        useFallback(check.problem());
         return;
     }
 }
@@ -182,7 +183,7 @@ bool HomePage::eventFilter(QObject* watched, QEvent* event)
         if (mBrowserWanted)
             // After the paint has reached the screen: the browser's start waits for the next turn.
             QTimer::singleShot(0, this, [this] {
-                if (BrowserEngine::usable())
+                if (mTargets.browserCheck->usable())
                     useBrowser();
             });
     }

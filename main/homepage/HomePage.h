@@ -38,6 +38,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QTextBrowser;
 class QVBoxLayout;
+class BrowserEngineCheck;
 class WebBrowser;
 class WebEngineModule;
 
@@ -47,6 +48,9 @@ class WebEngineModule;
 struct HomePageTargets {
     Prompter* prompter = nullptr; // the page's messages (a missing file, a link the desktop cannot open)
     WebEngineModule* browserModule = nullptr; // makes the page's browser; it outlives the page
+    // Whether the browser engine can start, which the page asks before it makes its browser; it
+    // outlives the page.
+    BrowserEngineCheck* browserCheck = nullptr;
     std::function<void()> newQuestionnaire; // QstWri_FileNew_Dlg
     std::function<QString(const QString& title, const QString& extensions)> chooseFile; // Prompt_FileOpen
     std::function<bool(const QString& file)> openByType; // Win_FileOpen

@@ -1,21 +1,20 @@
 // The check of the browser engine, with stand-ins for the program that runs it: a check that
 // ends well makes the engine usable, one that fails or crashes leaves it unavailable with the
-// last lines it wrote as the reason; and the flags a process running as root needs.
+// last lines it wrote as the reason, one still running ends with the object it belongs to; and the
+// flags a process running as root needs.
 #include "host/web/BrowserEngine.h"
 #include "testsupport/TestEnvironment.h"
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
 #include <unistd.h>
 
 namespace {
-
-struct FreshState {
-    FreshState() { BrowserEngine::setStateForTesting(BrowserEngine::State::NotChecked); }
-    ~FreshState() { BrowserEngine::setStateForTesting(BrowserEngine::State::NotChecked); }
-};
 
 QString standIn(const QString& name, const QByteArray& body)
 {
@@ -51,56 +50,79 @@ TEST(BrowserEngine, TheCheckDecidesWhetherWebViewsAreMade)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        FreshState fresh;
-        QSignalSpy decided(&BrowserEngine::notifier(), &BrowserEngine::Notifier::decided);
-        BrowserEngine::startCheck(standIn("check.sh", c.script));
-        EXPECT_EQ(BrowserEngine::state(), BrowserEngine::State::Checking);
-        EXPECT_FALSE(BrowserEngine::usable());
-        const bool ready = BrowserEngine::waitUntilDecided(30000);
-        EXPECT_EQ(BrowserEngine::state(), c.state);
+        BrowserEngineCheck check;
+        QSignalSpy decided(&check, &BrowserEngineCheck::decided);
+        check.startCheck(standIn("check.sh", c.script));
+        EXPECT_EQ(check.state(), BrowserEngine::State::Checking);
+        EXPECT_FALSE(check.usable());
+        const bool ready = check.waitUntilDecided(30000);
+        EXPECT_EQ(check.state(), c.state);
         EXPECT_EQ(ready, c.state == BrowserEngine::State::Ready);
         EXPECT_EQ(decided.size(), 1);
-        EXPECT_TRUE(BrowserEngine::problem().contains(QString::fromLatin1(c.inProblem)))
-            << BrowserEngine::problem().toStdString();
+        EXPECT_TRUE(check.problem().contains(QString::fromLatin1(c.inProblem))) << check.problem().toStdString();
         if (c.state == BrowserEngine::State::Ready) {
-            EXPECT_TRUE(BrowserEngine::problem().isEmpty());
+            EXPECT_TRUE(check.problem().isEmpty());
         }
         // A second start does nothing.
-        BrowserEngine::startCheck(QStringLiteral("/nonexistent"));
-        EXPECT_EQ(BrowserEngine::state(), c.state);
+        check.startCheck(QStringLiteral("/nonexistent"));
+        EXPECT_EQ(check.state(), c.state);
     }
     // No check started: web views are made as asked.
-    FreshState fresh;
-    EXPECT_TRUE(BrowserEngine::usable());
-    EXPECT_TRUE(BrowserEngine::waitUntilDecided(0));
+    BrowserEngineCheck unchecked;
+    EXPECT_EQ(unchecked.state(), BrowserEngine::State::NotChecked);
+    EXPECT_TRUE(unchecked.usable());
+    EXPECT_TRUE(unchecked.waitUntilDecided(0));
 }
 
 // A check announced before its start holds web views back until it has run and decided; the
 // announcement changes nothing once the state is decided.
 TEST(BrowserEngine, AnAnnouncedCheckHoldsWebViewsBackUntilItHasRun)
 {
-    FreshState fresh;
-    BrowserEngine::expectCheck();
-    EXPECT_EQ(BrowserEngine::state(), BrowserEngine::State::Checking);
-    EXPECT_FALSE(BrowserEngine::usable());
-    EXPECT_FALSE(BrowserEngine::waitUntilDecided(50)); // nothing runs yet
-    QSignalSpy decided(&BrowserEngine::notifier(), &BrowserEngine::Notifier::decided);
-    BrowserEngine::startCheck(standIn("check.sh", "exit 0\n"));
-    EXPECT_TRUE(BrowserEngine::waitUntilDecided(30000));
+    BrowserEngineCheck check;
+    check.expectCheck();
+    EXPECT_EQ(check.state(), BrowserEngine::State::Checking);
+    EXPECT_FALSE(check.usable());
+    EXPECT_FALSE(check.waitUntilDecided(50)); // nothing runs yet
+    QSignalSpy decided(&check, &BrowserEngineCheck::decided);
+    check.startCheck(standIn("check.sh", "exit 0\n"));
+    EXPECT_TRUE(check.waitUntilDecided(30000));
     EXPECT_EQ(decided.size(), 1);
-    BrowserEngine::expectCheck();
-    BrowserEngine::startCheck(QStringLiteral("/nonexistent"));
-    EXPECT_EQ(BrowserEngine::state(), BrowserEngine::State::Ready);
+    check.expectCheck();
+    check.startCheck(QStringLiteral("/nonexistent"));
+    EXPECT_EQ(check.state(), BrowserEngine::State::Ready);
 }
 
 TEST(BrowserEngine, AProgramThatCannotStartLeavesTheEngineUnavailable)
 {
-    FreshState fresh;
-    BrowserEngine::startCheck(TestEnv::root() + "/no such program");
-    EXPECT_FALSE(BrowserEngine::waitUntilDecided(30000));
-    EXPECT_EQ(BrowserEngine::state(), BrowserEngine::State::Unavailable);
-    EXPECT_TRUE(BrowserEngine::problem().startsWith("The built-in browser could not be checked"))
-        << BrowserEngine::problem().toStdString();
+    BrowserEngineCheck check;
+    check.startCheck(TestEnv::root() + "/no such program");
+    EXPECT_FALSE(check.waitUntilDecided(30000));
+    EXPECT_EQ(check.state(), BrowserEngine::State::Unavailable);
+    EXPECT_TRUE(check.problem().startsWith("The built-in browser could not be checked"))
+        << check.problem().toStdString();
+}
+
+// The check belongs to its object: an object that goes while its check still runs ends that run,
+// and no process of it is left behind.
+TEST(BrowserEngine, ACheckStillRunningEndsWithItsObject)
+{
+    const QString told = TestEnv::freshDir("running") + "/pid";
+    // The stand-in tells its process id, then waits for input that never comes.
+    const QByteArray file = told.toLocal8Bit();
+    const QString program
+        = standIn("check.sh", "echo $$ > '" + file + ".part'\nmv '" + file + ".part' '" + file + "'\nread line\n");
+    pid_t pid = 0;
+    {
+        BrowserEngineCheck check;
+        check.startCheck(program);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(told); }, 60000));
+        pid = pid_t(TestEnv::readBytes(told).trimmed().toLong());
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(check.state(), BrowserEngine::State::Checking);
+    }
+    errno = 0;
+    EXPECT_EQ(::kill(pid, 0), -1) << "the check's process outlives its object";
+    EXPECT_EQ(errno, ESRCH);
 }
 
 // As root the engine refuses its sandbox and ends the process: the flag that turns it off is

@@ -28,6 +28,7 @@
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarTool.h"
 #include "host/gui/QtPrompter.h"
+#include "host/web/BrowserEngine.h"
 #include "invitations/InvitationManager.h"
 #include "invitations/InvitationServices.h"
 #include "invitations/PanelAdminDialog.h"
@@ -228,9 +229,10 @@ QStringList walkRoot(const QuorvexerServices& root)
         aboutBox, enterpriseSettings, printDocument, publishBusy, newInvitation, createDatabase, openDatabase,
         newPresentation, options, environmentEditor, panelAdministration, scannerAdministration, scannerParameters,
         mailSetup, autoCorrectEdit, newQuestionnaire, richText);
-    WALK(w, "homePageTargets", root.homePageTargets(), prompter, browserModule, newQuestionnaire, chooseFile,
-        openByType, chooseRecent, chooseItem, statusText, openQuestionnaire, previewQuestionnaire, publishQuestionnaire,
-        createDatabase, openDatabase, addRecords, newPresentation, openSavedPresentation, openInvitation);
+    WALK(w, "homePageTargets", root.homePageTargets(), prompter, browserModule, browserCheck, newQuestionnaire,
+        chooseFile, openByType, chooseRecent, chooseItem, statusText, openQuestionnaire, previewQuestionnaire,
+        publishQuestionnaire, createDatabase, openDatabase, addRecords, newPresentation, openSavedPresentation,
+        openInvitation);
     WALK(w, "addressBook", root.addressBook(), pick);
     WALK(w, "designerServices", *root.designerSet(), prompter, environmentSetup, opening, helpViewer, spelling,
         spellingOwner, parse, paneConnect, paneUpdate, paneSetView, paneCurrentView, askSaveName, makeBrowser,
@@ -297,6 +299,8 @@ TEST(CompositionRoot, EveryEntryIsBoundAndEverythingGoesBackAfter)
         EXPECT_TRUE(asksThroughTheProgramsForms(services.panelAdminServices().sqlAsk)) << "the panel administration's";
         EXPECT_TRUE(asksThroughTheProgramsForms(services.presentationWindowServices().sqlAsk)) << "the presentations'";
         EXPECT_EQ(services.homePageTargets().prompter, &prompts) << "the home page asks the root's prompter";
+        EXPECT_EQ(services.homePageTargets().browserCheck, &services.browserCheck())
+            << "the home page asks the root's check of the browser engine";
     }
     EXPECT_EQ(walk(false), boundBefore) << "what the composition root installed stays after it";
 }

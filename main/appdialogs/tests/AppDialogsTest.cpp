@@ -89,6 +89,8 @@ protected:
 
     ScriptedPrompter prompter;
     WebEngineModule browserModule;
+    // No check has run on it: the windows make their browsers as asked.
+    BrowserEngineCheck browserCheck;
 
 private:
     QString mName, mCompany;
@@ -121,7 +123,7 @@ TEST_F(AppDialogs, EnterpriseDownloadStoresThePagesFiles)
     appData().CustomerCompany = "Q+A #1";
     const QString program = HostPaths::userDataDir() + '/';
 
-    WebUpdates window(prompter, browserModule);
+    WebUpdates window(prompter, browserModule, browserCheck);
     QSignalSpy stored(&window, &WebUpdates::filesStored);
     QSignalSpy styles(&window, &WebUpdates::stylesChanged);
     ASSERT_TRUE(window.prepare(1, 3570, 4770));
@@ -152,7 +154,7 @@ TEST_F(AppDialogs, AboutPageIsFilledAndClosesOnCmdClose)
 {
     appData().CustomerName = "<b>Ann</b> & Co";
     appData().CustomerCompany = "Survey Works";
-    WebUpdates window(prompter, browserModule);
+    WebUpdates window(prompter, browserModule, browserCheck);
     ASSERT_TRUE(window.prepare(2, 5730, 5910));
     EXPECT_EQ(window.windowTitle(), "About Quorvex");
     EXPECT_EQ(window.WebBrowser1, nullptr);
@@ -176,7 +178,7 @@ TEST_F(AppDialogs, AboutPageIsFilledAndClosesOnCmdClose)
 // service is not set up, and no window shows.
 TEST_F(AppDialogs, EnterpriseDownloadWithoutAServiceSaysSo)
 {
-    WebUpdates window(prompter, browserModule);
+    WebUpdates window(prompter, browserModule, browserCheck);
     EXPECT_FALSE(window.prepare(1, 3570, 4770));
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_TRUE(prompter.messages().at(0).text.contains("no enterprise settings service is set up"))
@@ -193,7 +195,7 @@ TEST_F(AppDialogs, EnterpriseServiceOutOfReachIsToldPlainly)
     const QString base = "http://127.0.0.1:" + QString::number(closed.serverPort());
     closed.close(); // nothing answers there now
     ASSERT_EQ(appData().SetRegistryValue("EnterpriseUpdateService", base, true, ""), "True");
-    WebUpdates window(prompter, browserModule);
+    WebUpdates window(prompter, browserModule, browserCheck);
     ASSERT_TRUE(window.prepare(1, 3570, 4770));
     QSignalSpy complete(window.WebBrowser1, &WebBrowser::documentComplete);
     window.show();
@@ -213,17 +215,15 @@ TEST_F(AppDialogs, EnterpriseServiceOutOfReachIsToldPlainly)
 TEST_F(AppDialogs, WithoutTheBrowserEngineTheDownloadSaysWhy)
 {
     ASSERT_EQ(appData().SetRegistryValue("EnterpriseUpdateService", "http://127.0.0.1:9", true, ""), "True");
-    BrowserEngine::setStateForTesting(BrowserEngine::State::Unavailable, "The engine said no.");
-    struct PutBack {
-        ~PutBack() { BrowserEngine::setStateForTesting(BrowserEngine::State::NotChecked); }
-    } putBack;
-    WebUpdates download(prompter, browserModule);
+    BrowserEngineCheck failedCheck;
+    failedCheck.setStateForTesting(BrowserEngine::State::Unavailable, "The engine said no.");
+    WebUpdates download(prompter, browserModule, failedCheck);
     EXPECT_FALSE(download.prepare(1, 3570, 4770));
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_TRUE(prompter.messages().at(0).text.contains("the built-in browser could not start"));
     EXPECT_TRUE(prompter.messages().at(0).text.contains("The engine said no."));
     EXPECT_EQ(download.WebBrowser1, nullptr);
-    WebUpdates about(prompter, browserModule);
+    WebUpdates about(prompter, browserModule, failedCheck);
     ASSERT_TRUE(about.prepare(2, 5730, 5910));
     ASSERT_NE(about.TextViewer, nullptr);
     EXPECT_TRUE(about.TextViewer->toPlainText().contains(appData().FormattedVersion()));
@@ -231,7 +231,7 @@ TEST_F(AppDialogs, WithoutTheBrowserEngineTheDownloadSaysWhy)
 
 TEST_F(AppDialogs, AMissingAboutTemplateIsToldAndNothingShows)
 {
-    WebUpdates window(prompter, browserModule);
+    WebUpdates window(prompter, browserModule, browserCheck);
     {
         const TestEnv::ScopedEnv emptyInstall("QUORVEX_DATA_DIR", TestEnv::freshDir("empty install"));
         appData().Initialize(prompter);
@@ -246,10 +246,10 @@ TEST_F(AppDialogs, AMissingAboutTemplateIsToldAndNothingShows)
 
 TEST_F(AppDialogs, ModesSetTheirCaptions)
 {
-    WebUpdates updates(prompter, browserModule);
+    WebUpdates updates(prompter, browserModule, browserCheck);
     EXPECT_TRUE(updates.prepare(0, 3000, 3000));
     EXPECT_EQ(updates.windowTitle(), "Velmora Quorvex Updates");
-    WebUpdates other(prompter, browserModule);
+    WebUpdates other(prompter, browserModule, browserCheck);
     TestEnv::clearDiagnostics();
     EXPECT_TRUE(other.prepare(7, 3000, 3000));
     EXPECT_EQ(other.windowTitle(), "WebUpdates");

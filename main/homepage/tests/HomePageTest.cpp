@@ -268,10 +268,7 @@ TEST(HomePage, WithoutTheBrowserEngineThePageShowsInTheSimpleViewer)
     ScriptedHomePageTargets targets;
     Installation inst(eightTips(), { "Last Tip=2" });
     RecordedTargets r(targets);
-    BrowserEngine::setStateForTesting(BrowserEngine::State::Checking);
-    struct PutBack {
-        ~PutBack() { BrowserEngine::setStateForTesting(BrowserEngine::State::NotChecked); }
-    } putBack;
+    targets.engineCheck.setStateForTesting(BrowserEngine::State::Checking);
     HomePage page(targets.forPage());
     EXPECT_EQ(page.HTMLViewer(), nullptr);
     ASSERT_NE(page.HTMLFallback(), nullptr);
@@ -281,9 +278,9 @@ TEST(HomePage, WithoutTheBrowserEngineThePageShowsInTheSimpleViewer)
         << page.HTMLFallback()->toPlainText().toStdString();
 
     TestEnv::clearDiagnostics();
-    BrowserEngine::setStateForTesting(
+    targets.engineCheck.setStateForTesting(
         BrowserEngine::State::Unavailable, "The built-in browser could not start. It reported: no helper program.");
-    emit BrowserEngine::notifier().decided(false);
+    emit targets.engineCheck.decided(false);
     EXPECT_EQ(page.HTMLViewer(), nullptr);
     ASSERT_NE(page.BrowserProblem(), nullptr);
     EXPECT_TRUE(page.BrowserProblem()->text().contains("shown in a simple form; its links work as usual"));

@@ -9,6 +9,7 @@
 #include "host/AppEnvironment.h"
 #include "host/ScriptedPrompter.h"
 #include "host/SettingsStore.h"
+#include "host/web/BrowserEngine.h"
 #include "host/web/WebEngineModule.h"
 #include "testsupport/TestEnvironment.h"
 #include "testsupport/TestHelpers.h"
@@ -22,12 +23,14 @@ namespace HomePageTest {
 // after the page is made. The page is made with forPage(), whose every entry calls the scripted
 // one; an entry the test left empty does nothing and gives nothing. The page's messages go to
 // `prompter`: the targets' own ScriptedPrompter unless the test hands its own; its browser is made
-// by `browserModule`: the targets' own, from the program's folder, unless the test hands its own.
+// by `browserModule`: the targets' own, from the program's folder, unless the test hands its own,
+// once `browserCheck` (the targets' own, which no check has run on) lets it.
 struct ScriptedHomePageTargets : HomePageTargets {
     ScriptedHomePageTargets()
     {
         prompter = &heard;
         browserModule = &programsBrowser;
+        browserCheck = &engineCheck;
     }
     ScriptedHomePageTargets(const ScriptedHomePageTargets&) = delete;
     ScriptedHomePageTargets& operator=(const ScriptedHomePageTargets&) = delete;
@@ -38,6 +41,7 @@ struct ScriptedHomePageTargets : HomePageTargets {
         return HomePageTargets {
             .prompter = prompter,
             .browserModule = browserModule,
+            .browserCheck = browserCheck,
             .newQuestionnaire = call(&T::newQuestionnaire),
             .chooseFile = call(&T::chooseFile),
             .openByType = call(&T::openByType),
@@ -58,6 +62,7 @@ struct ScriptedHomePageTargets : HomePageTargets {
 
     ScriptedPrompter heard;
     WebEngineModule programsBrowser;
+    BrowserEngineCheck engineCheck;
 
 private:
     template <typename R, typename... A> std::function<R(A...)> call(std::function<R(A...)> HomePageTargets::*entry)
