@@ -62,8 +62,10 @@
 #
 # The second peer says how far the goal of 1.1 times the bare window can be met while the first
 # window shows what it does: the same widgets in plain Qt, with pictures that cost nothing, take
-# about 1.12 to 1.14 times the bare window offscreen and 1.04 times on xcb (40 and 25 runs, the
-# machine otherwise idle), and quorvexer about 1.17 times that plain window on both platforms.
+# 1.14 times the bare window offscreen and 1.08 times on xcb (60 runs, the machine otherwise
+# idle), and quorvexer 1.14 and 1.27 times that plain window. (With an X server that started
+# afresh after every run, the xcb figures were about 1.04 and 1.17: the server's own restart,
+# the same for every program, stood in each run's time.)
 set -euo pipefail
 
 build=$(cd "${1:-build-bench}" && pwd)
