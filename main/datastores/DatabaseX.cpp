@@ -167,6 +167,8 @@ std::vector<int> db_SetGridColumns(GridStore& grid, const DbReader& reader)
 
 QString db_GridCellText(const QVariant& value)
 {
+    if (db_IsWholeNumber(value))
+        return db_ValueText(value); // no tab in it
     QString text = db_ValueText(value);
     if (text.contains(u'\t'))
         text.replace(u'\t', QString(4, u' '));

@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QSqlField>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -41,6 +42,38 @@ bool isIntegral(const QVariant& v)
 bool isFloating(const QVariant& v)
 {
     return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+}
+
+// A whole number's decimal digits written straight into its text: the grid and the exports turn
+// every whole-number answer of a store into text, and the variant's own conversion goes through
+// its converters and the C locale for each.
+QString wholeNumberText(qulonglong magnitude, bool negative)
+{
+    char16_t digits[21]; // the 20 digits of the largest, or a minus and the 19 of the smallest
+    char16_t* const end = digits + std::size(digits);
+    char16_t* first = end;
+    do {
+        *--first = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative)
+        *--first = u'-';
+    return QString(reinterpret_cast<const QChar*>(first), end - first);
+}
+
+QString wholeNumberText(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+    case QMetaType::ULong:
+        return wholeNumberText(value.toULongLong(), false);
+    default: {
+        const qlonglong whole = value.toLongLong();
+        return wholeNumberText(whole < 0 ? 0 - qulonglong(whole) : qulonglong(whole), whole < 0);
+    }
+    }
 }
 
 AppError notANumber(const QString& text, const QString& column)
@@ -280,6 +313,8 @@ QString db_ValueText(const QVariant& value)
 {
     if (value.isNull() || !value.isValid())
         return QString();
+    if (db_IsWholeNumber(value))
+        return wholeNumberText(value);
     if (isIntegral(value))
         return value.toString();
     if (isFloating(value))

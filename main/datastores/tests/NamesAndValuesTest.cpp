@@ -1,6 +1,7 @@
 // What the database layer lets into SQL and how values cross: names by the field-name rules and
 // each database's quoting, numbers and texts both ways, and the type codes of columns as the
 // drivers describe them.
+#include "datastores/DatabaseX.h"
 #include "datastores/DbNames.h"
 #include "datastores/DbValues.h"
 #include "host/Runtime.h"
@@ -10,6 +11,7 @@
 #include <QSqlField>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 using TestEnv::errorOf;
 
@@ -102,6 +104,32 @@ TEST(DbValues, NumbersReadByTheRuntimesRulesAndWrittenInFull)
     EXPECT_EQ(db_ValueText(QVariant(QMetaType::fromType<int>())), QString());
     EXPECT_EQ(db_ValueText(QVariant(qint64(123456789012LL))), QStringLiteral("123456789012"));
     EXPECT_EQ(db_ValueText(QVariant(true)), QStringLiteral("True"));
+
+    // Whole numbers of every width and sign, at their ends; a character stays a character.
+    // clang-format off
+    const struct { QVariant value; const char* text; } wholes[] = {
+        { QVariant(0),                                              "0" },
+        { QVariant(-1),                                             "-1" },
+        { QVariant(7),                                              "7" },
+        { QVariant(std::numeric_limits<int>::min()),                "-2147483648" },
+        { QVariant(std::numeric_limits<int>::max()),                "2147483647" },
+        { QVariant(std::numeric_limits<qint64>::min()),             "-9223372036854775808" },
+        { QVariant(std::numeric_limits<qint64>::max()),             "9223372036854775807" },
+        { QVariant(std::numeric_limits<quint64>::max()),            "18446744073709551615" },
+        { QVariant(std::numeric_limits<uint>::max()),               "4294967295" },
+        { QVariant::fromValue(short(-32768)),                       "-32768" },
+        { QVariant::fromValue(ushort(65535)),                       "65535" },
+        { QVariant::fromValue(long(-1000000)),                      "-1000000" },
+        { QVariant::fromValue(ulong(1000000)),                      "1000000" },
+        { QVariant(qint64(1000000000000LL)),                        "1000000000000" },
+        { QVariant::fromValue(char('A')),                           "A" },
+    };
+    // clang-format on
+    for (const auto& w : wholes) {
+        EXPECT_EQ(db_ValueText(w.value), QString::fromUtf8(w.text)) << w.text;
+        EXPECT_EQ(db_GridCellText(w.value), QString::fromUtf8(w.text)) << w.text;
+    }
+    EXPECT_EQ(db_GridCellText(QVariant(QStringLiteral("a\tb"))), QStringLiteral("a    b"));
 }
 
 TEST(DbValues, ValuesForAColumnAreCheckedAndTyped)
