@@ -256,7 +256,9 @@ def check(documents: list[Path], root: Path) -> list[Finding]:
     bars = read_command_bars(root / "data" / "commandbars.txt")
     findings = []
     for doc in documents:
-        findings += check_document(doc, root, roots, bars)
+        for f in check_document(doc, root, roots, bars):
+            if f not in findings:
+                findings.append(f)
     return findings
 
 
