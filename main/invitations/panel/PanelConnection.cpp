@@ -14,6 +14,8 @@
 #include "host/Debug.h"
 #include "textlib/MiscHelpers.h"
 
+#include <QDateTime>
+
 #include <algorithm>
 #include <cctype>
 #include <functional>
@@ -94,6 +96,22 @@ bool readCustomFields(Prompter& prompts, DbConnection& db, const QString& where,
         while (rows.next())
             each(rows.value(name), rows.value(values));
     });
+}
+
+// A cell of the survey table manager as the grid shows it: a moment as date and time to the
+// second, NULL as an empty cell.
+QString managerCellText(const QVariant& value)
+{
+    if (value.isNull())
+        return QString();
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    default:
+        return value.toString();
+    }
 }
 
 } // namespace
@@ -714,13 +732,16 @@ bool PanelConnection::FillManagerTable(GridStore& Grid)
                 DbReader rows = db().read(QStringLiteral("SELECT * FROM SURVEY_TABLE_MANAGER ORDER BY survey_name"));
                 if (Grid.cols() < rows.fieldCount() + 1)
                     Grid.resize(Grid.rows(), rows.fieldCount() + 1);
+                // A column the caller gave no heading is headed by its name in the table.
+                for (int f = 0; f < rows.fieldCount(); ++f) {
+                    if (Grid.text(0, f + 1).isEmpty())
+                        Grid.setText(0, f + 1, rows.fieldName(f));
+                }
                 while (rows.next()) {
                     addRow(Grid);
                     const int row = Grid.rows() - 1;
-                    for (int f = 0; f < rows.fieldCount(); ++f) {
-                        const QVariant value = rows.value(f);
-                        Grid.setText(row, f + 1, value.isNull() ? QString() : value.toString());
-                    }
+                    for (int f = 0; f < rows.fieldCount(); ++f)
+                        Grid.setText(row, f + 1, managerCellText(rows.value(f)));
                 }
             }
             // The names as the server spells them: a server that tells letter case apart (MariaDB and
