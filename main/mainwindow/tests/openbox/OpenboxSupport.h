@@ -95,6 +95,14 @@ public:
     // A window manager has taken the screen once it names its check window.
     bool hasWindowManager() const { return !windowList(mRoot, "_NET_SUPPORTING_WM_CHECK").isEmpty(); }
     QList<xcb_window_t> clients() const { return windowList(mRoot, "_NET_CLIENT_LIST"); }
+    // The client windows from the bottom of the stack to its top, as the window manager keeps them.
+    QList<xcb_window_t> stacking() const { return windowList(mRoot, "_NET_CLIENT_LIST_STACKING"); }
+    // The window that has the keyboard, as the window manager says; 0 for none.
+    xcb_window_t activeWindow() const
+    {
+        const QList<xcb_window_t> active = windowList(mRoot, "_NET_ACTIVE_WINDOW");
+        return active.isEmpty() ? 0 : active.first();
+    }
 
     // The process that made the window, as the window says.
     qint64 processOf(xcb_window_t window) const
@@ -193,18 +201,11 @@ private:
     xcb_window_t mRoot = 0;
 };
 
-// A picture through xwd, read from its window dump: a header of big-endian 32-bit fields (its
-// size first, then the window name), the colour map of 12-byte entries, then the pixels,
-// bits-per-pixel / 8 bytes each (little-endian: blue, green, red). `what` is "-root" and nothing
-// for the screen, "-id" and a window's number for one window.
-inline QImage xwdPicture(const QString& display, const QStringList& what)
+// A picture from a window dump as xwd writes it (and as Xvfb -fbdir keeps its screen): a header
+// of big-endian 32-bit fields (its size first, then the window name), the colour map of 12-byte
+// entries, then the pixels, bits-per-pixel / 8 bytes each (little-endian: blue, green, red).
+inline QImage xwdImage(const QByteArray& dump)
 {
-    QProcess xwd;
-    xwd.start(
-        QStringLiteral("xwd"), what + QStringList { QStringLiteral("-silent"), QStringLiteral("-display"), display });
-    if (!xwd.waitForFinished(20000) || xwd.exitCode() != 0)
-        return {};
-    const QByteArray dump = xwd.readAllStandardOutput();
     QDataStream in(dump);
     quint32 header[25];
     for (quint32& field : header)
@@ -225,6 +226,18 @@ inline QImage xwdPicture(const QString& display, const QStringList& what)
         }
     }
     return image;
+}
+
+// A picture through xwd. `what` is "-root" and nothing for the screen, "-id" and a window's
+// number for one window.
+inline QImage xwdPicture(const QString& display, const QStringList& what)
+{
+    QProcess xwd;
+    xwd.start(
+        QStringLiteral("xwd"), what + QStringList { QStringLiteral("-silent"), QStringLiteral("-display"), display });
+    if (!xwd.waitForFinished(20000) || xwd.exitCode() != 0)
+        return {};
+    return xwdImage(xwd.readAllStandardOutput());
 }
 
 // A picture of the whole screen, as the root window gives it. Under Xvfb some windows show black
@@ -323,10 +336,13 @@ public:
             skip = QStringLiteral("Xvfb and openbox are needed");
             return;
         }
-        // Xvfb chooses a free display itself and writes its number to the given descriptor.
+        // Xvfb chooses a free display itself and writes its number to the given descriptor; it
+        // keeps the screen's memory in a file of the test root (framebuffer()).
+        mFramebufferFolder = TestEnv::freshDir(QStringLiteral("xvfb-screen"));
         mServer.process->start(xvfb,
             { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp") });
+                QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                QStringLiteral("-fbdir"), mFramebufferFolder });
         waitFor(
             [&] {
                 mServer.process->waitForReadyRead(100);
@@ -361,12 +377,30 @@ public:
         return env;
     }
 
+    // The screen as it shows, read from the memory Xvfb keeps in its file: every window drawn
+    // whole, the ones a picture of the root window shows black too. Null before Xvfb runs.
+    QImage framebuffer() const
+    {
+        return xwdImage(TestEnv::readBytes(mFramebufferFolder + QStringLiteral("/Xvfb_screen0")));
+    }
+    // Saves framebuffer() as the name in QUORVEX_SCREENSHOT_DIR, when that names a folder.
+    void saveFramebuffer(const QString& name) const
+    {
+        const QString folder = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        const QImage picture = framebuffer();
+        EXPECT_FALSE(picture.isNull());
+        picture.save(folder + u'/' + name);
+    }
+
     QString skip;
     QString display;
     std::unique_ptr<XDisplay> x;
     bool managed = false;
 
 private:
+    QString mFramebufferFolder;
     Child mServer;
     Child mManager;
 };
