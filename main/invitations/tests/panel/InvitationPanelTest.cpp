@@ -427,6 +427,69 @@ TEST_F(InvitationPanel, TheSurveysPanelistsAreAddedGivenPasswordsMailedOnceAndSa
     again->message().MessageChanged = false;
 }
 
+// The survey's address guessed from the questionnaire is shown in the task pane's box as the
+// window opens, and Send Now (the main window's tool) mails that address; a box the user has
+// emptied is asked for before anything is mailed, and the answer is what goes out.
+TEST_F(InvitationPanel, SendNowMailsTheSurveyAddressTheTaskPaneShowsAndAsksForAnEmptyOne)
+{
+    NEED_SMTP_SERVER(mail);
+    saveAccount(mail);
+    MainWindowTest::StartedProgram program(MainWindowTest::kNoHomePage, {}, {}, &prompter());
+    program.window->show();
+    InvitePane::Services paneServices;
+    paneServices.mainBar = [&] { return &program.window->commandBar(); };
+    auto realPane = std::make_shared<InvitePane>(paneServices);
+    services.pane = realPane;
+    const std::shared_ptr<WebProperties>& web = survey.questionnaire()->Properties();
+    web->setPublishLocation(QStringLiteral("http://www.example.org/surveys"));
+    web->setResponseHandling(1);
+    InvitationManager* w = Invitations_OpenFile(services, QString(), survey.questionnaire());
+    ASSERT_NE(w, nullptr);
+    const QString guessed = QStringLiteral("http://www.example.org/surveys/mysurvey.htm?id=%Panel Id%");
+    EXPECT_EQ(w->Invitation.URL, guessed);
+    EXPECT_EQ(realPane->TxtURL()->text(), guessed) << "the box shows the address a mailing uses";
+    prompter().queueChoice(1); // using ODBC
+    ASSERT_TRUE(w->switchToTab(InvitationManager::ListTab));
+    w->message().txtSubject()->setText(QStringLiteral("Survey for %First Name%"));
+    w->message().TXNormal().setText(QStringLiteral("Dear %First Name%, please answer: %URL%"));
+    w->panelSide().CmdAddFromMasterPanel();
+    ASSERT_EQ(w->list().grid().Rows(), 7);
+
+    CommandBar& bar = program.window->commandBar();
+    prompter().clear();
+    prompter().queueChoice(1); // Initial Invitation
+    emit bar.toolClick(&bar.tool(QStringLiteral("miINSend")));
+    EXPECT_TRUE(prompter().inputs().isEmpty());
+    EXPECT_EQ(shown(), QStringList { QStringLiteral("6 messages sent. ") });
+    for (int id : { 1, 3, 5, 7, 9, 11 }) {
+        ASSERT_EQ(receivedBy(id), 1) << id;
+        EXPECT_TRUE(messageTo(id, 0).contains("www.example.org/surveys/mysurvey.htm?id=3D" + hex(id).toLatin1())) << id;
+    }
+
+    // The user empties the box; the reminder asks for the address and mails the answer.
+    QLineEdit* box = realPane->TxtURL();
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    EXPECT_TRUE(w->Invitation.URL.isEmpty());
+    const QString answer = QStringLiteral("http://surveys.example.net/p.htm?id=%Panel Id%");
+    prompter().clear();
+    prompter().queueInput(answer);
+    prompter().queueChoice(2); // First Reminder
+    emit bar.toolClick(&bar.tool(QStringLiteral("miINSend")));
+    ASSERT_EQ(prompter().inputs().size(), 1);
+    EXPECT_EQ(prompter().inputs().at(0).prompt,
+        QStringLiteral("What is the link or web address where the survey can be found?"));
+    EXPECT_EQ(realPane->TxtURL()->text(), answer);
+    EXPECT_EQ(shown(), QStringList { QStringLiteral("6 messages sent. ") });
+    for (int id : { 1, 3, 5, 7, 9, 11 }) {
+        ASSERT_EQ(receivedBy(id), 2) << id;
+        EXPECT_TRUE(messageTo(id, 1).contains("surveys.example.net/p.htm?id=3D" + hex(id).toLatin1())) << id;
+    }
+    w->Invitation.IsDirty = false;
+    w->message().MessageChanged = false;
+}
+
 // A panelist whose address the address check refuses gets no message, and one whose address the
 // server refuses gets none either: both are "Invalid E-mail Address" in the list, in the survey's
 // status table and in its respondent table, and the box counts them. A later mailing does not
