@@ -14,6 +14,7 @@
 #include "invitations/InvitationWindows.h"
 #include "invitations/InvitePane.h"
 #include "mainwindow/tests/MainWindowTestSupport.h"
+#include "platform/tests/DialogTestSupport.h"
 #include "richtext/RichText.h"
 #include "testsupport/SmtpTestServer.h"
 
@@ -400,6 +401,9 @@ TEST_F(InvitationSending, SendNowMarksTheAddressesValidateRefusesAsInvalidAndSay
     EXPECT_EQ(statuses(w), (QStringList { "1", "50", "1", "50", "1" }));
     for (const int r : { 2, 4 })
         EXPECT_EQ(w->list().grid().cells().borderWidth(r, 2), 2) << r;
+    program.window->resize(1000, 500);
+    ASSERT_TRUE(w->switchToTab(InvitationManager::ListTab));
+    DialogTest::screenshot(*program.window, QStringLiteral("invitation-list-invalid-addresses.png"));
 
     // The reminder reaches the three at 1 but the one whose address is badly formed: one message,
     // and she is marked too.
