@@ -4,6 +4,7 @@
 #include "WebServerObject.h"
 
 #include "host/AppError.h"
+#include "host/CountedText.h"
 #include "host/HostPaths.h"
 #include "host/Prompter.h"
 #include "host/Runtime.h"
@@ -749,8 +750,8 @@ QString SendwrightForm::connectFailureText(WebServerObject& profile)
             + QLatin1String("\". Check the user name and the password in the server's settings (Back).");
     case Failure::TimedOut:
         return QStringLiteral("The server ") + server + QLatin1String(" did not answer within ")
-            + QString::number(profile.Timeout())
-            + QLatin1String(" seconds. Try again later, or give it more time in the server's settings (Back).");
+            + CountedText(profile.Timeout(), u"second", u"seconds")
+            + QLatin1String(". Try again later, or give it more time in the server's settings (Back).");
     case Failure::None:
     case Failure::Other:
         break;

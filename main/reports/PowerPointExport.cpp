@@ -5,6 +5,7 @@
 #include "datastores/VlmSurvey.h"
 #include "host/AppError.h"
 #include "host/CoreCollection.h"
+#include "host/CountedText.h"
 #include "host/Debug.h"
 #include "host/Runtime.h"
 #include "model/IDataConnection.h"
@@ -179,7 +180,8 @@ void PowerPointPres_AddOverviewSlide(Pptx::Presentation& presentation, const Pow
     try {
         Pptx::Slide& slide = presentation.addSlide(Pptx::LayoutText);
         PowerPointShape_SetTitle(slide.shapes[0], overview.title);
-        slide.shapes[1].text = QStringLiteral("Analyzing %1 responses.").arg(overview.recordCount) + kCrLf
+        slide.shapes[1].text
+            = QStringLiteral("Analyzing %1.").arg(CountedText(overview.recordCount, u"response", u"responses")) + kCrLf
             + QStringLiteral("Presentation generated on ")
             + QLocale(QLocale::English, QLocale::UnitedStates).toString(overview.date, QStringLiteral("MMMM d, yyyy"))
             + u'.';
@@ -403,7 +405,10 @@ void MSGraph_SetDataSheet(MSGraphDataSheet& sheet, const QString& lines)
         for (qsizetype k = 0; k < data.size(); ++k)
             if (data.at(k).size() < width)
                 throw AppError(Rt::ErrSubscript,
-                    QStringLiteral("Data line %1 has %2 fields, not %3").arg(k + 1).arg(data.at(k).size()).arg(width));
+                    QStringLiteral("Data line %1 has %2, not %3")
+                        .arg(k + 1)
+                        .arg(CountedText(data.at(k).size(), u"field", u"fields"))
+                        .arg(width));
         for (qsizetype k = 0; k < data.size(); ++k) {
             const int column = int(k + 2);
             sheet.cells.insert({ 1, column }, String_ConstrainLen(data.at(k).at(0), 40));

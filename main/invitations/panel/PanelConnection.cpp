@@ -11,6 +11,7 @@
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
 #include "host/AppProgress.h"
+#include "host/CountedText.h"
 #include "host/Debug.h"
 #include "textlib/MiscHelpers.h"
 
@@ -605,7 +606,9 @@ bool PanelConnection::UpdateSurveyStatus(const CoreCollection& Ids, const QStrin
     }
     if (Passwords && Passwords->Count() > 0 && Passwords->Count() < int(ids->size())) {
         db_ReportError(mPrompts, kDbErrorNumber,
-            QStringLiteral("There are %1 panelists but only %2 passwords.").arg(ids->size()).arg(Passwords->Count()),
+            QStringLiteral("There are %1 but only %2.")
+                .arg(CountedText(qint64(ids->size()), u"panelist", u"panelists"),
+                    CountedText(Passwords->Count(), u"password", u"passwords")),
             context, name);
         return false;
     }
