@@ -109,6 +109,12 @@ void DesignerTyping::onNormalTextChanged()
     mFollowTyping->start();
 }
 
+void DesignerTyping::markChanged()
+{
+    mOwner.changed();
+    mFollowTyping->start();
+}
+
 void DesignerTyping::followTyping()
 {
     // Only the active designer's questions are listed, and only while its text is what the user
@@ -255,6 +261,8 @@ void DesignerTyping::TXNormal_KeyPress(int& KeyAscii)
             return;
 
         const RichTextBracket quiet(tx);
+        // The line split and the new item go away with one Undo.
+        const RichTextUndoStep oneStep(tx);
         changed = true;
         // The key is swallowed whatever happens below: the new item or the split is its work.
         KeyAscii = 0;
@@ -282,9 +290,8 @@ void DesignerTyping::TXNormal_KeyPress(int& KeyAscii)
             QStyleEx_Insert(tx, style, html, false);
         }
     });
-    if (changed) {
-        mOwner.changed();
-    }
+    if (changed)
+        markChanged();
 }
 
 // --- Mouse and the further notifications ---------------------------------------------------------

@@ -59,6 +59,9 @@ public:
     void QD_ClearPlaceholder(int field);
     // The quick style of the paragraph at the caret of the Normal view.
     int QD_GetStyle();
+    // The window changed the Normal view for the user under the bracket switch: the text counts
+    // as changed, and its questions reach the questionnaire once the typing pauses.
+    void markChanged();
 
     // The quick style the style combo shows and the Enter key continues.
     int currentStyle() const { return mCurrentStyle; }
