@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -361,6 +362,9 @@ void DesignerTyping::TXNormal_PictureDoubleClick(int position)
         const std::shared_ptr<SurveyImage> image = dialog.Af_Open(*questionnaire, file);
         if (image && image->ImagePath() != file)
             mTXNormal.pictures().setImageFile(position, image->ImagePath());
+        // The picture's settings OK stored are the questionnaire's: they can be saved at once.
+        if (dialog.result() == QDialog::Accepted)
+            mOwner.questionnaireChanged();
     } catch (const AppError&) {
         // The picture stays as it was.
     }

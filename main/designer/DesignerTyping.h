@@ -34,6 +34,8 @@ struct DesignerTypingOwner {
     std::function<Questionnaire*()> questionnaire;
     // The text counts as changed by the user (and the File tools follow); whether it does.
     std::function<void()> changed;
+    // A dialog changed the questionnaire's settings (the File tools follow).
+    std::function<void()> questionnaireChanged;
     std::function<bool()> isChanged;
     // The parse of the Normal view into the questionnaire.
     std::function<void()> parse;

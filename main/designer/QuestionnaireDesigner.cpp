@@ -108,6 +108,11 @@ QuestionnaireDesigner::QuestionnaireDesigner(std::shared_ptr<const DesignerServi
         mTextChanged = true;
         UpdateFileMenu();
     };
+    owner.questionnaireChanged = [this] {
+        if (mQuestionnaire)
+            mQuestionnaire->IsDirty = true;
+        UpdateFileMenu();
+    };
     owner.isChanged = [this] { return mTextChanged; };
     owner.parse = [this] { parseNow(); };
     mTyping = std::make_unique<DesignerTyping>(*mServices, *mViews, mTXNormal, mMenus, std::move(owner));

@@ -101,7 +101,8 @@ public:
     // The interviewer's preview: a copy of the questionnaire, one question a page, in the
     // interview window.
     void QD_PreviewInteractively();
-    // Asks for the questionnaire's language among the language files and applies it.
+    // Asks for the questionnaire's language among the language files and applies it; the
+    // questionnaire counts as changed.
     void QD_SetLanguage();
     int paneView() const { return mPaneView; }
 
