@@ -11,6 +11,7 @@
 #include "richtext/RichText.h"
 
 #include <QHash>
+#include <QScopedValueRollback>
 #include <QStringList>
 #include <QTextDocument>
 #include <algorithm>
@@ -234,7 +235,8 @@ void DesignerModelHistory::move(int to)
     // The same questionnaire goes with both states: the next parse reads the text into it.
     if (!target || !window || !mHooks.prompts)
         return;
-    mMoving = true;
+    // The window's taking the questionnaire is no change of the text to follow.
+    const QScopedValueRollback<bool> moving(mMoving, true);
     guarded(QStringLiteral("DesignerModelHistory.move"), [&] {
         const std::vector<int> leaving = sharingWindow(to);
         const std::optional<XmlDocument> left = window->XmlSaveDocument();
@@ -307,7 +309,6 @@ void DesignerModelHistory::move(int to)
         for (const int state : leaving)
             mKept[size_t(state)] = shared;
     });
-    mMoving = false;
 }
 
 // --- Parses -------------------------------------------------------------------------------------
