@@ -52,29 +52,50 @@ private:
 };
 
 // The middle of the grid's current cell in a picture of the window: a short run of the style's
-// highlight (the window's title bars have it too, but across their width). A null point when
-// the picture shows none.
+// highlight in the window's left part, where the grid is (the panes are on the right). The
+// document window's title bar has the highlight too, across its width once the document fills
+// the window, but in short runs beside its caption while the document window is still small:
+// the cell is the lowest run. A null point when the picture shows none.
 QPoint currentCell(const QImage& picture)
 {
+    QPoint found;
     const QColor highlight(48, 140, 198); // Fusion's
     const auto lit = [&](int x, int y) {
         const QColor c = picture.pixelColor(x, y);
         return std::abs(c.red() - highlight.red()) < 24 && std::abs(c.green() - highlight.green()) < 24
             && std::abs(c.blue() - highlight.blue()) < 24;
     };
+    const int left = picture.width() * 2 / 3;
     for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
+        for (int x = 0; x < left; ++x) {
             if (!lit(x, y))
                 continue;
             int end = x;
             while (end < picture.width() && lit(end, y))
                 ++end;
-            if (end - x >= 20 && end - x < 300)
-                return { (x + end) / 2, y + 4 };
+            // The run's first line: its middle, a few lines down.
+            if (end - x >= 20 && end - x < 300 && (y == 0 || !lit((x + end) / 2, y - 1)))
+                found = { (x + end) / 2, y + 4 };
             x = end;
         }
     }
-    return {};
+    return found;
+}
+
+// A picture of the window once it has stopped changing: two pictures in a row alike. The last
+// one taken when it keeps changing for the given time.
+QImage settledPicture(const QString& display, quint32 window, int milliseconds)
+{
+    QImage last;
+    waitFor(
+        [&] {
+            const QImage now = windowPicture(display, window);
+            const bool settled = !now.isNull() && now == last;
+            last = now;
+            return settled;
+        },
+        milliseconds);
+    return last;
 }
 
 class RedoKeysUnderWindowManager : public DataViewTest::ResponseStoreFixture {
@@ -123,12 +144,16 @@ TEST_F(RedoKeysUnderWindowManager, CtrlYAndCtrlShiftZRedoInTheResponseWindow)
 
     // The user clicks the grid's current cell, the first record's first field, once the window
     // shows it; the name is two fields on. F2 edits it, the typed name replaces its text, Enter
-    // stores it.
+    // stores it. Where the window was still being laid out, the next try looks again, from the
+    // field this one started at.
     QPoint cell;
     ASSERT_TRUE(waitFor([&] { return !(cell = currentCell(windowPicture(screen.display, window))).isNull(); }, 60000))
         << "the grid did not show";
     const bool typed = waitFor(
         [&] {
+            const QPoint now = currentCell(settledPicture(screen.display, window, 10000));
+            if (!now.isNull())
+                cell = now;
             keyboard.run({ QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window),
                 QString::number(cell.x()), QString::number(cell.y()) });
             keyboard.run({ QStringLiteral("click"), QStringLiteral("1") });
@@ -138,11 +163,14 @@ TEST_F(RedoKeysUnderWindowManager, CtrlYAndCtrlShiftZRedoInTheResponseWindow)
             keyboard.key(QStringLiteral("Return"));
             if (storedBecomes(name, QStringLiteral("Anna")))
                 return true;
-            keyboard.key(QStringLiteral("Escape"));
+            for (const char* key : { "Escape", "Left", "Left" })
+                keyboard.key(QLatin1String(key));
             return false;
         },
         120000);
-    ASSERT_TRUE(typed) << "the typed name was not stored: " << stored(QStringLiteral("1"), name).toStdString();
+    ASSERT_TRUE(typed) << "the typed name was not stored: " << stored(QStringLiteral("1"), name).toStdString()
+                       << "; clicked at " << cell.x() << "," << cell.y() << " in the window \""
+                       << screen.x->title(window).toStdString() << "\"";
 
     const struct {
         const char* key;
@@ -156,16 +184,8 @@ TEST_F(RedoKeysUnderWindowManager, CtrlYAndCtrlShiftZRedoInTheResponseWindow)
             << "redone: " << stored(QStringLiteral("1"), name).toStdString();
     }
     if (!qEnvironmentVariableIsEmpty("QUORVEX_SCREENSHOT_DIR")) {
-        // The picture once the window has drawn the last change: two pictures in a row alike.
-        QImage last;
-        waitFor(
-            [&] {
-                const QImage now = windowPicture(screen.display, window);
-                const bool settled = !now.isNull() && now == last;
-                last = now;
-                return settled;
-            },
-            10000);
+        // The picture once the window has drawn the last change.
+        settledPicture(screen.display, window, 10000);
         saveScreenshot(screen.display, QStringLiteral("response-window-redo-keys.png"), window);
     }
 
