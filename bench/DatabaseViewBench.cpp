@@ -6,6 +6,7 @@
 // FillGridOfTheStore (bench/StoreBench.cpp), the store filling a fresh grid. Counters: "vs_fill",
 // the median of the openings over the median of the fills (the goal is 1.3 or less), with the two
 // medians in milliseconds ("open_ms", "fill_ms").
+#include "BenchSize.h"
 #include "PaintWatch.h"
 #include "SpssBenchSurvey.h"
 #include "StoreBench.h"
@@ -54,7 +55,7 @@ public:
     void setThesaurusFile(const QString&) override { }
 };
 
-constexpr int kRecords = 100000;
+const int kRecords = benchSize(100000);
 
 void setUpOnce()
 {

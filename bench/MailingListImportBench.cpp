@@ -4,6 +4,7 @@
 // ".import --csv" of the same file into a table of the same columns. The shell runs first and
 // keeps its time; the import shows its own time as a share of it in the counter "vs_shell" (the
 // goal is 1.5 or less). The shell case is skipped where the sqlite3 shell is not installed.
+#include "BenchSize.h"
 #include "host/GridStore.h"
 #include "host/ScriptedPrompter.h"
 #include "invitations/core/MailingListImport.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int kRespondents = 100000;
+const int kRespondents = benchSize(100000);
 const QStringList kColumns = { "Email", "First Name", "Last Name", "Company", "City", "Phone", "User Id", "Note" };
 
 QString listFile()

@@ -11,6 +11,7 @@
 //   eval "$(bash scripts/mariadb-server.sh start)"     # prints its folder on stderr
 //   build-bench/bin/quorvex_bench --benchmark_filter='ScannerSend'
 //   bash scripts/mariadb-server.sh stop <folder>
+#include "BenchSize.h"
 #include "SpssBenchSurvey.h"
 #include "answers/AnswerClasses.h"
 #include "appenv/ApplicationBranding.h"
@@ -44,7 +45,7 @@
 
 namespace {
 
-constexpr int kPanelists = 10000;
+const int kPanelists = benchSize(10000);
 
 QString env(const char* name)
 {
