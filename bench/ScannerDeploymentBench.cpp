@@ -216,7 +216,7 @@ void ScannerSendVsLoadData(benchmark::State& state)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("MYSQL_PWD"), env("QUORVEX_MARIADB_PASSWORD"));
     const ScannerTransferServices services {
-        .login = [&s] { return descriptor(s); }, .options = {}, .dialogOwner = {}
+        .login = [&s] { return descriptor(s); }, .options = {}, .dialogOwner = {}, .sqlAsk = {}
     };
     double sendSeconds = 0;
     double loadSeconds = 0;
