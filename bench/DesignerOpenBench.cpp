@@ -195,4 +195,9 @@ void DesignerOpensPlainText(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(DesignerOpensPlainText)->Arg(benchSize(3300))->Arg(benchSize(33000))->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(DesignerOpensPlainText)
+    ->Arg(benchSize(3300))
+    ->Arg(benchSize(33000))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);

@@ -51,6 +51,7 @@ void BM_HostilePage(benchmark::State& state)
         benchmark::DoNotOptimize(EnterprisePage_HiddenFields(page));
     state.SetComplexityN(page.size());
 }
-BENCHMARK(BM_HostilePage)->ArgsProduct({ benchmark::CreateRange(benchSize(4096), benchSize(1 << 20), 16), { 0, 1, 2, 3, 4 } });
+BENCHMARK(BM_HostilePage)
+    ->ArgsProduct({ benchmark::CreateRange(benchSize(4096), benchSize(1 << 20), 16), { 0, 1, 2, 3, 4 } });
 
 } // namespace

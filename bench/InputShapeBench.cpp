@@ -145,7 +145,8 @@ void BM_LoadSkipDestinations(benchmark::State& state)
             + ">No</Choice></ChoiceList></Question>\r\n";
     }
     const QByteArray xml = questionnaireXml(body);
-    timed(state, plain ? "destinationsPlain" : "destinations", n > benchSize(4500), [&] { return loadAndVerify(xml, n); });
+    timed(state, plain ? "destinationsPlain" : "destinations", n > benchSize(4500),
+        [&] { return loadAndVerify(xml, n); });
 }
 BENCHMARK(BM_LoadSkipDestinations)
     ->Args({ benchSize(4500), 0 })
@@ -197,7 +198,8 @@ void BM_PublishCheckBoxes(benchmark::State& state)
         state.SkipWithError("the questionnaire did not load");
         return;
     }
-    timed(state, plain ? "checkBoxesPlain" : "checkBoxes", n > benchSize(8000), [&] { return publish(*questionnaire); });
+    timed(
+        state, plain ? "checkBoxesPlain" : "checkBoxes", n > benchSize(8000), [&] { return publish(*questionnaire); });
 }
 BENCHMARK(BM_PublishCheckBoxes)
     ->Args({ benchSize(8000), 0 })

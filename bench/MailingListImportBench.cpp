@@ -28,7 +28,10 @@ QString listFile()
         QDir().mkpath(folder);
         const QString file = folder + QLatin1String("/list.csv");
         const char* first[] = { "Ren\xC3\xA9", "Zo\xC3\xAB", "Jos\xC3\xA9", "Ann", "Bj\xC3\xB6rn", "Chlo\xC3\xA9" };
-        const char* last[] = { "M\xC3\xBCller", "Garc\xC3\xAD" "a", "Lee", "\xC3\x85str\xC3\xB6m", "Dubois" };
+        const char* last[] = { "M\xC3\xBCller",
+            "Garc\xC3\xAD"
+            "a",
+            "Lee", "\xC3\x85str\xC3\xB6m", "Dubois" };
         QByteArray bytes = kColumns.join(u',').toUtf8() + "\r\n";
         for (int i = 0; i < kRespondents; ++i) {
             const QByteArray n = QByteArray::number(i);

@@ -114,4 +114,9 @@ BENCHMARK(BM_CnvHTMToQMLOneQuestion)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(benchMinTime(1.0));
-BENCHMARK(BM_CnvHTMToQML)->Arg(benchSize(2000))->Arg(benchSize(4000))->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(benchMinTime(1.0));
+BENCHMARK(BM_CnvHTMToQML)
+    ->Arg(benchSize(2000))
+    ->Arg(benchSize(4000))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(benchMinTime(1.0));

@@ -83,4 +83,10 @@ void BM_NormalView(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_NormalView)->Arg(benchSize(250))->Arg(benchSize(1000))->Arg(benchSize(4000))->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(benchMinTime(2.0));
+BENCHMARK(BM_NormalView)
+    ->Arg(benchSize(250))
+    ->Arg(benchSize(1000))
+    ->Arg(benchSize(4000))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(benchMinTime(2.0));

@@ -4,8 +4,8 @@
 // keeps its time; FillGrid shows its own time as a share of it in the counter "vs_shell" (the goal
 // is 2 or less). The shell case is skipped where the sqlite3 shell is not installed, and then
 // FillGrid has no such counter.
-#include "BenchSize.h"
 #include "StoreBench.h"
+#include "BenchSize.h"
 
 #include "datastores/DbConnection.h"
 #include "datastores/DbTransaction.h"

@@ -156,7 +156,12 @@ void BM_ParseTypedHeadings(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_ParseTx)->Arg(benchSize(250))->Arg(benchSize(1000))->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(benchMinTime(2.0));
+BENCHMARK(BM_ParseTx)
+    ->Arg(benchSize(250))
+    ->Arg(benchSize(1000))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(benchMinTime(2.0));
 BENCHMARK(BM_ParseTypedHeadings)
     ->Args({ benchSize(3300), 0 })
     ->Args({ benchSize(33000), 0 })
