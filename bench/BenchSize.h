@@ -3,13 +3,13 @@
 // run every benchmark once, under the sanitizers, and learn that each still runs to its end.
 #pragma once
 
-#include <QtGlobal>
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 inline bool benchIsSmall()
 {
-    return qEnvironmentVariableIsSet("QUORVEX_BENCH_SMALL");
+    return std::getenv("QUORVEX_BENCH_SMALL") != nullptr;
 }
 
 inline int benchSize(int full)
