@@ -4,6 +4,7 @@
 // addresses (an UPDATE … WHERE lower(email) IN a table of the addresses). The shell runs first
 // and keeps its time; each check shows its own time as a share of it in the counter "vs_shell"
 // (the goal is 2 or less). The shell cases are skipped where the sqlite3 shell is not installed.
+#include "BenchSize.h"
 #include "host/GridStore.h"
 #include "invitations/core/AddressChecks.h"
 
@@ -17,15 +18,16 @@
 
 namespace {
 
-constexpr int kRows = 100000;
-constexpr int kBounced = 10000;
+const int kRows = benchSize(100000);
+const int kBounced = benchSize(10000);
+const int kDistinct = benchSize(60000);
 
 // Row i's address: 60 000 distinct ones, repeated in other letter cases.
 QString address(int i)
 {
-    const int n = i % 60000;
+    const int n = i % kDistinct;
     QString a = QStringLiteral("person%1@example.org").arg(n);
-    if (i >= 60000)
+    if (i >= kDistinct)
         a[0] = u'P';
     return a;
 }
@@ -141,7 +143,7 @@ void FindDuplicatesInTheList(benchmark::State& state)
         const std::vector<int> repeats = AddressChecks::repeats(column(list, 2));
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ++runs;
-        if (repeats.size() != size_t(kRows - 60000))
+        if (repeats.size() != size_t(kRows - kDistinct))
             state.SkipWithError("the repeats were not found");
     }
     if (shellDuplicateRuns > 0 && runs > 0)

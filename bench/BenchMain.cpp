@@ -1,12 +1,30 @@
 // The benchmarks' main: a QApplication (offscreen unless the caller chose a platform), every
 // folder the program writes pointed at a temporary root, the heap set up as the program sets it
-// up at start, then Google Benchmark.
+// up at start, then Google Benchmark. A benchmark that ends in an error (its input could not be
+// made, a server is missing, its result was wrong) fails the run, as does a filter that names none.
 #include "host/ProcessMemory.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <vector>
+
+namespace {
+
+// The console's report, noting whether a benchmark ended in an error.
+class NotingReporter final : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            failed = failed || run.error_occurred;
+        ConsoleReporter::ReportRuns(runs);
+    }
+    bool failed = false;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -21,7 +39,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    NotingReporter reporter;
+    const size_t ran = benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    return reporter.failed || ran == 0 ? 1 : 0;
 }

@@ -6,6 +6,7 @@
 // FillGridOfTheStore (bench/StoreBench.cpp), the store filling a fresh grid. Counters: "vs_fill",
 // the median of the openings over the median of the fills (the goal is 1.3 or less), with the two
 // medians in milliseconds ("open_ms", "fill_ms").
+#include "BenchSize.h"
 #include "PaintWatch.h"
 #include "SpssBenchSurvey.h"
 #include "StoreBench.h"
@@ -13,11 +14,9 @@
 #include "answers/AnswerClasses.h"
 #include "appenv/ApplicationBranding.h"
 #include "appenv/ApplicationData.h"
-#include "appenv/SpellingComponent.h"
 #include "datastores/JetDataConnection.h"
-#include "dataview/DatabaseQuestionPane.h"
-#include "dataview/DatabaseStatPane.h"
 #include "dataview/DatabaseView.h"
+#include "dataview/tests/DataWindowServices.h"
 #include "host/GridStore.h"
 #include "host/Prompter.h"
 #include "host/ScriptedPrompter.h"
@@ -42,19 +41,7 @@
 
 namespace {
 
-// No spelling checker in the benchmark: the dictionary of the window's language goes nowhere.
-class NoSpelling final : public SpellingComponent {
-public:
-    void setCheckAsYouTypeMode(int) override { }
-    void setIgnoreUppercase(bool) override { }
-    void setIgnoreMixedCase(bool) override { }
-    void setIgnoreNumbers(bool) override { }
-    void setMainDictionary(const QString&) override { }
-    void setCustomDictionary(const QString&) override { }
-    void setThesaurusFile(const QString&) override { }
-};
-
-constexpr int kRecords = 100000;
+const int kRecords = benchSize(100000);
 
 void setUpOnce()
 {
@@ -143,14 +130,9 @@ void DatabaseViewOpensWideStore(benchmark::State& state)
         state.SkipWithError("the store did not open");
         return;
     }
-    DatabaseQuestionPane questionPane;
-    DatabaseStatPane statPane(quiet, nullptr, nullptr);
-    NoSpelling spelling;
-    DatabaseViewServices services;
-    services.prompter = &quiet;
-    services.spelling = &spelling;
-    services.questionPane = [&] { return &questionPane; };
-    services.statPane = [&] { return &statPane; };
+    // The services the window's tests make it with, without a main window.
+    DataViewTest::DataWindowServices made(quiet, []() -> frmMain* { return nullptr; });
+    const DatabaseViewServices& services = made.services;
     // One opening untimed, so the first one measured does not carry what the program does once
     // (fonts looked up, the first window's styles, the file's pages first read).
     {

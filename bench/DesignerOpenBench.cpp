@@ -7,6 +7,7 @@
 // Normal view shows the text at. Counters: "vs_plain", the open's time over the peer's (the goal
 // is 3 or less); "growth" on 33 000, the open's time over its time for 3 300 (linear: 10; the
 // goal is 12 or less), and "plain_growth", the same for the peer.
+#include "BenchSize.h"
 #include "GeneratedQuestionnaire.h"
 #include "PaintWatch.h"
 #include "SpssBenchSurvey.h"
@@ -16,6 +17,7 @@
 #include "appenv/ApplicationData.h"
 #include "designer/DesignerServices.h"
 #include "designer/QuestionnaireDesigner.h"
+#include "designer/tests/DesignerTestServices.h"
 #include "host/Prompter.h"
 #include "host/ScriptedPrompter.h"
 #include "host/Win1252.h"
@@ -56,12 +58,12 @@ void setUpOnce()
     (void)done;
 }
 
-// What the opened designers use: the prompter, the styled-text parser, no browsers and no
-// property pane.
+// What the opened designers use: the designer tests' services (a user who cancels every dialog,
+// no browsers, no property pane, no main window) with the real styled-text parser.
 std::shared_ptr<const DesignerServices> openingServices(Prompter& prompts)
 {
-    auto services = std::make_shared<DesignerServices>();
-    services->prompter = &prompts;
+    std::shared_ptr<DesignerServices> services
+        = DesignerTest::recordingServices(prompts, std::make_shared<QStringList>());
     services->opening = benchOpening();
     services->parse = [made = benchServices()](RichText& text, Questionnaire* previous) {
         StyledTextParse parsed = ParseTx(text, made, previous);
@@ -70,11 +72,6 @@ std::shared_ptr<const DesignerServices> openingServices(Prompter& prompts)
             result.places.append({ place.heading, place.position });
         return result;
     };
-    services->makeBrowser = [](QWidget*) -> std::unique_ptr<DesignerBrowser> { return nullptr; };
-    services->paneConnect = [](Questionnaire&) {};
-    services->paneUpdate = [] {};
-    services->paneSetView = [](int) {};
-    services->paneCurrentView = [] { return 0; };
     return services;
 }
 
@@ -113,7 +110,7 @@ void DesignerOpensPlainText(benchmark::State& state)
         QuestionnaireDesigner designer(openingServices(quiet));
         designer.resize(800, 600);
         designer.show();
-        return designer.Af_OpenFile(questionnaireFile(3300), false);
+        return designer.Af_OpenFile(questionnaireFile(benchSize(3300)), false);
     }();
     (void)warm;
     double openTotal = 0;
@@ -189,12 +186,18 @@ void DesignerOpensPlainText(benchmark::State& state)
     state.counters["characters"] = double(characters);
     state.counters["plain_ms"] = mine.plain * 1000;
     state.counters["vs_plain"] = mine.open / mine.plain;
-    if (paragraphs == 33000 && means().count(3300) && means()[3300].open > 0) {
-        state.counters["growth"] = mine.open / means()[3300].open;
-        state.counters["plain_growth"] = mine.plain / means()[3300].plain;
+    const int smaller = benchSize(3300);
+    if (paragraphs == benchSize(33000) && means().count(smaller) && means()[smaller].open > 0) {
+        state.counters["growth"] = mine.open / means()[smaller].open;
+        state.counters["plain_growth"] = mine.plain / means()[smaller].plain;
     }
 }
 
 } // namespace
 
-BENCHMARK(DesignerOpensPlainText)->Arg(3300)->Arg(33000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(DesignerOpensPlainText)
+    ->Arg(benchSize(3300))
+    ->Arg(benchSize(33000))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);

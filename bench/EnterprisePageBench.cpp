@@ -1,6 +1,7 @@
 // The enterprise download's page reader on pages of growing size: a regular page with many files,
 // and pages built to make a careless reader go back over its input (tags and quotes left open,
 // comments and scripts never closed, attributes repeated). Each should grow linearly.
+#include "BenchSize.h"
 #include "appenv/EnterpriseFiles.h"
 
 #include <benchmark/benchmark.h>
@@ -41,7 +42,7 @@ void BM_RegularPage(benchmark::State& state)
         benchmark::DoNotOptimize(EnterprisePage_Files(page));
     state.SetComplexityN(page.size());
 }
-BENCHMARK(BM_RegularPage)->RangeMultiplier(4)->Range(64, 16384)->Complexity(benchmark::oN);
+BENCHMARK(BM_RegularPage)->RangeMultiplier(4)->Range(64, std::max(64, benchSize(16384)))->Complexity(benchmark::oN);
 
 void BM_HostilePage(benchmark::State& state)
 {
@@ -50,6 +51,7 @@ void BM_HostilePage(benchmark::State& state)
         benchmark::DoNotOptimize(EnterprisePage_HiddenFields(page));
     state.SetComplexityN(page.size());
 }
-BENCHMARK(BM_HostilePage)->ArgsProduct({ benchmark::CreateRange(4096, 1 << 20, 16), { 0, 1, 2, 3, 4 } });
+BENCHMARK(BM_HostilePage)
+    ->ArgsProduct({ benchmark::CreateRange(benchSize(4096), benchSize(1 << 20), 16), { 0, 1, 2, 3, 4 } });
 
 } // namespace

@@ -2,6 +2,7 @@
 // header column. Loading it cell by cell (painting off, as loaders do, and on), row by row, and
 // what a user then waits for: showing and scrolling the view, filtering every row, showing them
 // all again.
+#include "BenchSize.h"
 #include "host/gui/Grid.h"
 #include "platform/fg_Helpers.h"
 
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr int kRecords = 100000;
+const int kRecords = benchSize(100000);
 constexpr int kFields = 75;
 
 // What a response table holds: mostly short codes, some numbers, some free text.

@@ -3,6 +3,7 @@
 // The counter "growth" is the larger file's time over the smaller's (10 is linear); "ratio" is
 // the handheld file of 5 000 questions over the questionnaire file's own save of the same
 // questionnaire, the two measured in turn.
+#include "BenchSize.h"
 #include "GeneratedQuestionnaire.h"
 #include "SpssBenchSurvey.h"
 
@@ -77,8 +78,8 @@ double secondsOf(const std::function<bool()>& run, bool& ok)
 
 void BM_HandheldFile(benchmark::State& state)
 {
-    const std::shared_ptr<Questionnaire> small = handheldQuestionnaire(500);
-    const std::shared_ptr<Questionnaire> large = handheldQuestionnaire(5000);
+    const std::shared_ptr<Questionnaire> small = handheldQuestionnaire(benchSize(500));
+    const std::shared_ptr<Questionnaire> large = handheldQuestionnaire(benchSize(5000));
     if (!small || !large) {
         state.SkipWithError("the questionnaire did not load");
         return;

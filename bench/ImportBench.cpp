@@ -9,6 +9,7 @@
 // sqlite3 shell's ".import" of the answer rows that import writes (read back from a first import
 // before either is timed) into the answer table of a copy of the same new database, with its
 // index; counter "vs_shell" as above.
+#include "BenchSize.h"
 #include "SpssBenchSurvey.h"
 
 #include "datastores/DBImport.h"
@@ -31,7 +32,7 @@
 
 namespace {
 
-constexpr int kRecords = 100000;
+const int kRecords = benchSize(100000);
 
 struct ImportFiles {
     QString folder;

@@ -3,6 +3,7 @@
 // size without that shape ("Plain" in the name). A linear reader or writer takes about twice as
 // long for the larger input, and about as long as its plain twin; the counter "growth" on the
 // larger size is its time over the smaller size's.
+#include "BenchSize.h"
 #include "SpssBenchSurvey.h"
 #include "answers/AnswerClasses.h"
 #include "appenv/ApplicationBranding.h"
@@ -118,13 +119,13 @@ void BM_LoadRepeatedHeadings(benchmark::State& state)
         body += "<Question name=\"" + (plain ? "QA" + QByteArray::number(i) : QByteArray("QA"))
             + "\" type=\"textarea\" rows=\"4\" cols=\"50\">Tell us more</Question>\r\n";
     const QByteArray xml = questionnaireXml(body);
-    timed(state, plain ? "headingsPlain" : "headings", n > 4000, [&] { return loadAndVerify(xml, n); });
+    timed(state, plain ? "headingsPlain" : "headings", n > benchSize(4000), [&] { return loadAndVerify(xml, n); });
 }
 BENCHMARK(BM_LoadRepeatedHeadings)
-    ->Args({ 4000, 0 })
-    ->Args({ 8000, 0 })
-    ->Args({ 4000, 1 })
-    ->Args({ 8000, 1 })
+    ->Args({ benchSize(4000), 0 })
+    ->Args({ benchSize(8000), 0 })
+    ->Args({ benchSize(4000), 1 })
+    ->Args({ benchSize(8000), 1 })
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -144,13 +145,14 @@ void BM_LoadSkipDestinations(benchmark::State& state)
             + ">No</Choice></ChoiceList></Question>\r\n";
     }
     const QByteArray xml = questionnaireXml(body);
-    timed(state, plain ? "destinationsPlain" : "destinations", n > 4500, [&] { return loadAndVerify(xml, n); });
+    timed(state, plain ? "destinationsPlain" : "destinations", n > benchSize(4500),
+        [&] { return loadAndVerify(xml, n); });
 }
 BENCHMARK(BM_LoadSkipDestinations)
-    ->Args({ 4500, 0 })
-    ->Args({ 9000, 0 })
-    ->Args({ 4500, 1 })
-    ->Args({ 9000, 1 })
+    ->Args({ benchSize(4500), 0 })
+    ->Args({ benchSize(9000), 0 })
+    ->Args({ benchSize(4500), 1 })
+    ->Args({ benchSize(9000), 1 })
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -196,13 +198,14 @@ void BM_PublishCheckBoxes(benchmark::State& state)
         state.SkipWithError("the questionnaire did not load");
         return;
     }
-    timed(state, plain ? "checkBoxesPlain" : "checkBoxes", n > 8000, [&] { return publish(*questionnaire); });
+    timed(
+        state, plain ? "checkBoxesPlain" : "checkBoxes", n > benchSize(8000), [&] { return publish(*questionnaire); });
 }
 BENCHMARK(BM_PublishCheckBoxes)
-    ->Args({ 8000, 0 })
-    ->Args({ 16000, 0 })
-    ->Args({ 8000, 1 })
-    ->Args({ 16000, 1 })
+    ->Args({ benchSize(8000), 0 })
+    ->Args({ benchSize(16000), 0 })
+    ->Args({ benchSize(8000), 1 })
+    ->Args({ benchSize(16000), 1 })
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -227,13 +230,13 @@ void BM_PublishOnePage(benchmark::State& state)
         state.SkipWithError("the questionnaire did not load");
         return;
     }
-    timed(state, plain ? "onePagePlain" : "onePage", n > 6000, [&] { return publish(*questionnaire); });
+    timed(state, plain ? "onePagePlain" : "onePage", n > benchSize(6000), [&] { return publish(*questionnaire); });
 }
 BENCHMARK(BM_PublishOnePage)
-    ->Args({ 6000, 0 })
-    ->Args({ 12000, 0 })
-    ->Args({ 6000, 1 })
-    ->Args({ 12000, 1 })
+    ->Args({ benchSize(6000), 0 })
+    ->Args({ benchSize(12000), 0 })
+    ->Args({ benchSize(6000), 1 })
+    ->Args({ benchSize(12000), 1 })
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -254,17 +257,17 @@ void BM_WizardChoiceLines(benchmark::State& state)
     for (int i = 0; i < n; ++i)
         lines << QStringLiteral("C:");
     const QString script = crlfJoined(lines);
-    timed(state, plain ? "choicesPlain" : "choices", n > 100000, [&] {
+    timed(state, plain ? "choicesPlain" : "choices", n > benchSize(100000), [&] {
         WizardTable table;
         WizardScript_Parse(script, table);
         return table.at(1).ChoiceSer.size() == n;
     });
 }
 BENCHMARK(BM_WizardChoiceLines)
-    ->Args({ 100000, 0 })
-    ->Args({ 200000, 0 })
-    ->Args({ 100000, 1 })
-    ->Args({ 200000, 1 })
+    ->Args({ benchSize(100000), 0 })
+    ->Args({ benchSize(200000), 0 })
+    ->Args({ benchSize(100000), 1 })
+    ->Args({ benchSize(200000), 1 })
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -288,16 +291,16 @@ void BM_WizardOutputLines(benchmark::State& state)
     WizardScript_Parse(script, table);
     for (int i = 1; i <= questions; ++i)
         table.at(i).AnsTxt = QStringLiteral("a");
-    timed(state, plain ? "outputsPlain" : "outputs", questions > 2000, [&] {
+    timed(state, plain ? "outputsPlain" : "outputs", questions > benchSize(2000), [&] {
         const QString out = WizardOutput_Build(script, table, questions);
         return out.size() == (plain ? 0 : outputs * 10);
     });
 }
 BENCHMARK(BM_WizardOutputLines)
-    ->Args({ 2000, 0 })
-    ->Args({ 4000, 0 })
-    ->Args({ 2000, 1 })
-    ->Args({ 4000, 1 })
+    ->Args({ benchSize(2000), 0 })
+    ->Args({ benchSize(4000), 0 })
+    ->Args({ benchSize(2000), 1 })
+    ->Args({ benchSize(4000), 1 })
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -308,7 +311,7 @@ void BM_NumberWords(benchmark::State& state)
     const qsizetype size = qsizetype(state.range(0));
     const bool plain = state.range(1) != 0;
     const QString text = (plain ? QStringLiteral("111") : QStringLiteral("one")).repeated(size / 3);
-    timed(state, plain ? "wordsPlain" : "words", size > 1024 * 1024, [&] {
+    timed(state, plain ? "wordsPlain" : "words", size > benchSize(1024 * 1024), [&] {
         int32_t value = 0;
         QString message;
         String_ConvertToNumber(text, value, message);
@@ -316,10 +319,10 @@ void BM_NumberWords(benchmark::State& state)
     });
 }
 BENCHMARK(BM_NumberWords)
-    ->Args({ 1024 * 1024, 0 })
-    ->Args({ 2 * 1024 * 1024, 0 })
-    ->Args({ 1024 * 1024, 1 })
-    ->Args({ 2 * 1024 * 1024, 1 })
+    ->Args({ benchSize(1024 * 1024), 0 })
+    ->Args({ benchSize(2 * 1024 * 1024), 0 })
+    ->Args({ benchSize(1024 * 1024), 1 })
+    ->Args({ benchSize(2 * 1024 * 1024), 1 })
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -24,7 +24,6 @@
 #include "appenv/ApplicationBranding.h"
 #include "appenv/ApplicationData.h"
 #include "appenv/MailComponent.h"
-#include "appenv/SpellingComponent.h"
 #include "datastores/DbConnection.h"
 #include "datastores/DbReader.h"
 #include "datastores/DbTransaction.h"
@@ -35,6 +34,7 @@
 #include "invitations/InvitationManager.h"
 #include "invitations/core/InvitationMailing.h"
 #include "invitations/panel/PanelSample.h"
+#include "invitations/tests/InvitationTestServices.h"
 #include "model/Questionnaire.h"
 #include "model/ScannerServices.h"
 #include "questions/QFillIn.h"
@@ -54,18 +54,6 @@
 #include <cstdio>
 
 namespace {
-
-// No spelling checker in the benchmark: the dictionary of the window's language goes nowhere.
-class NoSpelling final : public SpellingComponent {
-public:
-    void setCheckAsYouTypeMode(int) override { }
-    void setIgnoreUppercase(bool) override { }
-    void setIgnoreMixedCase(bool) override { }
-    void setIgnoreNumbers(bool) override { }
-    void setMainDictionary(const QString&) override { }
-    void setCustomDictionary(const QString&) override { }
-    void setThesaurusFile(const QString&) override { }
-};
 
 const QString kTable = QStringLiteral("MPBENCH");
 constexpr int kRowsPerInsert = 1000;
@@ -286,16 +274,14 @@ int run(const QStringList& args, const QString& scratch)
     else
         emptySurvey();
 
-    ScriptedPrompter prompter; // no user
+    // The window is made with the services its tests make it with; its questions go to their
+    // scripted prompter (no user).
+    InvitationTest::InvitationTestServices made;
+    ScriptedPrompter& prompter = made.prompts;
     appBranding().LoadBrandingXML(prompter);
     appData().Initialize(prompter);
-    InvitationServices services;
-    // The pane does nothing here; the mailing goes through the mail library's own session.
-    services.prompter = &prompter;
-    NoSpelling spelling;
-    services.spelling = &spelling;
-    services.pane = std::make_shared<InvitationPane>();
-    services.makeMailSession = [&prompter] { return MailComponent_Create(prompter, VlmMailIds::kVlmMailSessionClass); };
+    InvitationServices& services = made.services;
+    // The panel's login and the whole panel chosen in the filter dialog.
     services.promptPanelLocation = [] {
         return QLatin1String("PanelBench|") + env("QUORVEX_MARIADB_USER") + u'|' + env("QUORVEX_MARIADB_PASSWORD");
     };

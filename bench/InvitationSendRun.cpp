@@ -11,12 +11,12 @@
 #include "appenv/ApplicationBranding.h"
 #include "appenv/ApplicationData.h"
 #include "appenv/MailComponent.h"
-#include "appenv/SpellingComponent.h"
 #include "host/ScriptedPrompter.h"
 #include "host/VlmMailApi.h"
 #include "host/gui/Grid.h"
 #include "invitations/InvitationManager.h"
 #include "invitations/core/InvitationMailing.h"
+#include "invitations/tests/InvitationTestServices.h"
 #include "richtext/RichText.h"
 
 #include <QApplication>
@@ -29,18 +29,6 @@
 #include <cstdio>
 
 namespace {
-
-// No spelling checker in the benchmark: the dictionary of the window's language goes nowhere.
-class NoSpelling final : public SpellingComponent {
-public:
-    void setCheckAsYouTypeMode(int) override { }
-    void setIgnoreUppercase(bool) override { }
-    void setIgnoreMixedCase(bool) override { }
-    void setIgnoreNumbers(bool) override { }
-    void setMainDictionary(const QString&) override { }
-    void setCustomDictionary(const QString&) override { }
-    void setThesaurusFile(const QString&) override { }
-};
 
 void fill(Grid& grid, int count)
 {
@@ -66,18 +54,14 @@ int main(int argc, char** argv)
         return 2;
     }
     const int count = args.at(4).toInt();
-    ScriptedPrompter prompter; // no user
+    // The window is made with the services its tests make it with; its questions go to their
+    // scripted prompter (no user).
+    InvitationTest::InvitationTestServices made;
+    ScriptedPrompter& prompter = made.prompts;
     appBranding().LoadBrandingXML(prompter);
     appData().Initialize(prompter);
 
-    InvitationServices services;
-    // The pane does nothing here; the mailing goes through the mail library's own session.
-    services.prompter = &prompter;
-    NoSpelling spelling;
-    services.spelling = &spelling;
-    services.pane = std::make_shared<InvitationPane>();
-    services.makeMailSession = [&prompter] { return MailComponent_Create(prompter, VlmMailIds::kVlmMailSessionClass); };
-    InvitationManager window(services);
+    InvitationManager window(made.services);
     window.resize(900, 640);
     window.show();
     if (!window.switchToTab(InvitationManager::ListTab))

@@ -4,6 +4,7 @@
 // ".import --csv" of the same file into a table of the same columns. The shell runs first and
 // keeps its time; the import shows its own time as a share of it in the counter "vs_shell" (the
 // goal is 1.5 or less). The shell case is skipped where the sqlite3 shell is not installed.
+#include "BenchSize.h"
 #include "host/GridStore.h"
 #include "host/ScriptedPrompter.h"
 #include "invitations/core/MailingListImport.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int kRespondents = 100000;
+const int kRespondents = benchSize(100000);
 const QStringList kColumns = { "Email", "First Name", "Last Name", "Company", "City", "Phone", "User Id", "Note" };
 
 QString listFile()
@@ -27,7 +28,10 @@ QString listFile()
         QDir().mkpath(folder);
         const QString file = folder + QLatin1String("/list.csv");
         const char* first[] = { "Ren\xC3\xA9", "Zo\xC3\xAB", "Jos\xC3\xA9", "Ann", "Bj\xC3\xB6rn", "Chlo\xC3\xA9" };
-        const char* last[] = { "M\xC3\xBCller", "Garc\xC3\xADa", "Lee", "\xC3\x85str\xC3\xB6m", "Dubois" };
+        const char* last[] = { "M\xC3\xBCller",
+            "Garc\xC3\xAD"
+            "a",
+            "Lee", "\xC3\x85str\xC3\xB6m", "Dubois" };
         QByteArray bytes = kColumns.join(u',').toUtf8() + "\r\n";
         for (int i = 0; i < kRespondents; ++i) {
             const QByteArray n = QByteArray::number(i);

@@ -15,6 +15,7 @@
 //   eval "$(bash scripts/mariadb-server.sh start)"     # prints its folder on stderr
 //   build-bench/bin/quorvex_bench --benchmark_filter='MariaDb|LoadData'
 //   bash scripts/mariadb-server.sh stop <folder>
+#include "BenchSize.h"
 #include "SpssBenchSurvey.h"
 
 #include "datastores/DBImport.h"
@@ -41,7 +42,7 @@
 
 namespace {
 
-constexpr int kRecords = 100000;
+const int kRecords = benchSize(100000);
 
 QString env(const char* name)
 {

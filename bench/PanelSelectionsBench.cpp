@@ -14,6 +14,7 @@
 //   eval "$(bash scripts/mariadb-server.sh start)"     # prints its folder on stderr
 //   build-bench/bin/quorvex_bench --benchmark_filter='Panel'
 //   bash scripts/mariadb-server.sh stop <folder>
+#include "BenchSize.h"
 #include "datastores/DbConnection.h"
 #include "datastores/DbReader.h"
 #include "datastores/DbTransaction.h"
@@ -36,8 +37,8 @@
 
 namespace {
 
-constexpr int kPanelists = 100000;
-constexpr int kSaved = 10000;
+const int kPanelists = benchSize(100000);
+const int kSaved = benchSize(10000);
 const char* const kFields[] = { "Gender", "City", "Age", "Region", "Segment" };
 
 QString env(const char* name)

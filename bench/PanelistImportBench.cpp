@@ -10,6 +10,7 @@
 //
 //   source scripts/mariadb-server.sh; mariadb_server_start
 //   QT_QPA_PLATFORM=offscreen build-bench/bin/quorvex_bench --benchmark_filter='PanelistImport'
+#include "BenchSize.h"
 #include "datastores/DbConnection.h"
 #include "datastores/DbReader.h"
 #include "host/AppError.h"
@@ -28,7 +29,7 @@
 
 namespace {
 
-constexpr int kPanelists = 100000;
+const int kPanelists = benchSize(100000);
 const char* const kFields[] = { "Age", "City", "Region" };
 
 QString env(const char* name)

@@ -7,6 +7,7 @@
 // publishing's time over the floor's; "growth" (on 5 000), its time over the time of 500
 // questions (linear: 10); "floorGrowth", the same for the floor (the bytes written grow with
 // the questions times the pages, each page carrying the fields of those before it).
+#include "BenchSize.h"
 #include "GeneratedQuestionnaire.h"
 #include "SpssBenchSurvey.h"
 
@@ -153,6 +154,6 @@ void BM_Publish(benchmark::State& state)
     if (questions != 500 && gFloor500 > 0)
         state.counters["floorGrowth"] = meanFloor / gFloor500;
 }
-BENCHMARK(BM_Publish)->Arg(500)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Publish)->Arg(benchSize(500))->Arg(benchSize(5000))->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

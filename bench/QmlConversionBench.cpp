@@ -2,6 +2,7 @@
 // questions of every kind (with a side-by-side scale in every tenth). Counter "growth" (on
 // 4 000): its time over the time at 2 000; linear is about 2. The same for one question of 2 000
 // and 4 000 choice paragraphs.
+#include "BenchSize.h"
 #include "styledtext/QmlConversion.h"
 
 #include <QElapsedTimer>
@@ -70,10 +71,10 @@ void BM_CnvHTMToQML(benchmark::State& state)
     if (state.iterations() == 0)
         return;
     const double mean = total / double(state.iterations());
-    if (questions == 2000)
+    if (questions == benchSize(2000))
         gConvert2000 = mean;
     state.counters["lines"] = double(written);
-    if (questions == 4000 && gConvert2000 > 0)
+    if (questions == benchSize(4000) && gConvert2000 > 0)
         state.counters["growth"] = mean / gConvert2000;
 }
 
@@ -99,18 +100,23 @@ void BM_CnvHTMToQMLOneQuestion(benchmark::State& state)
     if (state.iterations() == 0)
         return;
     const double mean = total / double(state.iterations());
-    if (paragraphs == 2000)
+    if (paragraphs == benchSize(2000))
         gOneQuestion2000 = mean;
-    if (paragraphs == 4000 && gOneQuestion2000 > 0)
+    if (paragraphs == benchSize(4000) && gOneQuestion2000 > 0)
         state.counters["growth"] = mean / gOneQuestion2000;
 }
 
 } // namespace
 
 BENCHMARK(BM_CnvHTMToQMLOneQuestion)
-    ->Arg(2000)
-    ->Arg(4000)
+    ->Arg(benchSize(2000))
+    ->Arg(benchSize(4000))
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(1.0);
-BENCHMARK(BM_CnvHTMToQML)->Arg(2000)->Arg(4000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+    ->MinTime(benchMinTime(1.0));
+BENCHMARK(BM_CnvHTMToQML)
+    ->Arg(benchSize(2000))
+    ->Arg(benchSize(4000))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(benchMinTime(1.0));

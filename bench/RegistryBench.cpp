@@ -2,6 +2,7 @@
 // or generated file need not be sorted), parsed from the file's text; and the values read through
 // the key object, which fills its cache from the file. Two sizes 16 times apart: linear work
 // shows a time ratio near 16. The sizes are those of hive files of about 64 KB and 1 MB.
+#include "BenchSize.h"
 #include "host/HostPaths.h"
 #include "registry/RegAccess.h"
 #include "registry/RegistryHive.h"
@@ -12,8 +13,8 @@
 
 namespace {
 
-constexpr int kSmall = 2048;
-constexpr int kLarge = 16 * kSmall;
+const int kSmall = benchSize(2048);
+const int kLarge = 16 * kSmall;
 
 QString hiveWithValues(int n)
 {

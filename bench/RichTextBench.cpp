@@ -1,6 +1,7 @@
 // The rich-text control's RTF reader at 64 KB and 1 MB: a document of mixed paragraphs (runs of
 // changing looks, links, characters by code, a table row) and one of nested groups. A linear
 // reader takes about 16 times as long for the larger input; the ratio is what to compare.
+#include "BenchSize.h"
 #include "richtext/RichText.h"
 #include "richtext/RichTextRtf.h"
 
@@ -8,8 +9,8 @@
 
 namespace {
 
-constexpr int64_t k64K = 64 * 1024;
-constexpr int64_t k1M = 1024 * 1024;
+const int64_t k64K = benchSize(int64_t(64 * 1024));
+const int64_t k1M = benchSize(int64_t(1024 * 1024));
 
 QByteArray rtfOf(const QByteArray& unit, int64_t size)
 {

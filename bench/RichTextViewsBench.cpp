@@ -2,6 +2,7 @@
 // questionnaires (choose one, choose many, essay and fill-in in turn, a page break after every
 // 20th question) of 250, 1 000 and 4 000 questions. Counter "growth" (on 1 000 and 4 000): its
 // time over the time of 250 questions (linear: 4 and 16).
+#include "BenchSize.h"
 #include "GeneratedQuestionnaire.h"
 #include "SpssBenchSurvey.h"
 
@@ -82,4 +83,10 @@ void BM_NormalView(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_NormalView)->Arg(250)->Arg(1000)->Arg(4000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_NormalView)
+    ->Arg(benchSize(250))
+    ->Arg(benchSize(1000))
+    ->Arg(benchSize(4000))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(benchMinTime(2.0));

@@ -3,6 +3,7 @@
 // file at 10 000 and 100 000 records (its growth, and against the separated-file table loader
 // reading the same file), and the List Builder's import of the same 100 000 records into its grid
 // against that loader. The two sides of each ratio are measured in turn in each iteration.
+#include "BenchSize.h"
 #include "GeneratedQuestionnaire.h"
 #include "SpssBenchSurvey.h"
 
@@ -73,8 +74,8 @@ double timed(const std::function<bool()>& work, bool& ok)
 // The counter "growth" is the time at 5 000 questions over the time at 500 (linear: about 10).
 void BM_ScannerXmlGrowth(benchmark::State& state)
 {
-    const auto small = scannerSurvey(500);
-    const auto large = scannerSurvey(5000);
+    const auto small = scannerSurvey(benchSize(500));
+    const auto large = scannerSurvey(benchSize(5000));
     if (!small || !large) {
         state.SkipWithError("the questionnaire did not load");
         return;
@@ -97,7 +98,7 @@ BENCHMARK(BM_ScannerXmlGrowth)->Unit(benchmark::kMillisecond);
 // questionnaire of 5 000 questions (document built and written to a file).
 void BM_ScannerXmlAgainstFileSave(benchmark::State& state)
 {
-    const auto q = scannerSurvey(5000);
+    const auto q = scannerSurvey(benchSize(5000));
     if (!q) {
         state.SkipWithError("the questionnaire did not load");
         return;
@@ -152,8 +153,8 @@ QString limitsFile()
 // The counter "growth" is the time at 5 000 questions over the time at 500 (linear: about 10).
 void BM_ScannerValidateAndXmlGrowth(benchmark::State& state)
 {
-    const auto small = scannerSurvey(500);
-    const auto large = scannerSurvey(5000);
+    const auto small = scannerSurvey(benchSize(500));
+    const auto large = scannerSurvey(benchSize(5000));
     if (!small || !large) {
         state.SkipWithError("the questionnaire did not load");
         return;
@@ -177,7 +178,7 @@ BENCHMARK(BM_ScannerValidateAndXmlGrowth)->Unit(benchmark::kMillisecond);
 // same questionnaire of 5 000 questions.
 void BM_ScannerValidateAndXmlAgainstFileSave(benchmark::State& state)
 {
-    const auto q = scannerSurvey(5000);
+    const auto q = scannerSurvey(benchSize(5000));
     if (!q) {
         state.SkipWithError("the questionnaire did not load");
         return;
@@ -226,8 +227,8 @@ QString upcList(int records)
 // "growth", the check's time at 100 000 records over its time at 10 000 (linear: about 10).
 void BM_ValidateUpcList(benchmark::State& state)
 {
-    const QString small = upcList(10000);
-    const QString large = upcList(100000);
+    const QString small = upcList(benchSize(10000));
+    const QString large = upcList(benchSize(100000));
     const auto definition = ACScannerProperties::UPCListDef();
     double smallTime = 0;
     double largeTime = 0;
@@ -241,7 +242,7 @@ void BM_ValidateUpcList(benchmark::State& state)
             [&] {
                 VlmTable loaded;
                 loaded.LoadSeperatedFile(large, QStringLiteral(","));
-                return loaded.Rows() == 100000;
+                return loaded.Rows() == benchSize(100000);
             },
             ok);
     }
@@ -256,7 +257,7 @@ BENCHMARK(BM_ValidateUpcList)->Unit(benchmark::kMillisecond);
 // (read, checked and shown as rows) over the table loader's reading of the same file.
 void BM_ListBuilderImport(benchmark::State& state)
 {
-    const QString large = upcList(100000);
+    const QString large = upcList(benchSize(100000));
     const auto definition = ACScannerProperties::UPCListDef();
     double import = 0;
     double table = 0;
@@ -268,14 +269,14 @@ void BM_ListBuilderImport(benchmark::State& state)
         builder.openList(QString(), *definition);
         state.ResumeTiming();
         import += timed(
-            [&] { return builder.AddFileSeperated(large, QStringLiteral(",")) && builder.grid().Rows() == 100001;
+            [&] { return builder.AddFileSeperated(large, QStringLiteral(",")) && builder.grid().Rows() == benchSize(100000) + 1;
     },
             ok);
     table += timed(
         [&] {
             VlmTable loaded;
             loaded.LoadSeperatedFile(large, QStringLiteral(","));
-            return loaded.Rows() == 100000;
+            return loaded.Rows() == benchSize(100000);
         },
         ok);
 }

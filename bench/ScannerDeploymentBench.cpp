@@ -11,6 +11,7 @@
 //   eval "$(bash scripts/mariadb-server.sh start)"     # prints its folder on stderr
 //   build-bench/bin/quorvex_bench --benchmark_filter='ScannerSend'
 //   bash scripts/mariadb-server.sh stop <folder>
+#include "BenchSize.h"
 #include "SpssBenchSurvey.h"
 #include "answers/AnswerClasses.h"
 #include "appenv/ApplicationBranding.h"
@@ -44,7 +45,7 @@
 
 namespace {
 
-constexpr int kPanelists = 10000;
+const int kPanelists = benchSize(10000);
 
 QString env(const char* name)
 {
@@ -215,7 +216,7 @@ void ScannerSendVsLoadData(benchmark::State& state)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("MYSQL_PWD"), env("QUORVEX_MARIADB_PASSWORD"));
     const ScannerTransferServices services {
-        .login = [&s] { return descriptor(s); }, .options = {}, .dialogOwner = {}
+        .login = [&s] { return descriptor(s); }, .options = {}, .dialogOwner = {}, .sqlAsk = {}
     };
     double sendSeconds = 0;
     double loadSeconds = 0;

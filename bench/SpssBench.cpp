@@ -7,6 +7,7 @@
 // where PSPP is not installed, and then the export has no such counter. The records are held in
 // memory here, so the process's size says nothing of the export's: bench/spss-vs-pspp.sh
 // measures the export's peak memory from outside, beside PSPP's.
+#include "BenchSize.h"
 #include "SpssBenchSurvey.h"
 
 #include "host/ScriptedPrompter.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr int kRecords = 100000;
+const int kRecords = benchSize(100000);
 
 // The survey, its records in memory and the files for PSPP.
 struct SpssData {

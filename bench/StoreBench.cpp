@@ -5,6 +5,7 @@
 // is 2 or less). The shell case is skipped where the sqlite3 shell is not installed, and then
 // FillGrid has no such counter.
 #include "StoreBench.h"
+#include "BenchSize.h"
 
 #include "datastores/DbConnection.h"
 #include "datastores/DbTransaction.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr int kRecords = 100000;
+const int kRecords = benchSize(100000);
 constexpr int kFields = 75;
 
 // The database file, made once: Answers0 with RecordId and 74 fields, Answers1 with the last.

@@ -12,6 +12,7 @@
 // time over the time of 3 300 paragraphs of the same headings (linear: 10; the goal is 12 or
 // less); "vs_distinct" on the shared headings, its time over the distinct headings' of the same
 // size (the goal is 1.5 or less).
+#include "BenchSize.h"
 #include "GeneratedQuestionnaire.h"
 #include "SpssBenchSurvey.h"
 
@@ -155,12 +156,17 @@ void BM_ParseTypedHeadings(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_ParseTx)->Arg(250)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ParseTx)
+    ->Arg(benchSize(250))
+    ->Arg(benchSize(1000))
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(benchMinTime(2.0));
 BENCHMARK(BM_ParseTypedHeadings)
-    ->Args({ 3300, 0 })
-    ->Args({ 33000, 0 })
-    ->Args({ 3300, 1 })
-    ->Args({ 33000, 1 })
+    ->Args({ benchSize(3300), 0 })
+    ->Args({ benchSize(33000), 0 })
+    ->Args({ benchSize(3300), 1 })
+    ->Args({ benchSize(33000), 1 })
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

@@ -6,6 +6,7 @@
 // the store was asked for in a first run, recorded before either is timed. The shell runs first
 // and keeps its time; the window's way shows its own as a share of it in the counter "vs_shell"
 // (the goal is 2 or less). The shell case is skipped where the sqlite3 shell is not installed.
+#include "BenchSize.h"
 #include "SpssBenchSurvey.h"
 
 #include "datastores/DbConnection.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr int kRecords = 10000;
+const int kRecords = benchSize(10000);
 
 SpssBenchSurvey& survey()
 {

@@ -1,6 +1,7 @@
 // The readers of stored and received text, each fed at 64 KB and 1 MB the input shape that once
 // made it super-linear. A linear reader takes about 16 times as long for the larger input; the
 // ratio of the two times is what to compare.
+#include "BenchSize.h"
 #include "host/SettingsStore.h"
 #include "host/gui/CommandBarLayout.h"
 #include "textlib/HtmlTables.h"
@@ -19,8 +20,8 @@
 
 namespace {
 
-constexpr int64_t k64K = 64 * 1024;
-constexpr int64_t k1M = 1024 * 1024;
+const int64_t k64K = benchSize(int64_t(64 * 1024));
+const int64_t k1M = benchSize(int64_t(1024 * 1024));
 
 // The unit repeated up to the size.
 QString repeated(const QString& unit, int64_t size)

@@ -2,6 +2,7 @@
 // of eight attributes, with text): building it through setAttribute, writing its bytes, parsing
 // them back, and reading attributes. Each is compared with BM_BarePugixmlParseSerialise's share
 // of the same work.
+#include "BenchSize.h"
 #include "host/xml/XML_Extensions.h"
 #include "host/xml/XmlDocument.h"
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-constexpr int kElements = 1000;
+const int kElements = benchSize(1000);
 
 XmlDocument builtDocument()
 {

@@ -5,6 +5,36 @@
 # shows so with testsupportcore (a QCoreApplication, no Qt Gui or Widgets). TEST_HEAVY names the
 # folder's tests that run alone (quorvex_test_entries).
 
+# Precompiled headers (GCC). Every library source shares one precompiled header
+# (cmake/precompiled/LibraryHeaders.h: Qt Core and the standard library) and every test source
+# another (TestHeaders.h: the same with GoogleTest and the test printers), each made once by a
+# target of its own: parsing those headers took a third to a half of each compile. GCC takes a
+# precompiled header only where every macro it was made with is defined alike and no macro it
+# tests is defined otherwise, so the two targets are given only the definitions every library
+# (Qt Core's) and every test program (Qt Core's and GoogleTest's) has; a target that lacks them
+# would fail under -Winvalid-pch. Other compilers (clang, for the fuzz build) go without.
+function(quorvex_precompiled_headers)
+  if(NOT QUORVEX_PRECOMPILED_HEADERS OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    return()
+  endif()
+  set(folder "${CMAKE_SOURCE_DIR}/cmake/precompiled")
+  add_library(quorvex_library_headers OBJECT "${folder}/Precompiled.cpp")
+  target_link_libraries(quorvex_library_headers PRIVATE Qt6::Core)
+  target_precompile_headers(quorvex_library_headers PRIVATE "${folder}/LibraryHeaders.h")
+  if(QUORVEX_TESTS)
+    add_library(quorvex_test_headers OBJECT "${folder}/Precompiled.cpp")
+    target_link_libraries(quorvex_test_headers PRIVATE Qt6::Core GTest::gtest GTest::gmock)
+    target_precompile_headers(quorvex_test_headers PRIVATE "${folder}/TestHeaders.h")
+  endif()
+endfunction()
+
+# The precompiled header of a library's or a test program's sources, where there is one.
+function(quorvex_use_precompiled_headers target kind)
+  if(QUORVEX_PRECOMPILED_HEADERS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_precompile_headers(${target} REUSE_FROM quorvex_${kind}_headers)
+  endif()
+endfunction()
+
 function(quorvex_library name)
   cmake_parse_arguments(ARG "" "TEST_SUPPORT;TEST_HEAVY" "LINK;PRIVATE;TEST_LINK;TEST_LABELS;TEST_ENV" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
@@ -17,6 +47,7 @@ function(quorvex_library name)
   endif()
   add_library(${name} STATIC ${sources} ${headers})
   target_link_libraries(${name} PUBLIC ${ARG_LINK})
+  quorvex_use_precompiled_headers(${name} library)
   if(ARG_PRIVATE)
     # Implementation details: static libraries still pass them on at link time, but their
     # headers are not part of this library's interface.
@@ -49,6 +80,16 @@ function(quorvex_module name)
   endforeach()
 endfunction()
 
+# The readable gtest output for Qt values (testsupport/QtPrinters.h) in every source of a test
+# program, before any other header: through the tests' precompiled header, or forced in.
+function(quorvex_test_printers target)
+  if(QUORVEX_PRECOMPILED_HEADERS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    quorvex_use_precompiled_headers(${target} test)
+  else()
+    target_compile_options(${target} PRIVATE -include "${CMAKE_SOURCE_DIR}/testsupport/QtPrinters.h")
+  endif()
+endfunction()
+
 function(quorvex_tests name)
   cmake_parse_arguments(ARG "" "SUPPORT;HEAVY" "LINK;LABELS;ENV" ${ARGN})
   if(NOT QUORVEX_TESTS)
@@ -63,7 +104,7 @@ function(quorvex_tests name)
   endif()
   add_executable(${name}_tests ${test_sources})
   target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_LINK} ${ARG_SUPPORT})
-  target_compile_options(${name}_tests PRIVATE -include "${CMAKE_SOURCE_DIR}/testsupport/QtPrinters.h")
+  quorvex_test_printers(${name}_tests)
   target_compile_definitions(${name}_tests PRIVATE
     QUORVEX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
   # The tests' labels: the folder's name, or those given, such as the names of the servers the
@@ -92,7 +133,7 @@ function(quorvex_labelled_tests target)
   endif()
   add_executable(${target} ${ARG_SOURCES})
   target_link_libraries(${target} PRIVATE ${ARG_LINK} testsupport)
-  target_compile_options(${target} PRIVATE -include "${CMAKE_SOURCE_DIR}/testsupport/QtPrinters.h")
+  quorvex_test_printers(${target})
   # The scripts folder: the servers some of these tests start themselves (scripts/*-test-server.py).
   target_compile_definitions(${target} PRIVATE
     QUORVEX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"

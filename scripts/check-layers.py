@@ -200,6 +200,10 @@ class Failures:
 # ---- The link graph, as CMake sees it -------------------------------------------------------
 
 
+# The targets that make the precompiled headers (cmake/QuorvexTargets.cmake).
+PRECOMPILED_HEADERS = {"quorvex_library_headers", "quorvex_test_headers"}
+
+
 def read_graph(dot: Path) -> tuple[dict[str, dict[str, str]], dict[str, str]]:
     """The edges of the graph (target -> {target: "public" | "private" | "interface"}) and the
     shape of each node (egg: an executable)."""
@@ -215,9 +219,11 @@ def read_graph(dot: Path) -> tuple[dict[str, dict[str, str]], dict[str, str]]:
         elif m := edge.match(line):
             kind = {None: "public", "dotted": "private", "dashed": "interface"}.get(m.group(3), "public")
             edges.setdefault(names[m.group(1)], {})[names[m.group(2)]] = kind
-    # Executables (code generators such as moc) are build steps, not links.
+    # Executables (code generators such as moc) are build steps, not links, and so are the targets
+    # that make the precompiled headers (cmake/precompiled/) every library and test program takes.
     for source in edges:
-        edges[source] = {t: k for t, k in edges[source].items() if shapes.get(t) != "egg"}
+        edges[source] = {t: k for t, k in edges[source].items()
+                         if shapes.get(t) != "egg" and t not in PRECOMPILED_HEADERS}
     return edges, shapes
 
 
@@ -310,8 +316,9 @@ def source_files() -> list[Path]:
     out = subprocess.run(["git", "-C", str(ROOT), "ls-files", "*.cpp", "*.h"], capture_output=True, text=True,
                          check=True).stdout.split()
     # fuzz/ is built only with clang under QUORVEX_FUZZ; each target there links the one reader
-    # it drives, whatever its layer, and is no layer of the program.
-    return [ROOT / p for p in out if not p.startswith("fuzz/")]
+    # it drives, whatever its layer, and is no layer of the program. cmake/precompiled/ holds the
+    # headers that are precompiled for every library and test program: a build step, no layer.
+    return [ROOT / p for p in out if not p.startswith(("fuzz/", "cmake/"))]
 
 
 # ---- The checks -----------------------------------------------------------------------------
@@ -416,9 +423,10 @@ def check_includes(failures: Failures, edges: dict[str, dict[str, str]], shapes:
                 if other is None:
                     failures.add(f"include: {rel} includes {name}, which lies in no folder of the table")
                     continue
-                # A test may use the test helpers of its own folder and of the folders it links.
+                # A test may use the test helpers of its own folder and of the folders it links; so
+                # may a benchmark, which makes its windows with the services their tests make them with.
                 if in_tests(found, other) and not (
-                    test and (other == folder or by_folder[other].target in allowed)
+                    (test or folder == "bench") and (other == folder or by_folder[other].target in allowed)
                 ):
                     failures.add(f"include: {rel} includes the test header {name} of {other}")
                     continue

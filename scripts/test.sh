@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+# Builds everything, the benchmarks too, with AddressSanitizer and UndefinedBehaviorSanitizer and runs
+# every test (and every benchmark once, at a hundredth of its sizes: the tests labelled bench).
 # Fails on any failed test or sanitizer report.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +14,7 @@ bash scripts/install-deps.sh
 phase "install" "$t"
 
 t=$(date +%s)
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVEX_SANITIZE=ON -DQUORVEX_TESTS=ON -DQUORVEX_WERROR=ON >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVEX_SANITIZE=ON -DQUORVEX_TESTS=ON -DQUORVEX_BENCH=ON -DQUORVEX_WERROR=ON >/dev/null
 cmake --build "$build"
 # The page checkers of the `vnu` and `browser` tests; without them those checks skip.
 bash scripts/install-web-checkers.sh "$build/web-checkers" || echo "The web page checkers could not be installed: the vnu and axe-core checks skip."

@@ -1,11 +1,12 @@
 // The response data window's test fixture: the response store fixture with the program's main
-// window started (offscreen), the window's services scripted (the panes, the find dialog, printing,
-// the location prompt), and the tools handed over as the main window hands them.
+// window started (offscreen), the window's services scripted (DataWindowServices.h: the panes, the
+// find dialog, printing, the location prompt), and the tools handed over as the main window hands
+// them.
 #pragma once
 
+#include "DataWindowServices.h"
 #include "ResponseViewFixture.h"
 
-#include "appenv/tests/RecordingSpelling.h"
 #include "dataview/DatabaseQuestionPane.h"
 #include "dataview/DatabaseStatPane.h"
 #include "dataview/DatabaseView.h"
@@ -22,43 +23,13 @@
 
 namespace DataViewTest {
 
-class DataWindow : public ResponseStoreFixture {
+// The window's services are those of DataWindowServices.h, made with the test's prompter and the
+// main window of the program a case starts.
+class DataWindow : public ResponseStoreFixture, protected DataWindowServices {
 protected:
-    void SetUp() override
+    DataWindow()
+        : DataWindowServices(prompts, [this]() -> frmMain* { return program ? program->window.get() : nullptr; })
     {
-        ResponseStoreFixture::SetUp();
-        questionPane = std::make_unique<DatabaseQuestionPane>();
-        statPane = std::make_unique<DatabaseStatPane>(prompts, nullptr, nullptr,
-            [this]() -> CommandBar* { return program ? &program->window->commandBar() : nullptr; });
-        services.prompter = &prompts;
-        services.spelling = &spelling;
-        services.opening = OpeningTest::idleOpening();
-        services.questionPane = [this] { return questionPane.get(); };
-        services.statPane = [this] { return statPane.get(); };
-        services.findDialog = [this](const QString& proposed) { proposals.append(proposed); };
-        services.printGrid = [this](Grid&, const QString& name) { printed.append(name); };
-        services.thesaurus = [this](QWidget* parent, const QString& word) { return thesaurus(parent, word); };
-        // The started program's main window, as the program hands it in.
-        services.commandBar = [this]() -> CommandBar* { return program ? &program->window->commandBar() : nullptr; };
-        services.addDocumentWindow = [this](QWidget* window) {
-            if (program)
-                program->window->addDocumentWindow(window);
-        };
-        services.activateMainWindow = [this] {
-            if (program)
-                program->window->Af_Activate();
-        };
-        services.promptLocation = [this](bool local) {
-            prompted.append(local);
-            return locationAnswer;
-        };
-        // The commands' dialogs and programs: the working defaults, of which a case may script the
-        // save dialog and the program that opens a file after the window is made.
-        services.commands = commands;
-        services.commands.saveFile = [this](const QString& title, const QString& types, const QString& extension) {
-            return commands.saveFile(title, types, extension);
-        };
-        services.commands.openWithProgram = [this](const QString& file) { return commands.openWithProgram(file); };
     }
     void TearDown() override
     {
@@ -97,20 +68,9 @@ protected:
     bool click(DatabaseView& view, const char* name) { return view.CommandHandler(tool(name)); }
     QString statusText() { return tool("StatusLabel").caption(); }
 
-    RecordingSpelling spelling;
-    DatabaseViewServices services;
-    DataViewCommandHooks commands = dataViewCommandDefaults(prompts, OpeningTest::idleOpening());
-    std::unique_ptr<DatabaseQuestionPane> questionPane;
-    std::unique_ptr<DatabaseStatPane> statPane;
     // The main window's services the program is started with.
     MainWindowTest::ScriptedMainWindowServices mainTargets;
     std::unique_ptr<MainWindowTest::StartedProgram> program;
-    QStringList proposals;
-    QStringList printed;
-    QList<bool> prompted;
-    QString locationAnswer;
-    // The thesaurus the window asks; a case may script it after the window is made (Cancel).
-    std::function<QString(QWidget*, const QString&)> thesaurus = [](QWidget*, const QString&) { return QString(); };
 };
 
 } // namespace DataViewTest

@@ -3,6 +3,7 @@
 // and windows made with services the test controls.
 #pragma once
 
+#include "InvitationTestServices.h"
 #include "appenv/ApplicationBranding.h"
 #include "appenv/ApplicationData.h"
 #include "appenv/MailComponent.h"
@@ -42,17 +43,6 @@
 
 namespace InvitationTest {
 
-class RecordingPane final : public InvitationPane {
-public:
-    QStringList calls;
-    QStringList fields;
-    void Af_Connect(InvitationManager&) override { calls << QStringLiteral("connect"); }
-    void SetView(int view) override { calls << QStringLiteral("view %1").arg(view); }
-    void SetFieldList(const QStringList& list) override { fields = list; }
-    void SetListCommands(int source) override { calls << QStringLiteral("commands %1").arg(source); }
-    void ShowURL(const QString& address) override { calls << QLatin1String("url ") + address; }
-};
-
 struct QuestionnaireFacts {
     QString path; // "" for one never saved
     QString publishLocation = QStringLiteral("www.example.org/surveys");
@@ -79,26 +69,8 @@ inline std::shared_ptr<Questionnaire> makeQuestionnaire(const QuestionnaireFacts
     return q;
 }
 
-// The program's wizard window on the script, with the answers of the file preloaded.
-inline bool runWizardWindow(const QString& script, const QString& answers)
-{
-    bool finished = false;
-    const WizardWindowServices window { .prompter = &prompter(),
-        .showAbout = [] {},
-        .autoCorrect = [](QWidget*, int, const QString&) {},
-        .chooseRecent = [](const QString&, const QString&, const QString&) { return QString(); },
-        .refreshActiveDocument = [] {} };
-    Wizard_ShowWithAnswers(window, script, QString(), answers, finished);
-    return finished;
-}
-
-// A session of the mail library the test loaded (registering it tells through `prompts`).
-inline QSharedPointer<QObject> mailLibrarySession(Prompter& prompts)
-{
-    return MailComponent_Create(prompts, VlmMailIds::kVlmMailSessionClass);
-}
-
-class InvitationFixture : public ::testing::Test {
+// The window's services are those of InvitationTestServices.h, made afresh for every test.
+class InvitationFixture : public ::testing::Test, protected InvitationTestServices {
 protected:
     void SetUp() override
     {
@@ -107,58 +79,6 @@ protected:
         appData().Initialize(prompter());
         folder = TestEnv::freshDir(QStringLiteral("invitations"));
         RecentFiles_Clear();
-        // The window's questions go to the test's scripted prompter; its questionnaire is chosen
-        // in the recent-files dialog, which answers what the test sets.
-        services.prompter = &prompts;
-        // The dictionary of the invitation's language goes to a component that only records.
-        services.spelling = &spelling;
-        std::shared_ptr<QuestionnaireOpening> opening = OpeningTest::idleOpening();
-        opening->chooseRecent = [this](const QString&, const QString& extension, const QString& title) {
-            dialogs << title + QLatin1String(" (") + extension + u')';
-            return chosenQuestionnaire;
-        };
-        services.opening = std::move(opening);
-        services.pane = pane;
-        services.askSaveName = [this](const QString& title, const QString& extension, const QString& name) {
-            saveDialogs << title + u' ' + extension + u' ' + name;
-            return saveName;
-        };
-        // The panel database's login, cancelled.
-        services.promptPanelLocation = [this] {
-            masterPanelAsked++;
-            return QString();
-        };
-        // The rest as the program binds them; a test hands its own fake where it watches one.
-        services.choosePanelists
-            = [this](const CoreCollection& fields) { return FilterDialog::Af_Open(prompts, fields, nullptr); };
-        services.createTablesOnWeb = [this](Questionnaire& q) { db_CreateDataDictionaryHTTP(prompts, q); };
-        services.runWizard = &runWizardWindow;
-        services.makeMailSession = [this] { return mailLibrarySession(prompts); };
-        services.analyzeWithExcel = [this](GridStore& list) {
-            VD_AnalyzeWithExcel(
-                prompts, list, dataViewCommandDefaults(prompts, OpeningTest::idleOpening()).openWithProgram);
-        };
-        services.thesaurus
-            = [](QWidget* parent, const QString& word) { return ThesaurusWindow_Ask(spellChecker(), parent, word); };
-        // The main window's parts, of the main window a test starts (none: no main window).
-        services.commandBar = []() -> CommandBar* {
-            frmMain* main = frmMain::current();
-            return main ? &main->commandBar() : nullptr;
-        };
-        services.mainText = []() -> RichText* {
-            frmMain* main = frmMain::current();
-            return main ? main->mainTX() : nullptr;
-        };
-        services.customizeToolbars = [] {
-            frmMain* main = frmMain::current();
-            if (!main)
-                throw AppError(Rt::ErrObjectNotSet);
-            CommandBar_Customize(*main);
-        };
-        services.addDocumentWindow = [](QWidget* window) {
-            if (frmMain* main = frmMain::current())
-                main->addDocumentWindow(window);
-        };
     }
     void TearDown() override
     {
@@ -213,16 +133,7 @@ protected:
 
     // The From line loads the mail library; its classes leave the registry with the test.
     MailComponentGuard mailLibrary;
-    ScriptedPrompter prompts;
-    std::shared_ptr<RecordingPane> pane = std::make_shared<RecordingPane>();
-    RecordingSpelling spelling;
-    InvitationServices services;
     QString folder;
-    QString chosenQuestionnaire;
-    QStringList dialogs;
-    QString saveName;
-    QStringList saveDialogs;
-    int masterPanelAsked = 0;
 
 private:
     QList<QPointer<InvitationManager>> mWindows;
