@@ -2,7 +2,8 @@
 # CTest file that registers them. Starting a sanitized test program costs about a second, more
 # than most tests take, so a suite's tests run in groups of up to CHUNK per process (a group
 # runs its tests in order, with --gtest_filter naming each). Heavy tests (HEAVY, a regular
-# expression over "Suite.Test") run one per process with the label `heavy` beside LABEL.
+# expression over "Suite.Test") run one per process with the label `heavy` beside LABEL, and a
+# cost that starts them before the others, so their long runs overlap the many short ones.
 #
 # Variables: PROGRAM, and SETTINGS, a file written when the build is configured that sets
 # EMULATOR (a list, may be empty), OUTPUT, LABEL, TIMEOUT (per test), CHUNK, HEAVY (may be empty)
@@ -68,7 +69,7 @@ quote(workdir "${WORKDIR}")
 set(skipped "\\\\[  PASSED  \\\\] 0 tests\\\\.\\n\\\\[  SKIPPED \\\\] [0-9]+ tests?, listed below:\\n(\\\\[  SKIPPED \\\\] [^\\n]+\\n)+$")
 
 set(content "# Written by QuorvexTestList.cmake from the listing of ${PROGRAM}.\n")
-function(add_entry name filter count labels)
+function(add_entry name filter count labels cost)
   quote(qname "${name}")
   quote(qfilter "--gtest_filter=${filter}")
   math(EXPR timeout "${TIMEOUT} * ${count}")
@@ -78,7 +79,7 @@ function(add_entry name filter count labels)
   string(APPEND content
     "add_test(${qname}${command} ${qfilter})\n"
     "set_tests_properties(${qname} PROPERTIES WORKING_DIRECTORY ${workdir} LABELS \"${labels}\" "
-    "ENVIRONMENT \"QT_QPA_PLATFORM=offscreen\" TIMEOUT ${timeout} SKIP_REGULAR_EXPRESSION \"${skipped}\")\n")
+    "ENVIRONMENT \"QT_QPA_PLATFORM=offscreen\" TIMEOUT ${timeout} COST ${cost} SKIP_REGULAR_EXPRESSION \"${skipped}\")\n")
   set(content "${content}" PARENT_SCOPE)
 endfunction()
 
@@ -86,7 +87,7 @@ foreach(suite IN LISTS suites)
   set(light "")
   foreach(test IN LISTS "tests_${suite}")
     if(NOT HEAVY STREQUAL "" AND "${suite}.${test}" MATCHES "${HEAVY}")
-      add_entry("${suite}.${test}" "${suite}.${test}" 1 "${LABEL};heavy")
+      add_entry("${suite}.${test}" "${suite}.${test}" 1 "${LABEL};heavy" 1000000)
     else()
       list(APPEND light "${test}")
     endif()
@@ -119,7 +120,7 @@ foreach(suite IN LISTS suites)
       set(name "${suite}/${part}")
     endif()
     string(REPLACE ";" ":" filter "${filter}")
-    add_entry("${name}" "${filter}" ${n} "${LABEL}")
+    add_entry("${name}" "${filter}" ${n} "${LABEL}" 0)
     math(EXPR index "${last} + 1")
   endwhile()
 endforeach()
