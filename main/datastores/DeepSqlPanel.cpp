@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QHash>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -174,7 +175,7 @@ std::optional<QString> DeepSqlConnection::AC_CheckDeployedCount(
                     statement = QLatin1String("SELECT panelist_id, COUNT(*) FROM ") + quoted(AC_PanelTableName())
                         + QLatin1String(" WHERE del_status = 0 AND panelist_id IN (") + placeholders(1, ids.size())
                         + QLatin1String(") GROUP BY panelist_id");
-                    DbReader count = connection().read(statement, ids);
+                    DbReader count = connection().readBlocks(statement, ids);
                     while (count.next())
                         counts[idKey(db_ValueText(count.value(0)))] += count.value(1).toLongLong();
                     stepped(progress, last, rows);
@@ -203,17 +204,31 @@ bool DeepSqlConnection::AC_AddPanelRecords(
                 const QString language = languageCode(cQuestionnaire);
                 const ScannerServices& scanner = cQuestionnaire.scanner();
                 const int type = scanner.SurveyType ? scanner.SurveyType(cQuestionnaire) : 0;
+                const QString head = QLatin1String("INSERT INTO ") + quoted(AC_PanelTableName())
+                    + QLatin1String(" (panelist_id, survey_id, lang_id, del_status, survey_type) VALUES ");
+                const QVariant same[] = { id, language, StatusCode, type };
                 inTransaction([&] {
                     const int32_t count = PanelList.Rows();
+                    std::vector<QVariant> ids;
                     for (int32_t first = 0; first < count; first += kChunk) {
                         const int32_t last = std::min(count, first + kChunk);
-                        QVariantList values;
+                        // The chunk's rows as arrays of values in one execution where the
+                        // connection takes them (the panelist ids, the rest the same in every
+                        // row); else one statement of many rows.
+                        ids.clear();
                         for (int32_t row = first; row < last; ++row)
-                            values << PanelList.Cell(row, 0) << id << language << StatusCode << type;
-                        statement = QLatin1String("INSERT INTO ") + quoted(AC_PanelTableName())
-                            + QLatin1String(" (panelist_id, survey_id, lang_id, del_status, survey_type) VALUES ")
-                            + placeholders(5, last - first);
-                        ExecuteCommand(statement, values);
+                            ids.emplace_back(PanelList.Cell(row, 0));
+                        statement = head + placeholders(5, 1);
+                        if (!connection().executeRows(
+                                statement, ids.size(), 5, [&](size_t row, int column) -> const QVariant& {
+                                    return column == 0 ? ids[row] : same[column - 1];
+                                })) {
+                            QVariantList values;
+                            for (const QVariant& panelist : ids)
+                                values << panelist << id << language << StatusCode << type;
+                            statement = head + placeholders(5, last - first);
+                            ExecuteCommand(statement, values);
+                        }
                         stepped(progress, last, count);
                     }
                 });

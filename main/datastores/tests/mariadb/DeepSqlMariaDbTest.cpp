@@ -11,6 +11,8 @@
 #include "datastores/DeepSqlConnection.h"
 #include "datastores/SqlLogin.h"
 #include "files/AppProperties.h"
+#include "host/AppEnvironment.h"
+#include "host/AppProgress.h"
 #include "host/GridStore.h"
 #include "host/ScriptedProgress.h"
 #include "host/ScriptedPrompter.h"
@@ -939,4 +941,49 @@ TEST_F(DeepSql, EveryWriteInATransactionSurvivesAConnectionTheServerClosed)
             EXPECT_NE(rowsOf(store.connection(), QStringLiteral("SELECT CONNECTION_ID()")).at(0).at(0), before));
         EXPECT_EQ(login.calls, 0);
     }
+}
+
+// The panel rows of a long list go to the server a chunk at a time: when the server closes the
+// connection between two chunks, the store opens it again and writes the whole list again in a
+// new transaction, so every panelist has one row and the chunks written before are not doubled.
+TEST_F(DeepSql, PanelRowsCutOffBetweenTheirChunksAreWrittenOnce)
+{
+    FakeScanner scanner(QStringLiteral("S7"), heldQuestions());
+    {
+        DeepSqlConnection maker(prompter());
+        createSurvey(maker);
+        prompter().queueAnswer(PromptAnswer::Ok);
+        ASSERT_TRUE(maker.AC_CheckAdminTables()) << said();
+    }
+    prompter().clear();
+    MariaDbTest::ScriptedLogin login(std::nullopt);
+    DeepSqlConnection store(prompter(), login.ask());
+    ASSERT_TRUE(store.OpenConnection(descriptor()));
+    const QString before = rowsOf(store.connection(), QStringLiteral("SELECT CONNECTION_ID()")).at(0).at(0);
+    // The progress window moves once a chunk is written; the first time past the first chunk,
+    // the server closes the connection.
+    bool cut = false;
+    AppUi ui;
+    ui.setProgress = [&](double fraction) {
+        if (!cut && fraction > 0.3) {
+            cut = true;
+            admin.execute(QLatin1String("KILL CONNECTION ") + before);
+        }
+    };
+    const AppUiInstall install(ui);
+    QStringList ids;
+    for (int n = 0; n < 1234; ++n)
+        ids.append(QStringLiteral("p%1").arg(n, 4, 10, QLatin1Char('0')));
+    {
+        AppProgress progress(QStringLiteral("Panel"), QStringLiteral("Writing the panel rows..."));
+        EXPECT_TRUE(store.AC_AddPanelRecords(panelList(ids), doc(), 0, &progress)) << said();
+    }
+    EXPECT_TRUE(cut);
+    EXPECT_TRUE(prompter().messages().isEmpty()) << said();
+    EXPECT_EQ(rowsOf(db,
+                  QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT panelist_id), MIN(panelist_id), MAX(panelist_id) "
+                                 "FROM ac_panelist_info WHERE survey_id = 'S7' AND del_status = 0")),
+        (QList<QStringList> { { "1234", "1234", "p0000", "p1233" } }));
+    EXPECT_NE(rowsOf(store.connection(), QStringLiteral("SELECT CONNECTION_ID()")).at(0).at(0), before);
+    EXPECT_EQ(login.calls, 0);
 }
