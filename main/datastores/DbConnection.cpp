@@ -323,6 +323,7 @@ void DbConnection::forgetStatements()
 {
     mStatements.clear();
     forgetRowStatements();
+    forgetBlockStatements();
     for (auto& kept : mNativeStatements)
         mSqliteFunctions->sqlite3_finalize(kept.second);
     mNativeStatements.clear();

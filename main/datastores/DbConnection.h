@@ -39,6 +39,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 struct OdbcFunctions;
+struct DbBlockStatements;
 struct SqliteFunctions;
 
 // The name SQLite's library is loaded by (as QLibrary takes it, with major version 0: "sqlite3");
@@ -98,7 +99,9 @@ public:
     // decimals as doubles, texts as texts and bytes as bytes; a statement giving values of another
     // kind (dates, exact decimals), values to bind of another kind (dates, truth values) or a
     // driver without a static cursor go through read. The connection must stay open while the
-    // rows are read.
+    // rows are read. The statement stays prepared, with its values' and columns' buffers bound,
+    // for the next read of the same text (until the connection closes or a statement changes a
+    // table's columns): a list read group by group is prepared and bound once.
     DbReader readBlocks(
         const QString& sql, const QVariantList& values = {}, size_t rowsPerBlock = 512, size_t cellBytes = 512);
     // The id of the row the last INSERT added (its autoincrement column); -1 when it gave none.
@@ -180,6 +183,8 @@ private:
     int64_t executeNative(const QString& sql, const QVariantList& values);
     void forgetStatements();
     void forgetRowStatements();
+    // Frees the statements readBlocks kept (DbOdbcRows.cpp).
+    void forgetBlockStatements();
     struct OdbcFailure;
     struct RowsRun;
     struct RowsFlight;
@@ -208,6 +213,7 @@ private:
     std::map<QString, sqlite3_stmt*> mNativeStatements; // prepared on mSqlite, by their text
     std::map<QString, void*> mRowStatements; // ODBC statements of executeRows, by their text
     const OdbcFunctions* mOdbc = nullptr; // unixODBC's interface, once rows were bound
+    std::shared_ptr<DbBlockStatements> mBlockStatements; // statements readBlocks read before, by their text
     std::shared_ptr<RowsFlight> mRowsFlight; // rows startRows handed to the second thread
     std::shared_ptr<OdbcFailure> mRowsFailure; // their failure, until finishRows tells it
 };

@@ -438,13 +438,18 @@ AppError DbConnection::failedWith(const OdbcFailure& failure)
 
 namespace {
 
+// Statements read in blocks kept per connection between two reads of the same text.
+constexpr size_t kKeptBlockStatements = 8;
+
 enum class CellKind { Whole, Real, Text, Bytes };
 
 // A result column bound to its block: `stride` bytes per row and each row's length or
-// SQL_NULL_DATA.
+// SQL_NULL_DATA, with the column as the driver described it.
 struct BlockColumn {
     CellKind kind = CellKind::Text;
     SQLSMALLINT cType = SQL_C_CHAR;
+    SQLSMALLINT type = 0;
+    SQLULEN size = 0;
     SQLLEN stride = 0;
     std::vector<char> data;
     std::vector<SQLLEN> lengths;
@@ -480,74 +485,247 @@ std::optional<CellKind> cellKind(SQLSMALLINT type)
     }
 }
 
+// Puts the value into its placeholder's buffer, bound as executeRows binds a row's. A
+// placeholder bound before (`wasBound`) to a buffer of the same kind with room for the value
+// keeps its binding: only the value and its length change.
+bool bindValue(const OdbcFunctions& f, SQLHSTMT statement, size_t i, BoundColumn& p, ValueKind kind, const QVariant& v,
+    QStringEncoder& utf8, bool wasBound)
+{
+    const bool sameKind = wasBound && p.kind == kind;
+    p.kind = kind;
+    p.lengths.resize(1);
+    SQLSMALLINT valueType = SQL_C_CHAR;
+    SQLSMALLINT sqlType = SQL_VARCHAR;
+    SQLULEN size = 1;
+    switch (kind) {
+    case ValueKind::Whole: {
+        const SQLBIGINT whole = v.toLongLong();
+        p.data.resize(sizeof whole);
+        std::memcpy(p.data.data(), &whole, sizeof whole);
+        p.lengths[0] = sizeof whole;
+        if (sameKind)
+            return true;
+        valueType = SQL_C_SBIGINT;
+        sqlType = SQL_BIGINT;
+        size = 0;
+        break;
+    }
+    case ValueKind::Real: {
+        const SQLDOUBLE real = v.toDouble();
+        p.data.resize(sizeof real);
+        std::memcpy(p.data.data(), &real, sizeof real);
+        p.lengths[0] = sizeof real;
+        if (sameKind)
+            return true;
+        valueType = SQL_C_DOUBLE;
+        sqlType = SQL_DOUBLE;
+        size = 15;
+        break;
+    }
+    case ValueKind::Text: {
+        const QString& value = *static_cast<const QString*>(v.constData());
+        const size_t room = size_t(std::max<qsizetype>(utf8Room(value), 1));
+        const bool fits = sameKind && room <= p.data.size();
+        if (!fits)
+            p.data.resize(room);
+        p.lengths[0] = SQLLEN(utf8.appendToBuffer(p.data.data(), value) - p.data.data());
+        if (fits)
+            return true;
+        size = SQLULEN(p.data.size());
+        if (size > 4000)
+            sqlType = SQL_LONGVARCHAR;
+        break;
+    }
+    case ValueKind::Bytes: {
+        const QByteArray& bytes = *static_cast<const QByteArray*>(v.constData());
+        const bool fits = sameKind && size_t(bytes.size()) <= p.data.size();
+        if (!fits)
+            p.data.resize(std::max<size_t>(size_t(bytes.size()), 1));
+        std::copy(bytes.begin(), bytes.end(), p.data.begin());
+        p.lengths[0] = SQLLEN(bytes.size());
+        if (fits)
+            return true;
+        valueType = SQL_C_BINARY;
+        sqlType = SQL_LONGVARBINARY;
+        size = SQLULEN(p.data.size());
+        break;
+    }
+    case ValueKind::Null:
+        p.data.resize(1);
+        p.lengths[0] = SQL_NULL_DATA;
+        if (sameKind)
+            return true;
+        break;
+    }
+    p.stride = SQLLEN(p.data.size());
+    return SQL_SUCCEEDED(f.SQLBindParameter(statement, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, valueType, sqlType, size,
+        0, p.data.data(), p.stride, p.lengths.data()));
+}
+
+} // namespace
+
+// A statement prepared to be read in blocks, with what is bound to it: the values of its
+// placeholders, the buffers of its columns and the rows' statuses. The connection keeps it
+// between two reads of the same text, so that reading it again with other values (a list of ids
+// read group by group) neither prepares nor binds it again.
+struct DbBlockStatement {
+    DbBlockStatement(const OdbcFunctions& functions, SQLHSTMT handle, size_t rowsPerBlock, size_t bytes)
+        : f(functions)
+        , statement(handle)
+        , askedRows(rowsPerBlock)
+        , blockRows(rowsPerBlock)
+        , cellBytes(bytes)
+        , statuses(rowsPerBlock, SQL_ROW_NOROW)
+    {
+    }
+    ~DbBlockStatement() { f.SQLFreeHandle(SQL_HANDLE_STMT, statement); }
+    DbBlockStatement(const DbBlockStatement&) = delete;
+    DbBlockStatement& operator=(const DbBlockStatement&) = delete;
+
+    // Sets the cursor and the block's attributes (before the statement first runs); false where
+    // the driver has no static cursor to fetch a block again from.
+    bool prepareBlocks()
+    {
+        // A driver may keep its own kind of cursor, and tells which.
+        f.SQLSetStmtAttr(statement, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_STATIC), 0);
+        SQLULEN cursor = SQL_CURSOR_FORWARD_ONLY;
+        return SQL_SUCCEEDED(f.SQLGetStmtAttr(statement, SQL_ATTR_CURSOR_TYPE, &cursor, 0, nullptr))
+            && cursor == SQL_CURSOR_STATIC
+            && SQL_SUCCEEDED(f.SQLSetStmtAttr(
+                statement, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0))
+            && SQL_SUCCEEDED(
+                f.SQLSetStmtAttr(statement, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(blockRows), 0))
+            && SQL_SUCCEEDED(f.SQLSetStmtAttr(statement, SQL_ATTR_ROW_STATUS_PTR, statuses.data(), 0))
+            && SQL_SUCCEEDED(f.SQLSetStmtAttr(statement, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0));
+    }
+
+    const OdbcFunctions& f;
+    SQLHSTMT statement;
+    size_t askedRows; // the rows a block the reader asked for
+    size_t blockRows; // the rows a block now (fewer once a column's buffers grew large)
+    size_t cellBytes;
+    std::vector<SQLUSMALLINT> statuses;
+    SQLULEN fetched = 0;
+    std::vector<BoundColumn> parameters; // bound to the placeholders, kept until the statement ran
+    bool parametersBound = false;
+    std::vector<BlockColumn> columns; // bound to the result's columns
+    QStringList names;
+    bool columnsBound = false;
+};
+
+// The statements read in blocks that the connection keeps, by their text; a reader gives its
+// statement back when it ends, unless the connection forgot them all meanwhile.
+struct DbBlockStatements {
+    std::map<QString, std::unique_ptr<DbBlockStatement>> kept;
+
+    std::unique_ptr<DbBlockStatement> take(const QString& sql, size_t rowsPerBlock, size_t cellBytes)
+    {
+        const auto found = kept.find(sql);
+        if (found == kept.end())
+            return nullptr;
+        std::unique_ptr<DbBlockStatement> statement = std::move(found->second);
+        kept.erase(found);
+        if (statement->askedRows != rowsPerBlock || statement->cellBytes != cellBytes)
+            return nullptr;
+        return statement;
+    }
+    void keep(const QString& sql, std::unique_ptr<DbBlockStatement> statement)
+    {
+        if (kept.size() >= kKeptBlockStatements && !kept.contains(sql))
+            kept.clear();
+        kept[sql] = std::move(statement);
+    }
+};
+
+void DbConnection::forgetBlockStatements()
+{
+    // Readers still open free their statements themselves.
+    mBlockStatements.reset();
+}
+
+namespace {
+
 // The rows of one statement, fetched a block at a time into the columns' buffers. Texts come as
 // UTF-8 (the MySQL-kind connection's texts). A block holding a value longer than its buffer is
 // fetched again by its place in the rows (a static cursor), with that column's buffers made wide
 // enough, and fewer rows a block where the buffers would grow beyond kMostBlockBytes: no value
-// is ever cut.
+// is ever cut. At its end the statement goes back to the connection that keeps it.
 class OdbcBlocks final : public DbRowSource {
 public:
-    OdbcBlocks(const OdbcFunctions& f, SQLHSTMT statement, size_t rowsPerBlock, size_t cellBytes)
-        : mF(f)
-        , mStatement(statement)
-        , mBlockRows(rowsPerBlock)
-        , mCellBytes(cellBytes)
-        , mStatuses(rowsPerBlock, SQL_ROW_NOROW)
+    OdbcBlocks(std::unique_ptr<DbBlockStatement> statement, std::weak_ptr<DbBlockStatements> keeper, QString sql)
+        : mS(std::move(statement))
+        , mF(mS->f)
+        , mStatement(mS->statement)
+        , mKeeper(std::move(keeper))
+        , mSql(std::move(sql))
     {
+        mS->fetched = 0;
     }
     ~OdbcBlocks() override
     {
         mF.SQLFreeStmt(mStatement, SQL_CLOSE);
-        mF.SQLFreeHandle(SQL_HANDLE_STMT, mStatement);
+        if (mKeep) {
+            if (const std::shared_ptr<DbBlockStatements> keeper = mKeeper.lock())
+                keeper->keep(mSql, std::move(mS));
+        }
     }
     OdbcBlocks(const OdbcBlocks&) = delete;
     OdbcBlocks& operator=(const OdbcBlocks&) = delete;
 
-    // The values bound to the statement's placeholders, kept until it ran.
-    std::vector<BoundColumn> parameters;
-
-    // Sets the cursor and the block's attributes (before the statement runs); false where the
-    // driver has no static cursor to fetch a block again from.
-    bool prepareBlocks()
-    {
-        // A driver may keep its own kind of cursor, and tells which.
-        mF.SQLSetStmtAttr(mStatement, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_STATIC), 0);
-        SQLULEN cursor = SQL_CURSOR_FORWARD_ONLY;
-        return SQL_SUCCEEDED(mF.SQLGetStmtAttr(mStatement, SQL_ATTR_CURSOR_TYPE, &cursor, 0, nullptr))
-            && cursor == SQL_CURSOR_STATIC
-            && SQL_SUCCEEDED(mF.SQLSetStmtAttr(
-                mStatement, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0))
-            && SQL_SUCCEEDED(
-                mF.SQLSetStmtAttr(mStatement, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(mBlockRows), 0))
-            && SQL_SUCCEEDED(mF.SQLSetStmtAttr(mStatement, SQL_ATTR_ROW_STATUS_PTR, mStatuses.data(), 0))
-            && SQL_SUCCEEDED(mF.SQLSetStmtAttr(mStatement, SQL_ATTR_ROWS_FETCHED_PTR, &mFetched, 0));
-    }
+    // The statement is freed at the end instead of kept.
+    void forget() { mKeep = false; }
 
     // Describes the result's columns and binds each to its buffer; false when a column is of a
-    // kind read through QtSql. Throws when the driver fails.
+    // kind read through QtSql. A statement kept from an earlier read whose columns are described
+    // as before keeps their buffers. Throws when the driver fails.
     bool bindColumns()
     {
         SQLSMALLINT count = 0;
         if (!SQL_SUCCEEDED(mF.SQLNumResultCols(mStatement, &count)))
             throw dbError(failure("Unable to describe the rows"));
-        mColumns.resize(size_t(count));
+        struct Described {
+            QString name;
+            SQLSMALLINT type = 0;
+            SQLULEN size = 0;
+        };
+        std::vector<Described> described(static_cast<size_t>(count));
+        bool same = mS->columnsBound && size_t(count) == mS->columns.size();
         for (SQLSMALLINT c = 0; c < count; ++c) {
             SQLWCHAR name[256] = {};
             SQLSMALLINT nameLength = 0;
-            SQLSMALLINT type = 0;
-            SQLULEN size = 0;
             SQLSMALLINT digits = 0;
             SQLSMALLINT nullable = 0;
+            Described& d = described[size_t(c)];
             if (!SQL_SUCCEEDED(mF.SQLDescribeColW(mStatement, SQLUSMALLINT(c + 1), name, SQLSMALLINT(std::size(name)),
-                    &nameLength, &type, &size, &digits, &nullable)))
+                    &nameLength, &d.type, &d.size, &digits, &nullable)))
                 throw dbError(failure("Unable to describe the rows"));
-            const std::optional<CellKind> kind = cellKind(type);
-            if (!kind)
+            d.name = wideText(name, std::min<SQLSMALLINT>(nameLength, SQLSMALLINT(std::size(name) - 1)));
+            same = same && mS->columns[size_t(c)].type == d.type && mS->columns[size_t(c)].size == d.size
+                && mS->names.at(c) == d.name;
+        }
+        if (same)
+            return true;
+        if (mS->columnsBound) {
+            mF.SQLFreeStmt(mStatement, SQL_UNBIND);
+            mS->columnsBound = false;
+        }
+        mS->names.clear();
+        mS->columns.assign(size_t(count), BlockColumn());
+        for (SQLSMALLINT c = 0; c < count; ++c) {
+            const Described& d = described[size_t(c)];
+            const std::optional<CellKind> kind = cellKind(d.type);
+            if (!kind) {
+                mKeep = false;
                 return false;
-            mNames.append(wideText(name, std::min<SQLSMALLINT>(nameLength, SQLSMALLINT(std::size(name) - 1))));
-            BlockColumn& column = mColumns[size_t(c)];
+            }
+            mS->names.append(d.name);
+            BlockColumn& column = mS->columns[size_t(c)];
             column.kind = *kind;
+            column.type = d.type;
+            column.size = d.size;
             SQLLEN stride = 0;
+            const SQLULEN size = d.size;
+            const size_t cellBytes = mS->cellBytes;
             switch (*kind) {
             case CellKind::Whole:
                 column.cType = SQL_C_SBIGINT;
@@ -560,72 +738,98 @@ public:
             case CellKind::Text:
                 // Up to four bytes a character and the driver's closing zero.
                 column.cType = SQL_C_CHAR;
-                stride = SQLLEN(size > 0 && size < mCellBytes / 4 ? size * 4 + 1 : mCellBytes);
+                stride = SQLLEN(size > 0 && size < cellBytes / 4 ? size * 4 + 1 : cellBytes);
                 break;
             case CellKind::Bytes:
                 column.cType = SQL_C_BINARY;
-                stride = SQLLEN(size > 0 && size < mCellBytes ? size : mCellBytes);
+                stride = SQLLEN(size > 0 && size < cellBytes ? size : cellBytes);
                 break;
             }
             bindColumn(size_t(c), stride);
         }
+        mS->columnsBound = true;
         return true;
     }
 
     bool next() override
     {
-        if (mRow + 1 < mFetched) {
+        if (mRow + 1 < mS->fetched) {
             ++mRow;
-            if (mStatuses[mRow] == SQL_ROW_ERROR)
+            if (mS->statuses[mRow] == SQL_ROW_ERROR)
                 throw dbError(mFailure);
             return true;
         }
         if (mDone)
             return false;
         fetch();
-        if (mFetched == 0)
+        if (mS->fetched == 0)
             return false;
         mRow = 0;
-        if (mStatuses[0] == SQL_ROW_ERROR)
+        if (mS->statuses[0] == SQL_ROW_ERROR)
             throw dbError(mFailure);
         return true;
     }
 
     QVariant value(int field) const override
     {
-        if (field < 0 || size_t(field) >= mColumns.size() || mFetched == 0)
+        const BlockColumn* column = cell(field);
+        if (!column)
             return QVariant();
-        const BlockColumn& column = mColumns[size_t(field)];
-        const SQLLEN length = column.lengths[mRow];
-        if (length == SQL_NULL_DATA)
-            return QVariant();
-        const char* cell = column.data.data() + size_t(column.stride) * mRow;
-        switch (column.kind) {
+        const SQLLEN length = column->lengths[mRow];
+        const char* at = column->data.data() + size_t(column->stride) * mRow;
+        switch (column->kind) {
         case CellKind::Whole: {
             SQLBIGINT whole = 0;
-            std::memcpy(&whole, cell, sizeof whole);
+            std::memcpy(&whole, at, sizeof whole);
             return QVariant(qlonglong(whole));
         }
         case CellKind::Real: {
             SQLDOUBLE real = 0;
-            std::memcpy(&real, cell, sizeof real);
+            std::memcpy(&real, at, sizeof real);
             return QVariant(double(real));
         }
         case CellKind::Text:
             // Never past the buffer, whatever length a driver tells (the fetch widened the buffers
             // of longer values).
-            return QString::fromUtf8(cell, qsizetype(std::min(length, column.stride - 1)));
+            return QString::fromUtf8(at, qsizetype(std::min(length, column->stride - 1)));
         case CellKind::Bytes:
             break;
         }
-        return QByteArray(cell, qsizetype(std::min(length, column.stride)));
+        return QByteArray(at, qsizetype(std::min(length, column->stride)));
+    }
+
+    bool isNull(int field) const override
+    {
+        if (field < 0 || size_t(field) >= mS->columns.size() || mS->fetched == 0)
+            return true;
+        return mS->columns[size_t(field)].lengths[mRow] == SQL_NULL_DATA;
+    }
+
+    std::optional<qlonglong> whole(int field) const override
+    {
+        const BlockColumn* column = cell(field);
+        if (!column || column->kind != CellKind::Whole)
+            return DbRowSource::whole(field);
+        SQLBIGINT whole = 0;
+        std::memcpy(&whole, column->data.data() + size_t(column->stride) * mRow, sizeof whole);
+        return qlonglong(whole);
+    }
+
+    bool utf8(int field, QByteArrayView& text) const override
+    {
+        const BlockColumn* column = cell(field);
+        if (!column || column->kind != CellKind::Text)
+            return false;
+        text = QByteArrayView(column->data.data() + size_t(column->stride) * mRow,
+            qsizetype(std::min(column->lengths[mRow], column->stride - 1)));
+        return true;
     }
 
     QMetaType type(int field) const override
     {
-        if (field < 0 || size_t(field) >= mColumns.size())
+        if (field < 0 || size_t(field) >= mS->columns.size())
             return QMetaType();
-        switch (mColumns[size_t(field)].kind) {
+        switch (mS->columns[size_t(field)].kind) {
         case CellKind::Whole:
             return QMetaType::fromType<qlonglong>();
         case CellKind::Real:
@@ -638,11 +842,20 @@ public:
         return QMetaType::fromType<QByteArray>();
     }
 
-    const QStringList& names() const override { return mNames; }
+    const QStringList& names() const override { return mS->names; }
 
 private:
     // The most bytes the buffers of one column take for a block (a longer value takes one row).
     static constexpr size_t kMostBlockBytes = size_t(32) << 20;
+
+    // The field's column in the current row, null where the field is null or there is no row.
+    const BlockColumn* cell(int field) const
+    {
+        if (field < 0 || size_t(field) >= mS->columns.size() || mS->fetched == 0)
+            return nullptr;
+        const BlockColumn& column = mS->columns[size_t(field)];
+        return column.lengths[mRow] == SQL_NULL_DATA ? nullptr : &column;
+    }
 
     QSqlError failure(const char* what) const
     {
@@ -662,13 +875,15 @@ private:
 
     void bindColumn(size_t c, SQLLEN stride)
     {
-        BlockColumn& column = mColumns[c];
+        BlockColumn& column = mS->columns[c];
         column.stride = stride;
-        column.data.assign(size_t(stride) * mStatuses.size(), '\0');
-        column.lengths.assign(mStatuses.size(), SQL_NULL_DATA);
+        column.data.assign(size_t(stride) * mS->statuses.size(), '\0');
+        column.lengths.assign(mS->statuses.size(), SQL_NULL_DATA);
         if (!SQL_SUCCEEDED(mF.SQLBindCol(mStatement, SQLUSMALLINT(c + 1), column.cType, column.data.data(),
-                column.stride, column.lengths.data())))
+                column.stride, column.lengths.data()))) {
+            mKeep = false;
             throw dbError(failure("Unable to bind the rows"));
+        }
     }
 
     // The room a value of the column's cell needs, more than the buffer holds; 0 when it fits.
@@ -686,76 +901,84 @@ private:
     // before it.
     void fetch()
     {
+        std::vector<BlockColumn>& columns = mS->columns;
+        SQLULEN& fetchedRows = mS->fetched;
         bool again = false; // the same block once more, with wider buffers
         for (;;) {
-            mFetched = 0;
+            fetchedRows = 0;
             const SQLRETURN fetched = again ? mF.SQLFetchScroll(mStatement, SQL_FETCH_ABSOLUTE, SQLLEN(mBefore + 1))
                                             : mF.SQLFetch(mStatement);
             if (fetched == SQL_NO_DATA) {
                 mDone = true;
-                mFetched = 0;
+                fetchedRows = 0;
                 return;
             }
             if (!SQL_SUCCEEDED(fetched)) {
                 mDone = true;
+                mKeep = false;
                 throw dbError(failure("Unable to fetch row"));
             }
-            SQLULEN readable = mFetched; // the rows before the first the driver could not read
-            for (SQLULEN r = 0; r < mFetched; ++r)
-                if (mStatuses[r] == SQL_ROW_ERROR) {
+            SQLULEN readable = fetchedRows; // the rows before the first the driver could not read
+            for (SQLULEN r = 0; r < fetchedRows; ++r)
+                if (mS->statuses[r] == SQL_ROW_ERROR) {
                     mFailure = failure("Unable to fetch row");
+                    mKeep = false;
                     readable = r;
                     break;
                 }
-            std::vector<SQLLEN> wider(mColumns.size(), 0);
+            std::vector<SQLLEN> wider(columns.size(), 0);
             bool cut = false;
-            for (SQLULEN r = 0; r < readable; ++r)
-                for (size_t c = 0; c < mColumns.size(); ++c) {
-                    const SQLLEN room = roomNeeded(mColumns[c], mColumns[c].lengths[r]);
+            for (size_t c = 0; c < columns.size(); ++c) {
+                const BlockColumn& column = columns[c];
+                if (column.kind == CellKind::Whole || column.kind == CellKind::Real)
+                    continue;
+                for (SQLULEN r = 0; r < readable; ++r) {
+                    const SQLLEN room = roomNeeded(column, column.lengths[r]);
                     if (room > 0) {
                         wider[c] = std::max(wider[c], room);
                         cut = true;
                     }
                 }
+            }
             if (!cut) {
-                if (readable < mFetched) {
-                    mFetched = readable + 1; // the failing row is the block's last
+                if (readable < fetchedRows) {
+                    fetchedRows = readable + 1; // the failing row is the block's last
                     mDone = true;
-                } else if (mFetched < mBlockRows) {
+                } else if (fetchedRows < mS->blockRows) {
                     mDone = true; // a short block is the last one
                 }
-                mBefore += mFetched;
+                mBefore += fetchedRows;
                 return;
             }
             // Fewer rows a block where a column's buffers would grow too large.
-            size_t rows = mBlockRows;
+            size_t rows = mS->blockRows;
             for (const SQLLEN stride : wider)
                 if (stride > 0)
                     rows = std::min(rows, std::max<size_t>(1, kMostBlockBytes / size_t(stride)));
-            if (rows != mBlockRows) {
-                mBlockRows = rows;
+            if (rows != mS->blockRows) {
+                mS->blockRows = rows;
                 if (!SQL_SUCCEEDED(mF.SQLSetStmtAttr(
-                        mStatement, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(mBlockRows), 0)))
+                        mStatement, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(mS->blockRows), 0))) {
+                    mKeep = false;
                     throw dbError(failure("Unable to fetch row"));
+                }
             }
-            for (size_t c = 0; c < mColumns.size(); ++c)
+            for (size_t c = 0; c < columns.size(); ++c)
                 if (wider[c] > 0)
                     bindColumn(c, wider[c]);
             again = true;
         }
     }
 
+    std::unique_ptr<DbBlockStatement> mS;
     const OdbcFunctions& mF;
     SQLHSTMT mStatement;
-    size_t mBlockRows;
-    size_t mCellBytes;
-    std::vector<SQLUSMALLINT> mStatuses;
-    SQLULEN mFetched = 0;
+    std::weak_ptr<DbBlockStatements> mKeeper;
+    QString mSql;
+    bool mKeep = true;
     SQLULEN mRow = 0;
     SQLULEN mBefore = 0; // the rows of the blocks before the current one
     bool mDone = false;
-    std::vector<BlockColumn> mColumns;
-    QStringList mNames;
     QSqlError mFailure; // of the block's row the driver could not read
 };
 
@@ -768,6 +991,7 @@ DbReader DbConnection::readBlocks(const QString& sql, const QVariantList& values
     if (!bindsRows() || mKind != DbKind::MySql || rowsPerBlock == 0 || cellBytes < 2)
         return read(sql, values);
     std::vector<ValueKind> kinds;
+    kinds.reserve(size_t(values.size()));
     for (const QVariant& value : values) {
         bool known = false;
         kinds.push_back(kindOf(value, known));
@@ -778,84 +1002,38 @@ DbReader DbConnection::readBlocks(const QString& sql, const QVariantList& values
     if (!connection)
         return read(sql, values);
     const OdbcFunctions& f = *mOdbc;
-    SQLHSTMT statement = SQL_NULL_HSTMT;
-    if (!SQL_SUCCEEDED(f.SQLAllocHandle(SQL_HANDLE_STMT, connection, &statement)))
-        return read(sql, values);
-    auto blocks = std::make_unique<OdbcBlocks>(f, statement, rowsPerBlock, cellBytes);
-    const std::u16string text(reinterpret_cast<const char16_t*>(sql.utf16()), size_t(sql.size()));
-    if (!SQL_SUCCEEDED(f.SQLPrepareW(
-            statement, reinterpret_cast<SQLWCHAR*>(const_cast<char16_t*>(text.data())), SQLINTEGER(text.size()))))
-        throw failedWith(odbcFailure(statement, "Unable to prepare statement"));
+    if (!mBlockStatements)
+        mBlockStatements = std::make_shared<DbBlockStatements>();
+    // The statement kept from the last read of the text, or a new one.
+    std::unique_ptr<DbBlockStatement> s = mBlockStatements->take(sql, rowsPerBlock, cellBytes);
+    if (s && s->parameters.size() != size_t(values.size()))
+        s.reset();
+    if (!s) {
+        SQLHSTMT statement = SQL_NULL_HSTMT;
+        if (!SQL_SUCCEEDED(f.SQLAllocHandle(SQL_HANDLE_STMT, connection, &statement)))
+            return read(sql, values);
+        s = std::make_unique<DbBlockStatement>(f, statement, rowsPerBlock, cellBytes);
+        const std::u16string text(reinterpret_cast<const char16_t*>(sql.utf16()), size_t(sql.size()));
+        if (!SQL_SUCCEEDED(f.SQLPrepareW(
+                statement, reinterpret_cast<SQLWCHAR*>(const_cast<char16_t*>(text.data())), SQLINTEGER(text.size()))))
+            throw failedWith(odbcFailure(statement, "Unable to prepare statement"));
+        if (!s->prepareBlocks())
+            return read(sql, values);
+        s->parameters.resize(size_t(values.size()));
+    }
     // Each value bound as executeRows binds a row's.
-    if (!blocks->prepareBlocks()) {
-        blocks.reset();
-        return read(sql, values);
-    }
     QStringEncoder utf8(QStringEncoder::Utf8);
-    std::vector<BoundColumn>& parameters = blocks->parameters;
-    parameters.resize(size_t(values.size()));
     bool bound = true;
-    for (size_t i = 0; bound && i < parameters.size(); ++i) {
-        BoundColumn& p = parameters[i];
-        const QVariant& v = values.at(qsizetype(i));
-        p.kind = kinds[i];
-        p.lengths.assign(1, SQL_NULL_DATA);
-        SQLSMALLINT valueType = SQL_C_CHAR;
-        SQLSMALLINT sqlType = SQL_VARCHAR;
-        SQLULEN size = 1;
-        switch (p.kind) {
-        case ValueKind::Whole: {
-            const SQLBIGINT whole = v.toLongLong();
-            p.data.resize(sizeof whole);
-            std::memcpy(p.data.data(), &whole, sizeof whole);
-            p.lengths[0] = sizeof whole;
-            valueType = SQL_C_SBIGINT;
-            sqlType = SQL_BIGINT;
-            size = 0;
-            break;
-        }
-        case ValueKind::Real: {
-            const SQLDOUBLE real = v.toDouble();
-            p.data.resize(sizeof real);
-            std::memcpy(p.data.data(), &real, sizeof real);
-            p.lengths[0] = sizeof real;
-            valueType = SQL_C_DOUBLE;
-            sqlType = SQL_DOUBLE;
-            size = 15;
-            break;
-        }
-        case ValueKind::Text: {
-            const QString& value = *static_cast<const QString*>(v.constData());
-            p.data.resize(size_t(std::max<qsizetype>(utf8Room(value), 1)));
-            p.lengths[0] = SQLLEN(utf8.appendToBuffer(p.data.data(), value) - p.data.data());
-            size = SQLULEN(p.data.size());
-            if (size > 4000)
-                sqlType = SQL_LONGVARCHAR;
-            break;
-        }
-        case ValueKind::Bytes: {
-            const QByteArray& bytes = *static_cast<const QByteArray*>(v.constData());
-            p.data.assign(bytes.begin(), bytes.end());
-            p.data.resize(std::max<size_t>(p.data.size(), 1));
-            p.lengths[0] = SQLLEN(bytes.size());
-            valueType = SQL_C_BINARY;
-            sqlType = SQL_LONGVARBINARY;
-            size = SQLULEN(p.data.size());
-            break;
-        }
-        case ValueKind::Null:
-            p.data.resize(1);
-            break;
-        }
-        p.stride = SQLLEN(p.data.size());
-        bound = SQL_SUCCEEDED(f.SQLBindParameter(statement, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, valueType, sqlType,
-            size, 0, p.data.data(), p.stride, p.lengths.data()));
-    }
+    for (size_t i = 0; bound && i < s->parameters.size(); ++i)
+        bound = bindValue(
+            f, s->statement, i, s->parameters[i], kinds[i], values.at(qsizetype(i)), utf8, s->parametersBound);
+    s->parametersBound = bound;
     if (!bound)
-        throw failedWith(odbcFailure(statement, "Unable to bind values"));
-    const SQLRETURN ran = f.SQLExecute(statement);
+        throw failedWith(odbcFailure(s->statement, "Unable to bind values"));
+    const SQLRETURN ran = f.SQLExecute(s->statement);
     if (!SQL_SUCCEEDED(ran) && ran != SQL_NO_DATA)
-        throw failedWith(odbcFailure(statement, "Unable to execute statement"));
+        throw failedWith(odbcFailure(s->statement, "Unable to execute statement"));
+    auto blocks = std::make_unique<OdbcBlocks>(std::move(s), mBlockStatements, sql);
     if (!blocks->bindColumns()) {
         blocks.reset();
         return read(sql, values);

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 // Rows a connection reads without QtSql.
 class DbRowSource {
@@ -18,6 +19,14 @@ public:
     // As DbReader's.
     virtual bool next() = 0;
     virtual QVariant value(int field) const = 0;
+    // As value(field).isNull().
+    virtual bool isNull(int field) const { return value(field).isNull(); }
+    // The field as a whole number where the source keeps it as one; otherwise as value(field)
+    // converts to one, none for null or a value that is no number.
+    virtual std::optional<qlonglong> whole(int field) const;
+    // The field's text as the UTF-8 bytes the source keeps, valid until next(); false where the
+    // field is null or not a text.
+    virtual bool utf8(int field, QByteArrayView& text) const { return false; }
     // The value's type (of the field's values, whichever row).
     virtual QMetaType type(int field) const = 0;
     virtual const QStringList& names() const = 0;
@@ -43,6 +52,12 @@ public:
     QSqlField field(int field) const;
     // The value of a field of the current row; a null QVariant for null.
     QVariant value(int field) const;
+    // Without a QVariant: as value(field).isNull(); as value(field).toLongLong(&ok), none for
+    // null or where it is not ok; and as value(field).toString() (empty for null) into `text`,
+    // whose room is used again.
+    bool isNull(int field) const;
+    std::optional<qlonglong> whole(int field) const;
+    void text(int field, QString& text) const;
 
 private:
     std::unique_ptr<QSqlQuery> mQuery; // null once moved from or with a source

@@ -173,6 +173,78 @@ TEST_F(BlockRead, BoundValuesOfEveryKindSelectTheRows)
     }
 }
 
+// A statement read again is the one kept from the read before, its values and columns bound
+// already: each read gives the rows of its own values, whatever kinds and lengths they have, also
+// while a reader of the same text is still open and after the table's columns changed.
+TEST_F(BlockRead, AStatementReadAgainGivesTheRowsOfItsNewValues)
+{
+    insert({ { qlonglong(1), QStringLiteral("a"), QStringLiteral("Zoë"), 1.5, QByteArray("x") },
+        { qlonglong(2), longText(40), QStringLiteral("b"), 2.5, QByteArray("yy") },
+        { qlonglong(3), QStringLiteral("c"), QVariant(QMetaType::fromType<QString>()), 3.5, QByteArray("z") } });
+    const QString where = QStringLiteral("WHERE id = ? OR body = ? OR name <=> ?");
+    const QVariant noText(QMetaType::fromType<QString>());
+    const struct {
+        const char* what;
+        QVariantList values;
+        std::vector<int> ids;
+    } reads[] = {
+        { "short texts", { qlonglong(1), QStringLiteral("c"), QStringLiteral("none") }, { 1, 3 } },
+        { "a longer text than before", { qlonglong(0), longText(40), QStringLiteral("none") }, { 2 } },
+        { "a shorter text again", { qlonglong(0), QStringLiteral("a"), QStringLiteral("none") }, { 1 } },
+        { "a null where a text was", { qlonglong(0), QStringLiteral("none"), noText }, { 3 } },
+        { "a text where a number was", { QStringLiteral("2"), QStringLiteral("none"), QStringLiteral("Zoë") },
+            { 1, 2 } },
+        { "nothing found", { qlonglong(9), QStringLiteral("none"), QStringLiteral("none") }, {} },
+    };
+    for (const auto& read : reads) {
+        SCOPED_TRACE(read.what);
+        std::vector<int> ids;
+        for (const Row& row : readBack(where, read.values))
+            ids.push_back(row.id.toInt());
+        EXPECT_EQ(ids, read.ids);
+    }
+
+    // Two readers of one text at once, each with its own values.
+    const QString sql = QStringLiteral("SELECT id, name FROM t WHERE id >= ? ORDER BY id");
+    DbReader first = db.readBlocks(sql, { qlonglong(2) }, 4, 8);
+    DbReader second = db.readBlocks(sql, { qlonglong(3) }, 4, 8);
+    ASSERT_TRUE(second.next());
+    EXPECT_EQ(second.whole(0), 3);
+    EXPECT_TRUE(second.isNull(1));
+    EXPECT_FALSE(second.next());
+    ASSERT_TRUE(first.next());
+    EXPECT_EQ(first.whole(0), 2);
+    QString text = QStringLiteral("room used again");
+    first.text(1, text);
+    EXPECT_EQ(text, QStringLiteral("b"));
+    ASSERT_TRUE(first.next());
+    first.text(1, text);
+    EXPECT_TRUE(text.isEmpty());
+    EXPECT_FALSE(first.next());
+
+    // A column another connection adds between two reads of "SELECT *" is read with the others.
+    db.execute(QStringLiteral("ALTER TABLE t DROP COLUMN made")); // every column read in blocks
+    DbConnection other;
+    other.openDataSource(QStringLiteral("Sales"), user(), password(), DbKind::MySql);
+    const QString all = QStringLiteral("SELECT * FROM t WHERE id = ?");
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        {
+            DbReader reader = db.readBlocks(all, { qlonglong(1) }, 4, 8);
+            ASSERT_TRUE(reader.next());
+            EXPECT_EQ(reader.fieldCount(), pass ? 6 : 5);
+            reader.text(2, text);
+            EXPECT_EQ(text, QStringLiteral("Zoë"));
+            if (pass) {
+                reader.text(5, text);
+                EXPECT_EQ(text, QStringLiteral("added"));
+            }
+        }
+        if (!pass)
+            other.execute(QStringLiteral("ALTER TABLE t ADD COLUMN note VARCHAR(10) DEFAULT 'added'"));
+    }
+}
+
 TEST_F(BlockRead, AColumnOfAnotherKindIsReadThroughQtSqlAndAFailureNamesItsState)
 {
     db.execute(QStringLiteral("INSERT INTO t (id, body, made) VALUES (1, 'x', '2026-12-14 10:30:00')"));
