@@ -60,6 +60,26 @@ std::optional<int32_t> idOf(const QVariant& value)
     return int32_t(id);
 }
 
+// The panel id of a field of the rows; no value when it is not a 32-bit number.
+std::optional<int32_t> idAt(const DbReader& rows, int field)
+{
+    const std::optional<qlonglong> id = rows.whole(field);
+    if (!id || *id < INT32_MIN || *id > INT32_MAX)
+        return std::nullopt;
+    return int32_t(*id);
+}
+
+// The id as the grid shows it: eight hexadecimal digits in capitals (ResRpt_PaddedHex's), into
+// the room `text` has.
+void writeHexId(int32_t id, QString& text)
+{
+    text.resize(8);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    uint32_t rest = uint32_t(id);
+    for (int i = 7; i >= 0; --i, rest >>= 4)
+        out[i] = u"0123456789ABCDEF"[rest & 15];
+}
+
 // The grid's rows by the panel id kept as their data (the first row of an id).
 std::unordered_map<int32_t, int> rowIndex(const GridStore& grid)
 {
@@ -107,6 +127,9 @@ struct PanelLoad {
     // The columns of the master panel's rows, found in the first row read (every statement of a
     // load reads the same table).
     std::array<int, 5> master { -1, -1, -1, -1, -1 }; // panel_id, email, first_name, last_name, phone
+    // The texts of the row being read: panel id, email, first name, last name, phone; their room
+    // is used again row after row.
+    std::array<QString, 5> texts;
     bool skipExisting = true;
     bool badRowReported = false;
     std::optional<AppProgress> progress;
@@ -257,11 +280,10 @@ void PanelConnection::LoadGridRow(PanelLoad& load, const DbReader& row)
     if (load.master[0] < 0)
         load.master = { column(row, "panel_id"), column(row, "email"), column(row, "first_name"),
             column(row, "last_name"), column(row, "phone") };
-    const QVariant value = row.value(load.master[0]);
-    const std::optional<int32_t> id = idOf(value);
+    const std::optional<int32_t> id = idAt(row, load.master[0]);
     if (!id) {
         // The row cannot be listed; the load goes on with the next one.
-        const QString text = QLatin1String("The panel id ") + textOf(value)
+        const QString text = QLatin1String("The panel id ") + textOf(row.value(load.master[0]))
             + QLatin1String(" is not a 32-bit number; its panelist was passed over.");
         if (load.badRowReported) {
             Debug_Log(kDbErrorNumber, text, procedure("LoadGridRow"));
@@ -274,9 +296,13 @@ void PanelConnection::LoadGridRow(PanelLoad& load, const DbReader& row)
         GridStore& grid = load.grid;
         const int at = grid.rows();
         grid.resize(at + 1, std::max(grid.cols(), 1));
-        grid.setRowTexts(at, 0,
-            { QString(), ResRpt_PaddedHex(*id, 8), textOf(row.value(load.master[1])), textOf(row.value(load.master[2])),
-                textOf(row.value(load.master[3])), textOf(row.value(load.master[4])) });
+        // Columns 1 to 5 of the fresh row (the first stays empty).
+        writeHexId(*id, load.texts[0]);
+        for (size_t k = 1; k < load.texts.size(); ++k)
+            row.text(load.master[k], load.texts[k]);
+        const int last = std::min(grid.cols() - 1, int(load.texts.size()));
+        for (int col = 1; col <= last; ++col)
+            grid.setText(at, col, load.texts[size_t(col - 1)]);
         GridRowProps& props = grid.rowProps(at);
         props.data = *id;
         props.hasData = true;
@@ -293,16 +319,22 @@ void PanelConnection::LoadDemoInfo(PanelLoad& load, DbReader& rows, const std::f
         const int valueColumn = column(rows, "field_value");
         // The column of each field name as the rows spell it, -1 for a field the grid lacks.
         QHash<QString, int> byName;
+        // The row's field name and value; their room is used again row after row.
+        QString name;
+        QString value;
         while (rows.next()) {
-            const std::optional<int32_t> id = idOf(rows.value(idColumn));
+            const std::optional<int32_t> id = idAt(rows, idColumn);
             const auto row = id ? load.rows.find(*id) : load.rows.end();
             if (row != load.rows.end()) {
-                const QString name = rows.value(nameColumn).toString();
+                rows.text(nameColumn, name);
                 auto col = byName.constFind(name);
                 if (col == byName.cend())
-                    col = byName.insert(name, load.columns.value(name.toCaseFolded(), -1));
-                if (*col >= 0)
-                    load.grid.setText(row->second, *col, textOf(rows.value(valueColumn)));
+                    col = byName.insert(
+                        QString(name.constData(), name.size()), load.columns.value(name.toCaseFolded(), -1));
+                if (*col >= 0) {
+                    rows.text(valueColumn, value);
+                    load.grid.setText(row->second, *col, value);
+                }
             }
             ++load.count;
             load.step(load.count, load.total);
@@ -333,7 +365,7 @@ std::optional<std::vector<int32_t>> PanelConnection::GetPanelistIds(const PanelS
             : db().readBlocks(statement.text, statement.values);
         const int idColumn = column(rows, "panel_id");
         while ((maximum <= 0 || ids.size() < size_t(maximum)) && rows.next()) {
-            const std::optional<int32_t> id = idOf(rows.value(idColumn));
+            const std::optional<int32_t> id = idAt(rows, idColumn);
             if (!id)
                 throw AppError(kDbErrorNumber,
                     QLatin1String("The panel id ") + textOf(rows.value(idColumn))
@@ -531,19 +563,24 @@ void PanelConnection::ViewStatus(GridStore& DataGrid, const QString& SurveyName,
         const int statusColumn = column(rows, "invite_status");
         const int passwordColumn = PasswordColumn != 0 ? column(rows, "user_key1") : -1;
         const int pageColumn = column(rows, "last_page");
+        const QString completed = QStringLiteral("True");
+        const QString notCompleted = QStringLiteral("False");
+        QString text; // its room used again row after row
         while (rows.next()) {
-            const std::optional<int32_t> id = idOf(rows.value(idColumn));
+            const std::optional<int32_t> id = idAt(rows, idColumn);
             if (!id || *id == 0)
                 continue;
             const auto row = listed.find(*id);
             if (row == listed.end())
                 continue;
-            DataGrid.setText(row->second, 0, textOf(rows.value(statusColumn)));
-            if (passwordColumn >= 0 && PasswordColumn < DataGrid.cols())
-                DataGrid.setText(row->second, PasswordColumn, textOf(rows.value(passwordColumn)));
-            DataGrid.setText(row->second, last,
-                rows.value(pageColumn).toString() == QLatin1String("Completed") ? QStringLiteral("True")
-                                                                                : QStringLiteral("False"));
+            rows.text(statusColumn, text);
+            DataGrid.setText(row->second, 0, text);
+            if (passwordColumn >= 0 && PasswordColumn < DataGrid.cols()) {
+                rows.text(passwordColumn, text);
+                DataGrid.setText(row->second, PasswordColumn, text);
+            }
+            rows.text(pageColumn, text);
+            DataGrid.setText(row->second, last, text == QLatin1String("Completed") ? completed : notCompleted);
         }
     } catch (const AppError& error) {
         Debug_Log(error.number(), error.text(), QStringLiteral("ViewStatus"));
