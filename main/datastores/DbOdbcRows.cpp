@@ -1008,6 +1008,7 @@ DbReader DbConnection::readBlocks(const QString& sql, const QVariantList& values
     std::unique_ptr<DbBlockStatement> s = mBlockStatements->take(sql, rowsPerBlock, cellBytes);
     if (s && s->parameters.size() != size_t(values.size()))
         s.reset();
+    const bool kept = s != nullptr;
     if (!s) {
         SQLHSTMT statement = SQL_NULL_HSTMT;
         if (!SQL_SUCCEEDED(f.SQLAllocHandle(SQL_HANDLE_STMT, connection, &statement)))
@@ -1031,8 +1032,15 @@ DbReader DbConnection::readBlocks(const QString& sql, const QVariantList& values
     if (!bound)
         throw failedWith(odbcFailure(s->statement, "Unable to bind values"));
     const SQLRETURN ran = f.SQLExecute(s->statement);
-    if (!SQL_SUCCEEDED(ran) && ran != SQL_NO_DATA)
+    if (!SQL_SUCCEEDED(ran) && ran != SQL_NO_DATA) {
+        // A kept statement may no longer fit its table (another connection changed its columns):
+        // the text is prepared afresh.
+        if (kept) {
+            s.reset();
+            return readBlocks(sql, values, rowsPerBlock, cellBytes);
+        }
         throw failedWith(odbcFailure(s->statement, "Unable to execute statement"));
+    }
     auto blocks = std::make_unique<OdbcBlocks>(std::move(s), mBlockStatements, sql);
     if (!blocks->bindColumns()) {
         blocks.reset();
