@@ -147,6 +147,20 @@ QString Prompt_FileSave(
     });
 }
 
+QString FileSave_NameWithType(
+    const QString& chosen, const QString& extensions, const QString& defaultExtension, int filterIndex)
+{
+    if (chosen.isEmpty() || !QFileInfo(chosen).suffix().isEmpty())
+        return chosen;
+    const QStringList listed = extensions.split(u'|', Qt::SkipEmptyParts);
+    const QString extension
+        = filterIndex >= 1 && filterIndex <= listed.size() ? listed.at(filterIndex - 1) : defaultExtension;
+    QString name = chosen;
+    if (name.endsWith(u'.'))
+        name.chop(1);
+    return name + u'.' + extension;
+}
+
 bool Prompt_ColorDialog(int32_t& color)
 {
     return guarded(QStringLiteral("Prompt_ColorDialog"), false, [&] {

@@ -47,6 +47,12 @@ std::optional<CoreCollection> Prompt_MulitFileOpen(
 // folder as the remembered folder of the title, where Prompt_MulitFileOpen starts.
 QString Prompt_FileSave(Prompter& prompts, const QString& title, const QString& extensions,
     const QString& defaultExtension, const QString& fileName);
+// The chosen name with the extension of the dialog's chosen type (filterIndex, 1-based over the
+// "|"-separated extensions; any other, such as "All Files", the default extension) when it has
+// none; a name with an extension as it is. A final "." is no extension: "survey." gives
+// "survey.que".
+QString FileSave_NameWithType(
+    const QString& chosen, const QString& extensions, const QString& defaultExtension, int filterIndex);
 // Drives the common dialog: mode 1 open, 2 save; flags 0 for the mode's defaults (0x1804 open,
 // 0x9806 save). Returns the dialog's file name text or "" on cancel or failure (reported under
 // "FileInvoker"). An initial name the dialog rejects is cleared and the dialog shown once more.

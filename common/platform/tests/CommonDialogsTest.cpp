@@ -123,6 +123,32 @@ TEST_F(CommonDialogs, SaveShowsTheBaseNameAndReturnsExactlyWhatWasTyped)
     EXPECT_TRUE(diagnostics().isEmpty());
 }
 
+// The type chosen in the save dialog gives a name typed without an extension its own.
+TEST(FileSaveName, ANameWithoutExtensionTakesTheChosenType)
+{
+    const QString extensions = QStringLiteral("que|doc|rtf|htm");
+    struct Case {
+        const char* chosen;
+        int filter;
+        const char* named;
+    };
+    const Case cases[] = {
+        { "/d/survey", 1, "/d/survey.que" },
+        { "/d/survey", 3, "/d/survey.rtf" },
+        { "/d/survey", 5, "/d/survey.que" }, // All Files
+        { "/d/survey", 0, "/d/survey.que" },
+        { "/d/survey.", 2, "/d/survey.doc" },
+        { "/d/survey.xml", 1, "/d/survey.xml" },
+        { "/d/survey.txt", 1, "/d/survey.txt" },
+        { "/d.v2/survey", 1, "/d.v2/survey.que" },
+        { "", 1, "" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FileSave_NameWithType(QString::fromUtf8(c.chosen), extensions, QStringLiteral("que"), c.filter),
+            QString::fromUtf8(c.named))
+            << c.chosen << " " << c.filter;
+}
+
 TEST_F(CommonDialogs, SaveWithoutANameStartsWithAnEmptyBox)
 {
     QString shown = QStringLiteral("unset");

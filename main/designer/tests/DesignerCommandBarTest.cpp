@@ -215,31 +215,6 @@ TEST_F(DesignerCommandBar, AnUntitledQuestionnaireIsSavedAsANamedQuestionnaireFi
     EXPECT_TRUE(tool("miFSave").enabled());
 }
 
-// The type chosen in the save dialog gives a name typed without an extension its own.
-TEST(DesignerSaveName, ANameWithoutExtensionTakesTheChosenType)
-{
-    const DesignerSaveTypes types { QStringLiteral("que|doc|rtf|htm"), QStringLiteral("que") };
-    struct Case {
-        const char* chosen;
-        int filter;
-        const char* named;
-    };
-    const Case cases[] = {
-        { "/d/survey", 1, "/d/survey.que" },
-        { "/d/survey", 3, "/d/survey.rtf" },
-        { "/d/survey", 5, "/d/survey.que" }, // All Files
-        { "/d/survey", 0, "/d/survey.que" },
-        { "/d/survey.", 2, "/d/survey.doc" },
-        { "/d/survey.xml", 1, "/d/survey.xml" },
-        { "/d/survey.txt", 1, "/d/survey.txt" },
-        { "/d.v2/survey", 1, "/d.v2/survey.que" },
-        { "", 1, "" },
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(DesignerSaveName_WithType(QString::fromUtf8(c.chosen), types, c.filter), QString::fromUtf8(c.named))
-            << c.chosen << " " << c.filter;
-}
-
 // The combos: a quick style applied to a selection or inserted at the caret (insertable styles
 // only) while the combo is live; the font acting on the Normal view from the Paper view; the
 // zoom of text views only; an unknown combo reported.
