@@ -71,7 +71,7 @@ int Prompt_YesNo(Prompter& prompts, const QString& message, int iconStyle, int d
 }
 
 QString FileInvoker(Prompter& prompts, int mode, const QString& title, const QString& extensions,
-    const QString& initialFolder, int32_t flags, const QString& fileName, const QString&)
+    const QString& initialFolder, int32_t flags, const QString& fileName, const QString& defaultExtension)
 {
     const QString name = QStringLiteral("FileInvoker");
     return guarded(name, QString(), [&] {
@@ -82,6 +82,7 @@ QString FileInvoker(Prompter& prompts, int mode, const QString& title, const QSt
         cd.Filter = ExpandedFilters(extensions);
         cd.FilterIndex = 1;
         cd.MaxFileSize = 20000;
+        cd.DefaultExt = mode == 2 ? defaultExtension : QString();
         if (flags != 0)
             cd.Flags = flags;
         else if (mode == 1)
@@ -135,11 +136,21 @@ std::optional<CoreCollection> Prompt_MulitFileOpen(
         });
 }
 
-QString Prompt_FileSave(
-    Prompter& prompts, const QString& title, const QString& extensions, const QString&, const QString& fileName)
+QString Prompt_FileSave(Prompter& prompts, const QString& title, const QString& extensions,
+    const QString& defaultExtension, const QString& fileName)
 {
     return guarded(QStringLiteral("Prompt_FileSave"), QString(), [&] {
-        const QString chosen = FileInvoker(prompts, 2, title, extensions, QString(), 0, fileName);
+        // Where to start: the folder the caller names, or the given file's own folder.
+        QString folder;
+        QString name = fileName;
+        const QFileInfo given(fileName);
+        if (given.isAbsolute() && given.isDir()) {
+            folder = given.absoluteFilePath();
+            name.clear();
+        } else if (given.isAbsolute() && QFileInfo(given.absolutePath()).isDir()) {
+            folder = given.absolutePath();
+        }
+        const QString chosen = FileInvoker(prompts, 2, title, extensions, folder, 0, name, defaultExtension);
         // The folder, not the file: the multi-file open of the same title starts there.
         if (!chosen.isEmpty())
             AppCon_SetVal(initDirKey(title), QFileInfo(chosen).absolutePath());
@@ -147,18 +158,19 @@ QString Prompt_FileSave(
     });
 }
 
-QString FileSave_NameWithType(
-    const QString& chosen, const QString& extensions, const QString& defaultExtension, int filterIndex)
+QString FileSave_NameWithType(const QString& chosen, const QString& typeExtension, const QString& defaultExtension)
 {
-    if (chosen.isEmpty() || !QFileInfo(chosen).suffix().isEmpty())
+    const QString extension = typeExtension.isEmpty() ? defaultExtension : typeExtension;
+    if (chosen.isEmpty() || extension.isEmpty())
         return chosen;
-    const QStringList listed = extensions.split(u'|', Qt::SkipEmptyParts);
-    const QString extension
-        = filterIndex >= 1 && filterIndex <= listed.size() ? listed.at(filterIndex - 1) : defaultExtension;
-    QString name = chosen;
-    if (name.endsWith(u'.'))
-        name.chop(1);
-    return name + u'.' + extension;
+    const QString name = chosen.mid(chosen.lastIndexOf(u'/') + 1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot >= 0 && dot + 1 < name.size() && !name.mid(dot + 1).contains(u' '))
+        return chosen;
+    QString named = chosen;
+    if (named.endsWith(u'.'))
+        named.chop(1);
+    return named + u'.' + extension;
 }
 
 bool Prompt_ColorDialog(int32_t& color)

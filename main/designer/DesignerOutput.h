@@ -20,9 +20,8 @@ struct DesignerSaveTypes {
 DesignerSaveTypes DesignerSaveExtensions();
 // The name to save a questionnaire under, asked in the program's save dialog over the types the
 // designer saves, the suggested name in the box; empty after Cancel. A name typed without an
-// extension gets the extension of the type chosen in the dialog (FileSave_NameWithType);
-// when a file of that name exists, the user is asked through `prompts` whether to replace it (No:
-// empty).
+// extension gets the extension of the type chosen in the dialog, and replacing a file of the
+// name it gets is asked (Prompt_FileSave).
 QString Designer_AskSaveName(Prompter& prompts, const QString& suggested);
 
 // The ways of sending a questionnaire, "|"-separated, in the order offered; the hosting way only

@@ -201,13 +201,15 @@ TEST_F(DesignerCommandBar, AnUntitledQuestionnaireIsSavedAsANamedQuestionnaireFi
         ADD_FAILURE() << m.title.toStdString() << ": " << m.text.toStdString();
 
     // Save As to that name again, typed without its extension: replacing it is asked, and No
-    // leaves the file as it was.
+    // leaves the file as it was and the dialog open for another name.
     program->prompts.clear();
     const QByteArray before = TestEnv::readBytes(saved);
     w->TXNormal().setSelText(QStringLiteral("x"));
     program->prompts.queueAnswer(PromptAnswer::No);
-    DialogTest::whenFileDialogChooses(folder + QStringLiteral("/Spring survey"));
-    program->click("miFSaveAs");
+    {
+        const DialogTest::FileDialogTurns dialog({ folder + QStringLiteral("/Spring survey"), QString() });
+        program->click("miFSaveAs");
+    }
     ASSERT_EQ(program->prompts.messages().size(), 1);
     EXPECT_EQ(program->prompts.messages().first().text,
         QStringLiteral("Spring survey.que already exists.\rDo you want to replace it?"));
