@@ -10,8 +10,10 @@
 #include "platform/TextPrompter.h"
 #include "textlib/String_Transforms.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QFont>
+#include <QStandardPaths>
 
 namespace {
 
@@ -149,6 +151,17 @@ QString Prompt_FileSave(Prompter& prompts, const QString& title, const QString& 
             name.clear();
         } else if (given.isAbsolute() && QFileInfo(given.absolutePath()).isDir()) {
             folder = given.absolutePath();
+        }
+        // Else where this dialog saved last, or the user's documents: never the program's own
+        // working folder, which may be gone or may not be written.
+        if (folder.isEmpty() && AppCon_IsPresent(initDirKey(title))) {
+            const QString remembered = AppCon_GetStr(initDirKey(title), QString());
+            if (QFileInfo(remembered).isDir())
+                folder = remembered;
+        }
+        if (folder.isEmpty()) {
+            const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+            folder = QFileInfo(documents).isDir() ? documents : QDir::homePath();
         }
         const QString chosen = FileInvoker(prompts, 2, title, extensions, folder, 0, name, defaultExtension);
         // The folder, not the file: the multi-file open of the same title starts there.

@@ -47,8 +47,9 @@ std::optional<CoreCollection> Prompt_MulitFileOpen(
 // under "All Files"; with the dialog still open, a folder that does not exist is refused, and
 // replacing a file of the name so made is asked. `fileName` may name a file, whose base name
 // the name box shows and whose folder the dialog starts in when it exists, or an existing
-// folder to start in with the box empty. A confirmed choice stores its folder as the remembered
-// folder of the title, where Prompt_MulitFileOpen starts.
+// folder to start in with the box empty; without either, the dialog starts in the folder
+// remembered for its title, else in the user's documents. A confirmed choice stores its folder as
+// the remembered folder of the title, where Prompt_MulitFileOpen starts too.
 QString Prompt_FileSave(Prompter& prompts, const QString& title, const QString& extensions,
     const QString& defaultExtension, const QString& fileName);
 // The chosen name with `typeExtension` (the chosen type's; when empty, `defaultExtension`) when

@@ -191,36 +191,58 @@ TEST_F(CommonDialogs, SaveRefusesWhatCannotBeSavedWithTheDialogStillOpen)
 }
 
 // The dialog starts in the folder the caller names, or in the folder of the file it names, whose
-// base name the box then shows.
+// base name the box then shows; else where a save of the same title went last, else in the user's
+// documents (the home folder where there is none), never in the program's working folder.
 TEST_F(CommonDialogs, SaveStartsInTheFolderItIsGiven)
 {
     const QString folder = TestEnv::freshDir(QStringLiteral("lists"));
+    const QString last = TestEnv::freshDir(QStringLiteral("last"));
+    const QString home = TestEnv::freshDir(QStringLiteral("home"));
+    const QString documents = home + QStringLiteral("/Documents");
+    QDir().mkpath(documents);
+    // The user's folders of the test's own, without a list of them: the documents are in the home.
+    TestEnv::ScopedEnv env("HOME", home);
+    env.set("XDG_CONFIG_HOME", TestEnv::freshDir(QStringLiteral("config")));
+    AppCon_SetVal(QStringLiteral("InitDir(Save As)"), last);
+    AppCon_SetVal(QStringLiteral("InitDir(Save Gone)"), folder + QStringLiteral("/gone"));
     struct Case {
+        QString title;
         QString given;
-        QString directory; // "" where the dialog chooses
+        QString directory;
         QString box;
     };
     const Case cases[] = {
-        { folder, folder, "" },
-        { folder + "/upc.txt", folder, "upc" },
-        { folder + "/gone/upc.txt", "", "upc" },
-        { "Untitled Invitation 1", "", "Untitled Invitation 1" },
+        { "Save As", folder, folder, "" },
+        { "Save As", folder + "/upc.txt", folder, "upc" },
+        { "Save As", folder + "/gone/upc.txt", last, "upc" },
+        { "Save As", "Untitled Invitation 1", last, "Untitled Invitation 1" },
+        { "Save As", "", last, "" },
+        { "Save New", "Untitled Invitation 1", documents, "Untitled Invitation 1" },
+        { "Save Gone", "", documents, "" },
+        { "Save New", folder + "/gone/upc.txt", documents, "upc" },
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.given.toStdString());
-        QString directory, box = QStringLiteral("unset");
+    const auto startsIn = [&](const QString& title, const QString& given, QString& directory, QString& box) {
+        box = QStringLiteral("unset");
         whenModal([&](QWidget* w) {
             directory = qobject_cast<QFileDialog*>(w)->directory().absolutePath();
             box = nameBox(w)->text();
             reject(w);
         });
-        EXPECT_EQ(
-            Prompt_FileSave(prompts, QStringLiteral("Save As"), QStringLiteral("txt"), QString(), c.given), QString());
-        if (!c.directory.isEmpty()) {
-            EXPECT_EQ(directory, c.directory);
-        }
+        EXPECT_EQ(Prompt_FileSave(prompts, title, QStringLiteral("txt"), QString(), given), QString());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.title + u' ' + c.given).toStdString());
+        QString directory, box;
+        startsIn(c.title, c.given, directory, box);
+        EXPECT_EQ(directory, c.directory);
         EXPECT_EQ(box, c.box);
     }
+    // Without a documents folder, the home folder.
+    ASSERT_TRUE(TestEnv::removeTree(documents));
+    QString directory, box;
+    startsIn(QStringLiteral("Save New"), QString(), directory, box);
+    EXPECT_EQ(directory, home);
+    EXPECT_TRUE(QDir(home).isEmpty()) << "the dialog made no folder";
 }
 
 // The type chosen in the save dialog gives a name typed without an extension its own: the first
