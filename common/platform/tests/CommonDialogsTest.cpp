@@ -200,6 +200,7 @@ TEST_F(CommonDialogs, SaveStartsInTheFolderItIsGiven)
     const QString home = TestEnv::freshDir(QStringLiteral("home"));
     const QString documents = home + QStringLiteral("/Documents");
     QDir().mkpath(documents);
+    TestEnv::writeBytes(documents + QStringLiteral("/Spring.txt"), "123456787\r\n");
     // The user's folders of the test's own, without a list of them: the documents are in the home.
     TestEnv::ScopedEnv env("HOME", home);
     env.set("XDG_CONFIG_HOME", TestEnv::freshDir(QStringLiteral("config")));
@@ -226,6 +227,8 @@ TEST_F(CommonDialogs, SaveStartsInTheFolderItIsGiven)
         whenModal([&](QWidget* w) {
             directory = qobject_cast<QFileDialog*>(w)->directory().absolutePath();
             box = nameBox(w)->text();
+            if (directory == documents && !box.isEmpty())
+                DialogTest::screenshot(*w, QStringLiteral("file-save-documents.png"));
             reject(w);
         });
         EXPECT_EQ(Prompt_FileSave(prompts, title, QStringLiteral("txt"), QString(), given), QString());
