@@ -7,6 +7,7 @@
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
 #include "host/AppProgress.h"
+#include "host/CountedText.h"
 #include "host/Debug.h"
 #include "host/Prompter.h"
 #include "host/SaveFile.h"
@@ -206,22 +207,19 @@ void HandheldTransferCommands::QD_TransferToPPC(Questionnaire& questionnaire)
             progress.setMessage(QStringLiteral("Disconnecting from Pocket PC"));
         }
         progress.hide();
-        const auto filesText = [](qsizetype count) {
-            return QString::number(count) + (count == 1 ? QLatin1String(" file") : QLatin1String(" files"));
-        };
         if (cancelled) {
             mPrompts.message({ QLatin1String("The transfer was cancelled: ")
-                    + (copied == 0 ? QLatin1String("nothing was copied to the Pocket PC.")
-                                   : QString(QString::number(copied) + QLatin1String(" of ") + filesText(files.size())
-                                       + QLatin1String(" were copied to ") + surveyPath
-                                       + QLatin1String(" on the Pocket PC."))),
+                    + (copied == 0
+                            ? QLatin1String("nothing was copied to the Pocket PC.")
+                            : QString(QString::number(copied) + QLatin1String(" of ")
+                                + CountedText(files.size(), u"file", u"files") + QLatin1String(" were copied to ")
+                                + surveyPath + QLatin1String(" on the Pocket PC."))),
                 kTransferTitle, PromptIcon::Information });
             return;
         }
         const qsizetype pictures = files.size() - 1;
         mPrompts.message({ QLatin1String("The survey was copied to the Pocket PC as ") + surveyPath + name
-                + (pictures > 0 ? QLatin1String(", with ") + QString::number(pictures)
-                            + (pictures == 1 ? QLatin1String(" picture") : QLatin1String(" pictures"))
+                + (pictures > 0 ? QLatin1String(", with ") + CountedText(pictures, u"picture", u"pictures")
                             + QLatin1String(" beside it.")
                                 : QStringLiteral(".")),
             kTransferTitle, PromptIcon::Information });
