@@ -25,20 +25,20 @@ void ReportPaneStatistics::BeginComputation()
     mRun->Begin();
 }
 
-FrequencyStatistics ReportPaneStatistics::Frequencies(const QStringList& values, const QString& value, int64_t total)
+FrequencyStatistics ReportPaneStatistics::Frequencies(const QStringList& answers, const QString& answer)
 {
-    const CoreCollection answers = CoreCollection::fromStringList(values);
-    const auto statistic
-        = [&](const QString& code) { return ResRpt_GenStatFrq_Collection(answers, nullptr, code, value, total, -1); };
+    const CoreCollection collection = CoreCollection::fromStringList(answers);
+    const int64_t total = answers.size();
+    const auto statistic = [&](const QString& code) {
+        return ResRpt_GenStatFrq_Collection(collection, nullptr, code, answer, total, -1);
+    };
     FrequencyStatistics f;
     f.cnt = countOf(statistic(QStringLiteral("cnt")));
-    f.pctans = statistic(QStringLiteral("pctans"));
+    // The share of the answers left when all three classes are left out: the base of the sample
+    // answering below.
+    f.fraction = statistic(QStringLiteral("pctexc"));
+    f.sampleAnswering = countOf(ResRpt_GenStatSmpAns(collection, QString()));
     return f;
-}
-
-int64_t ReportPaneStatistics::SampleAnswering(const QStringList& answers)
-{
-    return countOf(ResRpt_GenStatSmpAns(CoreCollection::fromStringList(answers), QString()));
 }
 
 std::optional<double> ReportPaneStatistics::Statistic(const QString& code, const std::vector<double>& numbers)
