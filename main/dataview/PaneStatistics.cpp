@@ -43,7 +43,7 @@ std::optional<QList<QStringList>> PaneStatisticsRows(
         }
     }
     const int64_t total = values.size();
-    const FrequencyStatistics f = statistics->Frequencies(answers, grid.text(row, col));
+    const FrequencyStatistics f = statistics->Frequencies(values, value, answers);
     rows.append({ QStringLiteral("Count"), QString::number(f.cnt) + QStringLiteral(" responses are ") + value });
     rows.append({ QStringLiteral("Frequency"),
         statistics->Format(f.fraction, QStringLiteral("0.00%")) + QStringLiteral(" of the sample answering") });

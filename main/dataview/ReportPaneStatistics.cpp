@@ -25,19 +25,17 @@ void ReportPaneStatistics::BeginComputation()
     mRun->Begin();
 }
 
-FrequencyStatistics ReportPaneStatistics::Frequencies(const QStringList& answers, const QString& answer)
+FrequencyStatistics ReportPaneStatistics::Frequencies(
+    const QStringList& values, const QString& value, const QStringList& answers)
 {
-    const CoreCollection collection = CoreCollection::fromStringList(answers);
-    const int64_t total = answers.size();
-    const auto statistic = [&](const QString& code) {
-        return ResRpt_GenStatFrq_Collection(collection, nullptr, code, answer, total, -1);
-    };
     FrequencyStatistics f;
-    f.cnt = countOf(statistic(QStringLiteral("cnt")));
-    // The share of the answers left when all three classes are left out: the base of the sample
-    // answering below.
-    f.fraction = statistic(QStringLiteral("pctexc"));
-    f.sampleAnswering = countOf(ResRpt_GenStatSmpAns(collection, QString()));
+    f.sampleAnswering = countOf(ResRpt_GenStatSmpAns(CoreCollection::fromStringList(answers), QString()));
+    const CoreCollection shown = CoreCollection::fromStringList(values);
+    const int64_t total = values.size();
+    // The classes the sample answering leaves out, counted among the stored answers.
+    const int64_t excluded = total - f.sampleAnswering;
+    f.cnt = countOf(ResRpt_GenStatFrq_Collection(shown, nullptr, QStringLiteral("cnt"), value, total, excluded));
+    f.fraction = ResRpt_GenStatFrq_Collection(shown, nullptr, QStringLiteral("pctexc"), value, total, excluded);
     return f;
 }
 

@@ -25,17 +25,18 @@ namespace {
 // any other code 0.
 class FakeStatistics : public IPaneStatistics {
 public:
-    FrequencyStatistics Frequencies(const QStringList& answers, const QString& answer) override
+    FrequencyStatistics Frequencies(
+        const QStringList& values, const QString& value, const QStringList& answers) override
     {
         const QStringList excluded = { QString(), QStringLiteral("[Not Asked]"), QStringLiteral("[Not Answered]"),
             QStringLiteral("0"), QStringLiteral("-1"), QStringLiteral("-2"), QStringLiteral("-3") };
         FrequencyStatistics f;
-        for (const QString& a : answers) {
-            if (a == answer)
-                ++f.cnt;
+        for (const QString& v : values)
+            f.cnt += v == value ? 1 : 0;
+        for (const QString& a : answers)
             f.sampleAnswering += excluded.contains(a) ? 0 : 1;
-        }
-        f.fraction = f.sampleAnswering > 0 ? double(f.cnt) / double(f.sampleAnswering) : 0;
+        const bool outside = value == QLatin1String("[Not Asked]") || value == QLatin1String("[Not Answered]");
+        f.fraction = f.sampleAnswering > 0 && !outside ? double(f.cnt) / double(f.sampleAnswering) : 0;
         return f;
     }
     std::optional<double> Statistic(const QString& code, const std::vector<double>& numbers) override
