@@ -357,8 +357,8 @@ void StoredAnswers::add(const QVariant& value)
     append(answerOf(value));
 }
 
-std::vector<std::optional<FieldAnswers>> db_ColumnsAnswers(
-    DbConnection& connection, const QString& table, const QStringList& columns, const std::vector<qsizetype>& limits)
+std::vector<std::optional<FieldAnswers>> db_ColumnsAnswers(DbConnection& connection, const QString& table,
+    const QStringList& columns, const std::vector<qsizetype>& limits, const QString& orderBy)
 {
     const int count = int(columns.size());
     std::vector<StoredAnswers> read;
@@ -372,12 +372,13 @@ std::vector<std::optional<FieldAnswers>> db_ColumnsAnswers(
         for (int c = 0; c < count; ++c)
             read[size_t(c)].add(row, c);
     };
-    // Inside SQLite where it can; else its rows through SQLite's interface, else through Qt.
+    // Inside SQLite where the order is the table's own; else the rows through SQLite's interface,
+    // else through Qt.
     start();
-    if (!connection.visitRowsNatively(table, columns, take)) {
+    if (!connection.isRowidColumn(table, orderBy) || !connection.visitRowsNatively(table, columns, take)) {
         start();
         const QString sql = QLatin1String("SELECT ") + columns.join(QLatin1String(", ")) + QLatin1String(" FROM ")
-            + connection.quote(table) + QLatin1String(" ORDER BY rowid");
+            + connection.quote(table) + QLatin1String(" ORDER BY ") + connection.quote(orderBy);
         if (!connection.readNatively(sql, {}, take)) {
             DbReader rows = connection.read(sql);
             if (rows.fieldCount() < count)

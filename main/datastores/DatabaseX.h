@@ -164,9 +164,9 @@ private:
 // the statement (the column's texts and, from the same values, its numbers); no value as
 // GetFieldData.
 std::optional<FieldAnswers> GetFieldAnswers(DbConnection& connection, const QString& column, const QString& sql);
-// The same for several columns of a table whose rows are in the order of their rowid (the wide
-// store's tables, whose key is the rowid), from one pass over its rows: for each column (quoted
-// by the caller), in order, its answers, or none where it holds more different answers than its
-// limit (`limits`, one per column; -1 for none). Throws when the rows cannot be read.
-std::vector<std::optional<FieldAnswers>> db_ColumnsAnswers(
-    DbConnection& connection, const QString& table, const QStringList& columns, const std::vector<qsizetype>& limits);
+// The same for several columns of a table in the order of the column `orderBy`, from one pass
+// over its rows: for each column (quoted by the caller), in order, its answers, or none where it
+// holds more different answers than its limit (`limits`, one per column; -1 for none). Throws
+// when the rows cannot be read.
+std::vector<std::optional<FieldAnswers>> db_ColumnsAnswers(DbConnection& connection, const QString& table,
+    const QStringList& columns, const std::vector<qsizetype>& limits, const QString& orderBy);

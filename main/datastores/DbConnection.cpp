@@ -901,6 +901,23 @@ bool DbConnection::visitRowsInParts(const QString& table, const QStringList& col
     return true;
 }
 
+bool DbConnection::isRowidColumn(const QString& table, const QString& column)
+{
+    if (mKind != DbKind::SQLite)
+        return false;
+    DbReader rows = read(QLatin1String("PRAGMA table_info(") + quote(table) + QLatin1Char(')'));
+    int keys = 0;
+    bool named = false;
+    while (rows.next()) {
+        if (rows.value(5).toInt() <= 0)
+            continue;
+        ++keys;
+        named = rows.value(1).toString().compare(column, Qt::CaseInsensitive) == 0
+            && rows.value(2).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+    }
+    return keys == 1 && named;
+}
+
 uint64_t DbConnection::writeMark()
 {
     uint64_t version = 0;

@@ -160,6 +160,10 @@ public:
     // ends the read and goes on up.
     bool visitRowsNatively(
         const QString& table, const QStringList& columns, const std::function<void(const DbNativeRow& row)>& row);
+    // Whether the column is the table's rowid under a name of its own (its INTEGER PRIMARY KEY),
+    // so that the table's order is the column's order: false on a connection that is no SQLite
+    // file's.
+    bool isRowidColumn(const QString& table, const QString& column);
     // The same, the rows split by rowid into up to `mostParts` consecutive runs of about
     // `rowsPerPart` rows or more, visited at the same time, each on a read-only connection of its
     // own in a thread of its own (the first on this connection and thread); `start` is told the

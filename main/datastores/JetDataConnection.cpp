@@ -577,7 +577,7 @@ std::optional<FieldAnswers> JetDataConnection::GetFieldAnswers(
             throw AppError(3265, QLatin1String("The database has no field ") + QstHeading + QLatin1Char('.'));
         if (!along) {
             std::vector<std::optional<FieldAnswers>> answers
-                = db_ColumnsAnswers(mDb, table, { mDb.quote(asked->name) }, { -1 });
+                = db_ColumnsAnswers(mDb, table, { mDb.quote(asked->name) }, { -1 }, kRecordId);
             return std::move(answers.front());
         }
         // Every field of the answer table in the one pass over its rows that the field takes.
@@ -594,7 +594,7 @@ std::optional<FieldAnswers> JetDataConnection::GetFieldAnswers(
             names.append(column.name);
             columns.append(mDb.quote(column.name));
         }
-        std::vector<std::optional<FieldAnswers>> answers = db_ColumnsAnswers(mDb, table, columns, limits);
+        std::vector<std::optional<FieldAnswers>> answers = db_ColumnsAnswers(mDb, table, columns, limits, kRecordId);
         for (int c = 0; c < int(names.size()); ++c)
             if (c != field && answers[size_t(c)])
                 along(names.at(c), std::move(*answers[size_t(c)]));

@@ -5,11 +5,13 @@
 // time, the later of two answer rows of a record winning across the parts), but no field of more
 // than kFewAnswers different answers. 1 200 records of four fields: a coded field with empty
 // answers, a field of a different name in every record, a field of numbers, texts, 0 and
-// negative numbers, and a field of only a few records.
+// negative numbers, and a field of only a few records. And a table's columns read together in
+// the order of its key, also where the key is no rowid.
 #include "StoreClassRegistration.h"
 #include "StoreTestSupport.h"
 
 #include "datastores/DatabaseX.h"
+#include "datastores/DbConnection.h"
 #include "datastores/DeepJetConnection.h"
 #include "datastores/JetDataConnection.h"
 #include "model/Questionnaire.h"
@@ -143,6 +145,29 @@ TEST_F(FieldAnswersRead, TheOneRowPerAnswerStoreHandsAlongEveryFieldAlsoReadInPa
         expectReadsOf(store);
     }
     store.CloseConnection();
+}
+
+TEST(ColumnsAnswers, ATableIsReadInTheOrderOfItsKeyAlsoWhenTheKeyIsNoRowid)
+{
+    const QString dir = TestEnv::freshDir(QStringLiteral("columns"));
+    DbConnection db;
+    db.openFile(dir + QLatin1String("/answers.mdb"), true);
+    db.execute(QStringLiteral("CREATE TABLE ByRowid (RecordId INTEGER PRIMARY KEY, Q INTEGER)"));
+    db.execute(QStringLiteral("CREATE TABLE ByKey (RecordId INTEGER, Q INTEGER)"));
+    for (int key : { 3, 1, 2 })
+        for (const char* table : { "ByRowid", "ByKey" })
+            db.execute(QStringLiteral("INSERT INTO %1 (RecordId, Q) VALUES (?, ?)").arg(QLatin1String(table)),
+                { key, key * 10 });
+    EXPECT_TRUE(db.isRowidColumn(QStringLiteral("ByRowid"), QStringLiteral("recordid")));
+    EXPECT_FALSE(db.isRowidColumn(QStringLiteral("ByKey"), QStringLiteral("RecordId")));
+    for (const char* table : { "ByRowid", "ByKey" }) {
+        SCOPED_TRACE(table);
+        const std::vector<std::optional<FieldAnswers>> answers
+            = db_ColumnsAnswers(db, QLatin1String(table), { QStringLiteral("Q") }, { -1 }, QStringLiteral("RecordId"));
+        ASSERT_EQ(answers.size(), 1u);
+        ASSERT_TRUE(answers.front());
+        EXPECT_EQ(answers.front()->texts(), (QStringList { "10", "20", "30" }));
+    }
 }
 
 } // namespace
