@@ -1,5 +1,6 @@
 #include "mail/frmStatus.h"
 
+#include "host/ListedWindow.h"
 #include "mail/core/Helpers.h"
 #include "mail/frmSysTray.h"
 
@@ -9,12 +10,14 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 // The caption's spelling is the one users of the mailer have always seen.
 const QString frmStatus::kErrorsCaption = QStringLiteral("Some errors occured while processing the requested tasks. "
@@ -85,8 +88,10 @@ MailStatusFactory frmStatus::jobs(MailTrayFactory tray)
 }
 
 frmStatus::frmStatus(MailTrayFactory tray)
+    // A dialog window: window managers keep it in front of the window it is transient for (its
+    // owner, keepOverOwner).
     : QWidget(nullptr,
-        Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
+        Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
             | Qt::MSWindowsFixedSizeDialogHint)
     , mTrayFactory(std::move(tray))
 {
@@ -95,6 +100,8 @@ frmStatus::frmStatus(MailTrayFactory tray)
         setWindowTitle(QStringLiteral("Mailer"));
         setWindowIcon(QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation));
         setAttribute(Qt::WA_DeleteOnClose);
+        // The main window's Window List offers it beside the documents.
+        setProperty(kListedWindowProperty, true);
 
         LblErrors = named(new QLabel(kErrorsCaption), "LblErrors");
         LblErrors->setAlignment(Qt::AlignCenter);
@@ -158,12 +165,43 @@ void frmStatus::Af_Open(const QString& Message)
         LblStatus->setText(Message);
         LblErrors->hide();
         CmdStop->setEnabled(true);
+        keepOverOwner();
         show();
         // The job's window comes in front of the window that started it.
         raise();
         activateWindow();
         QCoreApplication::processEvents();
     });
+}
+
+void frmStatus::keepOverOwner()
+{
+    // The window of the program that started the job owns it: the window manager keeps it in
+    // front of that window (and of the message the program shows over it when the job ends)
+    // until it is closed. It stays a window of its own, which its owner's closing does not take
+    // with it.
+    if (windowHandle() && windowHandle()->transientParent())
+        return;
+    QWidget* owner = QApplication::activeWindow();
+    // A dialog that started the job closes before the job's window does: its own owner holds.
+    while (owner && owner->windowType() == Qt::Dialog && owner->parentWidget())
+        owner = owner->parentWidget()->window();
+    // No window is active while the one that asked for the job (a choice of the kind of
+    // mailing) has just closed: the program's main window owns it then.
+    if (!owner || owner == this) {
+        owner = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top != this && top->isVisible() && qobject_cast<QMainWindow*>(top)) {
+                owner = top;
+                break;
+            }
+        }
+    }
+    if (!owner || !owner->windowHandle())
+        return;
+    winId();
+    if (QWindow* own = windowHandle())
+        own->setTransientParent(owner->windowHandle());
 }
 
 void frmStatus::SetTotal(int Total)

@@ -1,8 +1,10 @@
 // The window every long mail job shows: a status line, a progress bar, Stop and Hide, and the
 // list of errors of single messages. Without errors it disappears when the job ends; with errors
 // it stays with the list until the user closes it. Hide puts the job into the notification area.
-// A top-level window of its own (no parent), which deletes itself when it closes. The senders
-// reach it through the status interface (MailStatus) that jobs() hands them.
+// A top-level window of its own (no parent), which deletes itself when it closes; the window that
+// was active when its job started owns it, so that it stays in front of that window until it is
+// closed. The main window's Window List offers it (host/ListedWindow.h). The senders reach it
+// through the status interface (MailStatus) that jobs() hands them.
 #pragma once
 
 #include "mail/MailTray.h"
@@ -65,6 +67,7 @@ private:
     void CmdHide_Click();
     void dropTray();
     void finish(bool tellTheEnd);
+    void keepOverOwner();
     bool running() const;
 
     MailTrayFactory mTrayFactory;

@@ -4,6 +4,7 @@
 #include "WebServerObject.h"
 
 #include "host/AppError.h"
+#include "host/CountedText.h"
 #include "host/HostPaths.h"
 #include "host/Prompter.h"
 #include "host/Runtime.h"
@@ -326,6 +327,8 @@ void SendwrightForm::buildPanels()
     // 7: connecting and publishing, with the log.
     QWidget* connecting = headedPanel(QStringLiteral("Connecting to Web Server..."), QString());
     connecting->setObjectName(QStringLiteral("Panel7"));
+    LblPublishing = connecting->findChild<QLabel*>();
+    LblPublishing->setObjectName(QStringLiteral("LblPublishing"));
     auto* connectingLayout = static_cast<QVBoxLayout*>(connecting->layout());
     TxtLog = new QPlainTextEdit;
     TxtLog->setObjectName(QStringLiteral("TxtLog"));
@@ -419,6 +422,7 @@ void SendwrightForm::UpdatePanel()
             break;
         case 7:
             mLog.clear();
+            LblPublishing->setText(QStringLiteral("Connecting to Web Server..."));
             ConnectAndAct();
             break;
         default:
@@ -613,6 +617,7 @@ void SendwrightForm::CmdCancel_Click()
         // The running wait ends; the session then offers to restore what it replaced, and the
         // program ends when the publication has returned.
         mEndAfterPublication = true;
+        LblPublishing->setText(QStringLiteral("Cancelling the Publication..."));
         if (mCurrentProfile)
             mCurrentProfile->cancel();
         return;
@@ -745,8 +750,8 @@ QString SendwrightForm::connectFailureText(WebServerObject& profile)
             + QLatin1String("\". Check the user name and the password in the server's settings (Back).");
     case Failure::TimedOut:
         return QStringLiteral("The server ") + server + QLatin1String(" did not answer within ")
-            + QString::number(profile.Timeout())
-            + QLatin1String(" seconds. Try again later, or give it more time in the server's settings (Back).");
+            + CountedText(profile.Timeout(), u"second", u"seconds")
+            + QLatin1String(". Try again later, or give it more time in the server's settings (Back).");
     case Failure::None:
     case Failure::Other:
         break;
@@ -773,9 +778,12 @@ void SendwrightForm::ConnectAndAct()
         if (!connected && folder != FolderOffer::Made) {
             mPublishing = false;
             if (mEndAfterPublication) {
+                LblPublishing->setText(QStringLiteral("Publication Cancelled"));
                 endProgram();
                 return;
             }
+            LblPublishing->setText(folder == FolderOffer::NotOffered ? QStringLiteral("Could Not Connect to Web Server")
+                                                                     : QStringLiteral("Nothing Was Published"));
             if (folder == FolderOffer::NotOffered)
                 mPrompts.message(
                     { connectFailureText(*profile), kProgramName, PromptIcon::Warning, PromptButtons::Ok });
@@ -783,11 +791,14 @@ void SendwrightForm::ConnectAndAct()
             return;
         }
         SaveFtpLog();
+        if (!mEndAfterPublication)
+            LblPublishing->setText(QStringLiteral("Publishing Files to Web Server..."));
         const bool published = profile->PublishFiles(mFilesToPublish, true);
         mPublishing = false;
         // The whole run's log as well, with what the connection noticed on the way.
         SaveFtpLog();
         if (published) {
+            LblPublishing->setText(QStringLiteral("Publication Complete"));
             mLog.AddLogLine(QStringLiteral("All files were published successfully."));
             mPrompts.message({ QStringLiteral("All files were published successfully."), kProgramName,
                 PromptIcon::Information, PromptButtons::Ok });
@@ -796,15 +807,19 @@ void SendwrightForm::ConnectAndAct()
         }
         mLog.AddLogLine(QStringLiteral("Your survey was NOT successfully published."));
         if (mEndAfterPublication) {
+            LblPublishing->setText(QStringLiteral("Publication Cancelled"));
             endProgram();
             return;
         }
+        LblPublishing->setText(QStringLiteral("Publication Failed"));
         mPrompts.message({ QStringLiteral("Your survey was NOT successfully published. See the communications log "
                                           "for more details."),
             kProgramName, PromptIcon::Warning, PromptButtons::Ok });
         CmdBack->setEnabled(true);
     } catch (const AppError& e) {
         mPublishing = false;
+        LblPublishing->setText(
+            mEndAfterPublication ? QStringLiteral("Publication Cancelled") : QStringLiteral("Publication Failed"));
         // Back stays disabled: Cancel is the way out.
         ShowErrorMessage(mPrompts, e.number(), e.text(), QStringLiteral("ConnectAndAct"));
         if (mEndAfterPublication)

@@ -113,5 +113,7 @@ private:
     QLineEdit* TxtUserName = nullptr;
     QLineEdit* TxtPassword = nullptr;
     QLineEdit* TxtConfirmPassword = nullptr;
+    // Panel 7's heading: what the connection and publication are doing, then how they ended.
+    QLabel* LblPublishing = nullptr;
     QPlainTextEdit* TxtLog = nullptr;
 };

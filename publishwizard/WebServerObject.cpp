@@ -356,6 +356,7 @@ bool WebServerObject::ArchiveFiles(const QStringList& FileList_ac)
                 if (mFtpConnection->FtpGetLastError() == kFileUnavailable
                     && mFtpConnection->lastRenameFailure() == CFtpConnection::RenameFailure::From)
                     break;
+                mArchiveInDoubt.insert(name);
                 AddLogLine(QStringLiteral("Error Archiving File: ") + name + QLatin1String(". ") + lastErrorText());
                 if (mCancelled
                     || !askYesNo(mPrompts,
@@ -502,6 +503,7 @@ bool WebServerObject::PublishFiles(const QStringList& FileList_ac, bool ArchiveF
 {
     try {
         mArchivedThisRun.clear();
+        mArchiveInDoubt.clear();
         // A name with a line break would end its command early and smuggle in another: such a
         // folder is refused before any command is sent for its files.
         for (const QString& item : FileList_ac) {
@@ -573,11 +575,20 @@ bool WebServerObject::PublishFiles(const QStringList& FileList_ac, bool ArchiveF
                 && !UnarchiveFiles(FileList_ac))
                 AddLogLine(QStringLiteral(
                     "Unarchiving the files failed. The connection to the ftp server may have been lost."));
-        } else if (ArchiveFilesFirst && (archived || !mArchivedThisRun.isEmpty())) {
-            if (!DeleteArchiveFiles(FileList_ac))
+        } else if (ArchiveFilesFirst) {
+            // The archives this run made, and those it may have made; a file new to the server has
+            // none, and its archive is not asked for.
+            QStringList archivedFiles;
+            for (const QString& item : FileList_ac) {
+                const QString name = FileNameFromPath(item);
+                if (mArchivedThisRun.contains(name) || mArchiveInDoubt.contains(name))
+                    archivedFiles << item;
+            }
+            if (!archivedFiles.isEmpty() && !DeleteArchiveFiles(archivedFiles))
                 AddLogLine(
                     QStringLiteral("Deleting the archived files failed. Some or all of the files were not deleted."));
             mArchivedThisRun.clear();
+            mArchiveInDoubt.clear();
         }
         return result;
     } catch (const AppError& e) {

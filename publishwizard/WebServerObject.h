@@ -5,6 +5,9 @@
 // the user agrees, renamed back (the upload failed). Every step goes into the log; every decision
 // that needs the user (retry a file, go on without backups, restore) is a yes/no question.
 //
+// After a good upload only the archives this run made are deleted (and those whose making was left
+// in doubt): a file new to the server has no archive, so nothing is asked of the server for it.
+//
 // A restore renames back only the archives this run made, and first connects again when the
 // connection was lost or left in doubt (a time-out or a cancel in the middle of a transfer), so a
 // failure in the middle of an upload leaves the server's previous survey as it was. When the
@@ -129,6 +132,9 @@ private:
     PublishLog* mLog = nullptr;
     std::unique_ptr<CFtpConnection> mFtpConnection;
     QSet<QString> mArchivedThisRun; // remote names whose archive this run made
+    // Remote names whose rename to their archive failed in a way that leaves open whether the
+    // server made it (the reply was lost or was no refusal of the file): their archives may exist.
+    QSet<QString> mArchiveInDoubt;
     bool mCancelled = false;
     ConnectFailure mConnectFailure = ConnectFailure::None;
 };

@@ -3,6 +3,7 @@
 #include "files/File_ReadWrite.h"
 #include "host/AppEnvironment.h"
 #include "host/CoreStringUtil.h"
+#include "host/CountedText.h"
 #include "host/Debug.h"
 #include "host/FileErrors.h"
 #include "host/Runtime.h"
@@ -101,7 +102,7 @@ std::optional<CoreCollection> File_HarvestEmailAddresses(Prompter& prompts, cons
             }
             if (installedAppUi().setStatusMessage)
                 installedAppUi().setStatusMessage(
-                    QString::number(addresses.Count()) + QLatin1String(" e-mail addresses found"));
+                    CountedText(addresses.Count(), u"e-mail address found", u"e-mail addresses found"));
             return addresses;
         });
 }

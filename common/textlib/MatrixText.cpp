@@ -1,6 +1,7 @@
 #include "textlib/MatrixText.h"
 
 #include "host/AppError.h"
+#include "host/CountedText.h"
 #include "host/Debug.h"
 #include "host/Runtime.h"
 #include "textlib/String_Escape.h"
@@ -129,9 +130,8 @@ MatrixArray::MatrixArray(int32_t rows, int32_t columns, const QVariant& fill)
 AppError MatrixArray::tooLarge(qint64 rows, qint64 columns)
 {
     return AppError(Rt::ErrOutOfMemory,
-        QStringLiteral("A table of %1 rows and %2 columns has more than the %3 cells a table can hold")
-            .arg(rows)
-            .arg(columns)
+        QStringLiteral("A table of %1 and %2 has more than the %3 cells a table can hold")
+            .arg(CountedText(rows, u"row", u"rows"), CountedText(columns, u"column", u"columns"))
             .arg(kMaxCells));
 }
 

@@ -246,12 +246,10 @@ void CommandBarBand::syncStatusWidgets()
     if (!status)
         return;
 
-    // The widget each tool shows: a label of the band's own for a text, the hosted control.
-    int lastLabel = -1;
-    for (int i = 0; i < mTools.size(); ++i) {
-        if (mTools.at(i)->type() == CommandBarToolType::Label)
-            lastLabel = i;
-    }
+    // The widget each tool shows: a label of the band's own for a text, the hosted control. They
+    // stand at the bar's right end, each as wide as it needs, and the room left of them is the
+    // status bar's own for the passing messages (a menu command's description while the mouse is
+    // on it): a message never hides the band's texts or is drawn over them.
     QList<QPointer<QWidget>> wanted;
     for (CommandBarTool* t : std::as_const(mTools)) {
         QWidget* w = nullptr;
@@ -276,7 +274,7 @@ void CommandBarBand::syncStatusWidgets()
     QList<StatusPlace> target;
     for (int i = 0; i < wanted.size(); ++i) {
         if (wanted.at(i))
-            target.append({ wanted.at(i), i == lastLabel ? 1 : 0 });
+            target.append({ wanted.at(i), 0 });
     }
     if (target != mStatusPlaces) {
         // What stays keeps its order; a widget gone (deleted: the status bar dropped it itself)
@@ -307,7 +305,7 @@ void CommandBarBand::syncStatusWidgets()
                 ++next;
                 continue;
             }
-            status->insertWidget(i, target.at(i).widget, target.at(i).stretch);
+            status->insertPermanentWidget(i, target.at(i).widget, target.at(i).stretch);
         }
         mStatusPlaces = target;
     }

@@ -129,7 +129,7 @@ public:
 
     // The Pocket PC run: the survey's results file copied from the device, each record added and
     // taken out of the file, the file copied back (also after a refused record, so the records
-    // added are not offered again), "<n> Response(s) added." at the end.
+    // added are not offered again), "<n> Responses added." ("1 Response added.") at the end.
     void AddFromPPC();
     // The current record of an open results file: its answers by field name (fields 4 on).
     FieldDictionary GetPDBRecord(class HandheldDb& Db, int Handle);

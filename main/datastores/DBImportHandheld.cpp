@@ -11,6 +11,7 @@
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
 #include "host/AppProgress.h"
+#include "host/CountedText.h"
 #include "host/Debug.h"
 #include "host/Prompter.h"
 #include "model/Questionnaire.h"
@@ -129,7 +130,7 @@ void DBImport::AddFromPPC()
         link->PPC_Disconnect();
         QFile::remove(desktopPath);
         progress.hide();
-        mPrompter.message({ QString::number(count) + QStringLiteral(" Response(s) added."), appEnv().productNameLong(),
+        mPrompter.message({ CountedText(count, u"Response added.", u"Responses added."), appEnv().productNameLong(),
             PromptIcon::Information, PromptButtons::Ok });
     });
 }

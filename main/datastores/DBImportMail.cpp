@@ -9,6 +9,7 @@
 #include "appenv/ApplicationData.h"
 #include "host/AppError.h"
 #include "host/AppProgress.h"
+#include "host/CountedText.h"
 #include "host/Debug.h"
 #include "host/HostPaths.h"
 #include "host/Runtime.h"
@@ -203,7 +204,8 @@ void DBImport::MailManagement_CreateWizard(const QList<InboxMessage>& Inbox, con
         ValueCounter counter;
         counter.Load(subjectsOf(over));
         for (const QString& subject : subjects)
-            lines.append(QStringLiteral("C:%1 message(s): ").arg(counter.Count(subject)) + oneLine(subject));
+            lines.append(QLatin1String("C:") + CountedText(counter.Count(subject), u"message: ", u"messages: ")
+                + oneLine(subject));
     };
     page(0);
     grouped(GroupedUnadded, Unadded);

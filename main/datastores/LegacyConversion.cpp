@@ -4,6 +4,7 @@
 #include "datastores/JetDataConnection.h"
 #include "datastores/VlmSurvey.h"
 #include "host/AppError.h"
+#include "host/CountedText.h"
 #include "host/Debug.h"
 #include "host/HostPaths.h"
 #include "host/Prompter.h"
@@ -69,10 +70,10 @@ bool ConvertLegacyDatabase(VlmSurvey& survey, JetDataConnection& oldStore, Promp
         import.AddFileSeperated(tsvFile, true);
         const int64_t newCount = newStore->GetRecordCount();
         if (newCount < oldCount || !QFileInfo(tsvFile).isFile()) {
-            prompter.message({ QStringLiteral("Only %1 of the %2 records of the old database could be converted, so it "
+            prompter.message({ QStringLiteral("Only %1 of the %2 of the old database could be converted, so it "
                                               "was not converted. The old database is unchanged at:\r\n")
                                    .arg(newCount)
-                                   .arg(oldCount)
+                                   .arg(CountedText(oldCount, u"record", u"records"))
                     + oldPath,
                 QStringLiteral("Data Conversion"), PromptIcon::Warning, PromptButtons::Ok });
             return false;

@@ -18,6 +18,8 @@
 #include "model/Questionnaire.h"
 #include "websettings/WebProperties.h"
 
+#include <QDateTime>
+
 #include <algorithm>
 
 namespace {
@@ -183,23 +185,40 @@ bool SQLDataConnection::CreateDataTable(const QString& TableName, Questionnaire&
         ExecuteCommand(statement);
         const std::shared_ptr<FieldCatalogue> fields = questionnaire.FieldData();
         const std::shared_ptr<WebProperties> properties = questionnaire.Properties();
-        const QString manager = SurveyTableManager();
-        statement = QLatin1String("INSERT INTO ") + QuoteTableName(mDbmsKind, manager) + QLatin1String(" (")
-            + QStringList { QStringLiteral("survey_name"), QStringLiteral("num_fields"),
-                  QStringLiteral("next_sequence"), QStringLiteral("VLMVLMAppVer"), QStringLiteral("VLMVLMAdminEmlAdr"),
-                  QStringLiteral("project_id"), QStringLiteral("status") }
-                  .join(QLatin1String(", "))
-            + QLatin1String(") VALUES (?, ?, ?, ?, ?, ?, ?)");
-        ExecuteCommand(statement,
-            { TableName, fields ? fields->Count() : 0, 1, appData().FormattedVersion(),
-                properties ? properties->AdminEmail : QString(), properties ? properties->ProjectID : QString(),
-                QStringLiteral("OPEN") });
+        const QString manager = QuoteTableName(mDbmsKind, SurveyTableManager());
+        QStringList columns { QStringLiteral("survey_name"), QStringLiteral("num_fields"),
+            QStringLiteral("next_sequence"), QStringLiteral("VLMVLMAppVer"), QStringLiteral("VLMVLMAdminEmlAdr"),
+            QStringLiteral("project_id"), QStringLiteral("status") };
+        QVariantList values { TableName, fields ? fields->Count() : 0, 1, appData().FormattedVersion(),
+            properties ? properties->AdminEmail : QString(), properties ? properties->ProjectID : QString(),
+            QStringLiteral("OPEN") };
+        // The moment of creation, to the second in local time as administrators read it, where the
+        // manager keeps it (a manager made by hand may lack the column).
+        if (HasColumn(manager, QStringLiteral("date_created"))) {
+            const QDateTime now = QDateTime::currentDateTime();
+            columns.insert(1, QStringLiteral("date_created"));
+            values.insert(1, now.addMSecs(-now.time().msec()));
+        }
+        statement = QLatin1String("INSERT INTO ") + manager + QLatin1String(" (") + columns.join(QLatin1String(", "))
+            + QLatin1String(") VALUES (") + QStringList(columns.size(), QStringLiteral("?")).join(QLatin1String(", "))
+            + u')';
+        ExecuteCommand(statement, values);
         return true;
     } catch (const AppError& error) {
         db_ReportError(mPrompts, error.number(), error.text(),
             QLatin1String("Error creating the data table.\r\n") + statement, mReports.procedure("CreateDataTable"));
         return false;
     }
+}
+
+bool SQLDataConnection::HasColumn(const QString& QuotedTable, const QString& Column)
+{
+    DbReader columns = mConnection->read(QLatin1String("SELECT * FROM ") + QuotedTable + QLatin1String(" WHERE 1 = 0"));
+    for (int f = 0; f < columns.fieldCount(); ++f) {
+        if (columns.fieldName(f).compare(Column, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 bool SQLDataConnection::CreateRespondentTable(const QString& TableName)

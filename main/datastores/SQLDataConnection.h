@@ -155,6 +155,8 @@ public:
 
 private:
     bool HasRecordIdColumn(const QString& TableName);
+    // Whether the table (its name quoted) has the column, by any letter case.
+    bool HasColumn(const QString& QuotedTable, const QString& Column);
     void CheckTableSize(const QString& TableName);
     void ShowWideTableLimit();
     static bool IsDataField(const QString& name);

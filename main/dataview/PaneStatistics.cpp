@@ -1,6 +1,7 @@
 #include "dataview/PaneStatistics.h"
 
 #include "host/AppCon.h"
+#include "host/CountedText.h"
 #include "host/GridStore.h"
 #include "host/Runtime.h"
 #include "model/IQuestion.h"
@@ -44,7 +45,7 @@ std::optional<QList<QStringList>> PaneStatisticsRows(
     }
     const int64_t total = values.size();
     const FrequencyStatistics f = statistics->Frequencies(values, value, answers);
-    rows.append({ QStringLiteral("Count"), QString::number(f.cnt) + QStringLiteral(" responses are ") + value });
+    rows.append({ QStringLiteral("Count"), CountedText(f.cnt, u"response is ", u"responses are ") + value });
     rows.append({ QStringLiteral("Frequency"),
         statistics->Format(f.fraction, QStringLiteral("0.00%")) + QStringLiteral(" of the sample answering") });
     rows.append({ QStringLiteral("Sample Answering"), QString::number(f.sampleAnswering) });

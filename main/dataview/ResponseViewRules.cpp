@@ -2,6 +2,7 @@
 
 #include "datastores/VlmSurvey.h"
 #include "host/AppError.h"
+#include "host/CountedText.h"
 #include "host/Debug.h"
 #include "host/Prompter.h"
 #include "host/Runtime.h"
@@ -427,7 +428,7 @@ void ResponseViewRules::ReplaceAll(SearchDescription& search, const std::functio
             replaceInto(search, row, col, &edit);
             search.StatusMessage = message;
         }
-        search.StatusMessage = QString::number(search.ReplaceCount) + QLatin1String(" Replacements");
+        search.StatusMessage = CountedText(search.ReplaceCount, u"Replacement", u"Replacements");
     });
 }
 

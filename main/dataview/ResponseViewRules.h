@@ -106,7 +106,8 @@ public:
     // the first record down, or from the last field of the last record up), each matching cell
     // replaced once as ReplaceCell does, inside the store's batch; atMatch(row, col) is told each
     // matching cell before it is replaced. The replacements written are one undo step. The status
-    // is "<n> Replacements", or "No data to search" for a grid without records or fields.
+    // is "<n> Replacements" ("1 Replacement"), or "No data to search" for a grid without records
+    // or fields.
     void ReplaceAll(SearchDescription& search, const std::function<void(int row, int col)>& atMatch);
 
     // The whole value of the cell for the text dialog: the grid keeps every value whole, but a

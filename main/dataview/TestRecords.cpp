@@ -2,6 +2,7 @@
 
 #include "host/AppProgress.h"
 #include "host/CoreCollection.h"
+#include "host/CountedText.h"
 #include "host/Prompter.h"
 #include "model/IDataConnection.h"
 #include "model/IQuestion.h"
@@ -43,10 +44,10 @@ int AddTestRecords(
     for (int i = 0; i < choice.count; ++i) {
         const QString key = store.AddBlankRecord();
         if (key.isEmpty()) {
-            prompts.message({ QStringLiteral("The database refused to add another record. %1 of the %2 test records "
-                                             "were made; they are given their answers.")
+            prompts.message({ QStringLiteral("The database refused to add another record: %1 of %2 made; those "
+                                             "made are given their answers.")
                                   .arg(keys.Count())
-                                  .arg(choice.count),
+                                  .arg(CountedText(choice.count, u"test record", u"test records")),
                 QLatin1String(kTestRecordsTitle), PromptIcon::Warning });
             break;
         }

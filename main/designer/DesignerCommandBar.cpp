@@ -257,15 +257,24 @@ bool QuestionnaireDesigner::ComboBoxSelectionChange(CommandBarTool& Tool)
         auto chosenStyle = [&Tool] { return Tool.itemData(int(Tool.list().indexOf(Tool.text()))); };
         mTyping->setCurrentStyle(chosenStyle());
         if (mTyping->styleComboLive()) {
-            if (mTXNormal.SelLength() != 0) {
-                QStyleEx_Apply(prompts(), mTXNormal, mTyping->currentStyle());
-                mTyping->setCurrentStyle(chosenStyle());
-                if (CommandBar* b = bar())
-                    QStyleEx_ShowStyle(*b, mTyping->currentStyle());
-            } else if (mTyping->currentStyle() >= 0 && mTyping->currentStyle() < kQuickStyleSlots
-                && QuickStyles()[size_t(mTyping->currentStyle())].Insertable) {
-                QStyleEx_Insert(mTXNormal, mTyping->currentStyle(), QString(), true);
+            const int steps = mTXNormal.UndoCount();
+            {
+                // The lines re-styled, or the item inserted, go away with one Undo.
+                const RichTextUndoStep step(mTXNormal);
+                if (mTXNormal.SelLength() != 0) {
+                    QStyleEx_Apply(prompts(), mTXNormal, mTyping->currentStyle());
+                    mTyping->setCurrentStyle(chosenStyle());
+                    if (CommandBar* b = bar())
+                        QStyleEx_ShowStyle(*b, mTyping->currentStyle());
+                } else if (mTyping->currentStyle() >= 0 && mTyping->currentStyle() < kQuickStyleSlots
+                    && QuickStyles()[size_t(mTyping->currentStyle())].Insertable) {
+                    QStyleEx_Insert(mTXNormal, mTyping->currentStyle(), QString(), true);
+                }
             }
+            // The style writes under the bracket switch; what it wrote is the user's edit all
+            // the same (a refused style wrote nothing).
+            if (mTXNormal.UndoCount() != steps)
+                mTyping->markChanged();
         }
     } else if (name == QLatin1String("cbFont")) {
         // The Normal view's selection, whatever view is shown.

@@ -63,6 +63,10 @@ bool QuestionnaireDesigner::CommandHandler(CommandBarTool& Tool)
                 continue;
             const QPointer<QuestionnaireDesigner> self(this);
             const bool handled = (this->*procedure)(Tool);
+            // Whatever the command changed through a dialog of its own (the survey properties a
+            // transfer asks for, say) can be saved at once.
+            if (handled && self && !mUnloading)
+                UpdateFileMenu();
             // After a tool that works on the text the keyboard belongs to the text again, not to
             // the bar the tool was on.
             static const QStringList kTextMenus = { "Edit", "Insert", "Format", "TxTable", "QDTable", "Questionnaire" };

@@ -3,6 +3,7 @@
 #include "designer/QuestionnaireDesigner.h"
 
 #include "host/AppError.h"
+#include "host/CountedText.h"
 #include "host/Debug.h"
 #include "host/Runtime.h"
 #include "platform/SearchDescription.h"
@@ -126,6 +127,6 @@ void QuestionnaireDesigner::Af_ReplaceAll(SearchDescription& Search)
         }
         if (Search.ReplaceCount > countBefore)
             mTextChanged = true;
-        Search.StatusMessage = QString::number(Search.ReplaceCount) + QLatin1String(" Replacements");
+        Search.StatusMessage = CountedText(Search.ReplaceCount, u"Replacement", u"Replacements");
     });
 }

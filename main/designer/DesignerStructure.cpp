@@ -7,6 +7,7 @@
 // The structure operations work on the questionnaire, not on the text: they parse the Normal view
 // first, change the questionnaire, and write the Normal view anew from it. When the text does not
 // parse, nothing is changed: the user's text is never replaced by an older questionnaire.
+#include "DesignerModelHistory.h"
 #include "DesignerServices.h"
 #include "QuestionnaireDesigner.h"
 
@@ -71,6 +72,8 @@ void QuestionnaireDesigner::rebuildNormalView()
         mTXNormal.setSelStart(0);
         mViews->fitNormalTables();
     }
+    // There is no undo for the operation: the history starts from the new text.
+    mHistory->start();
     // The questions stand elsewhere in the new text (and under new headings).
     mPlaces.reset();
     services().paneConnect(*mQuestionnaire);

@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -105,6 +106,12 @@ void DesignerTyping::onNormalTextChanged()
     // Changes the window makes itself run under the bracket switch and are not the user's.
     if (mTXNormal.Bracket())
         return;
+    mOwner.changed();
+    mFollowTyping->start();
+}
+
+void DesignerTyping::markChanged()
+{
     mOwner.changed();
     mFollowTyping->start();
 }
@@ -255,6 +262,8 @@ void DesignerTyping::TXNormal_KeyPress(int& KeyAscii)
             return;
 
         const RichTextBracket quiet(tx);
+        // The line split and the new item go away with one Undo.
+        const RichTextUndoStep oneStep(tx);
         changed = true;
         // The key is swallowed whatever happens below: the new item or the split is its work.
         KeyAscii = 0;
@@ -282,9 +291,8 @@ void DesignerTyping::TXNormal_KeyPress(int& KeyAscii)
             QStyleEx_Insert(tx, style, html, false);
         }
     });
-    if (changed) {
-        mOwner.changed();
-    }
+    if (changed)
+        markChanged();
 }
 
 // --- Mouse and the further notifications ---------------------------------------------------------
@@ -354,6 +362,9 @@ void DesignerTyping::TXNormal_PictureDoubleClick(int position)
         const std::shared_ptr<SurveyImage> image = dialog.Af_Open(*questionnaire, file);
         if (image && image->ImagePath() != file)
             mTXNormal.pictures().setImageFile(position, image->ImagePath());
+        // The picture's settings OK stored are the questionnaire's: they can be saved at once.
+        if (dialog.result() == QDialog::Accepted)
+            mOwner.questionnaireChanged();
     } catch (const AppError&) {
         // The picture stays as it was.
     }

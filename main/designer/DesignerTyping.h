@@ -34,6 +34,8 @@ struct DesignerTypingOwner {
     std::function<Questionnaire*()> questionnaire;
     // The text counts as changed by the user (and the File tools follow); whether it does.
     std::function<void()> changed;
+    // A dialog changed the questionnaire's settings (the File tools follow).
+    std::function<void()> questionnaireChanged;
     std::function<bool()> isChanged;
     // The parse of the Normal view into the questionnaire.
     std::function<void()> parse;
@@ -59,6 +61,9 @@ public:
     void QD_ClearPlaceholder(int field);
     // The quick style of the paragraph at the caret of the Normal view.
     int QD_GetStyle();
+    // The window changed the Normal view for the user under the bracket switch: the text counts
+    // as changed, and its questions reach the questionnaire once the typing pauses.
+    void markChanged();
 
     // The quick style the style combo shows and the Enter key continues.
     int currentStyle() const { return mCurrentStyle; }

@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -252,6 +253,9 @@ void DesignerViewSet::fitNormalTables()
     // user has not touched yet offers nothing to undo afterwards.
     QTextDocument* doc = mTXNormal.document();
     const bool untouched = mTXNormal.UndoCount() == 0 && mTXNormal.RedoCount() == 0;
+    // The window's own change: the text is not the user's (the switch stays on until the last
+    // step below is closed, which is when the views hear of the change).
+    RichTextBracket quiet(mTXNormal);
     struct NoUndo {
         QTextDocument* doc;
         explicit NoUndo(QTextDocument* d)
@@ -266,9 +270,23 @@ void DesignerViewSet::fitNormalTables()
                 doc->setUndoRedoEnabled(true);
         }
     } noUndo(untouched ? doc : nullptr);
+    // On a text the user touched, the fit goes with the last step: Undo never stops at a change
+    // of the column widths alone.
+    struct WithLastStep {
+        QTextCursor cursor;
+        explicit WithLastStep(QTextDocument* d)
+            : cursor(d ? QTextCursor(d) : QTextCursor())
+        {
+            if (d)
+                cursor.joinPreviousEditBlock();
+        }
+        ~WithLastStep()
+        {
+            if (!cursor.isNull())
+                cursor.endEditBlock();
+        }
+    } withLastStep(untouched ? nullptr : doc);
     try {
-        // The window's own change: the text is not the user's.
-        RichTextBracket quiet(mTXNormal);
         // Table ids are given from 1 upwards; the next one is past every table there is.
         const int past = RichTextProperties::nextTableId(*doc);
         for (int id = 1; id < past; ++id) {

@@ -212,6 +212,9 @@ void QuestionnaireDesigner::QD_SetLanguage()
             return;
         mQuestionnaire->LoadLanguageSettings(prompts(), language);
         mQuestionnaire->Properties()->Language = language;
+        // The language's texts are the questionnaire's now: they are saved with it.
+        mQuestionnaire->IsDirty = true;
+        UpdateFileMenu();
         services().paneConnect(*mQuestionnaire);
         SetDictionaryLanguage(*services().spelling, language);
     } catch (const AppError& e) {

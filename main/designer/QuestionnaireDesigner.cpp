@@ -1,5 +1,6 @@
 #include "QuestionnaireDesigner.h"
 
+#include "DesignerModelHistory.h"
 #include "DesignerOutput.h"
 #include "DesignerServices.h"
 #include "appenv/ApplicationBranding.h"
@@ -107,12 +108,24 @@ QuestionnaireDesigner::QuestionnaireDesigner(std::shared_ptr<const DesignerServi
         mTextChanged = true;
         UpdateFileMenu();
     };
+    owner.questionnaireChanged = [this] {
+        if (mQuestionnaire)
+            mQuestionnaire->IsDirty = true;
+        UpdateFileMenu();
+    };
     owner.isChanged = [this] { return mTextChanged; };
     owner.parse = [this] { parseNow(); };
     mTyping = std::make_unique<DesignerTyping>(*mServices, *mViews, mTXNormal, mMenus, std::move(owner));
     mSpelling = new SpellAsYouType(prompts(), mViews->TXNormalView());
     connect(mSpelling, &SpellAsYouType::typingError, this,
         [this](TypingError& error, bool& handled) { mSpellCheck_TypingError(error, handled); });
+    DesignerModelHistory::Hooks history;
+    history.prompts = &prompts();
+    history.questionnaire = [this] { return mUnloading ? nullptr : mQuestionnaire.get(); };
+    history.restore = [this](std::shared_ptr<Questionnaire> questionnaire, bool followsText) {
+        takeBack(std::move(questionnaire), followsText);
+    };
+    mHistory = std::make_unique<DesignerModelHistory>(mTXNormal, std::move(history));
     // The tables follow the Normal view's width, which the view sets as it is laid out.
     connect(&mTXNormal, &RichText::pageLayoutChanged, this, [this] {
         if (!mUnloading)
@@ -122,6 +135,7 @@ QuestionnaireDesigner::QuestionnaireDesigner(std::shared_ptr<const DesignerServi
 
 QuestionnaireDesigner::~QuestionnaireDesigner()
 {
+    mHistory.reset();
     releaseSpelling();
     // The views go before the controls they show.
     mViews.reset();
@@ -214,6 +228,8 @@ void QuestionnaireDesigner::Af_Open(std::shared_ptr<Questionnaire> questionnaire
         }
         if (mQuestionnaire)
             mQuestionnaire->IsDirty = false;
+        // Undo starts from the text as it is now, which the questionnaire follows.
+        mHistory->start();
         // A designer opened into the active window was activated before it had a questionnaire:
         // the property pane is bound to the one it now shows (a parse above has bound it already).
         if (!Parse && mQuestionnaire && isActiveDesigner()) {
@@ -309,6 +325,8 @@ bool QuestionnaireDesigner::parseNow()
 {
     // The parse works on a copy, so the Normal view's caret and selection stay as they are.
     mTXTemp.LoadFromMemory(mTXNormal.SaveToMemory(RichTextFormat::Copy));
+    // The questionnaire replaced is read first: Undo gives back what the parse leaves behind.
+    DesignerModelHistory::Parse mark = mHistory->beforeParse(mQuestionnaire.get());
     DesignerParse parsed = services().parse(mTXTemp, mQuestionnaire.get());
     // A parse that gives nothing keeps the questionnaire the window has, and the text stays
     // marked as changed, so the next parse tries again.
@@ -316,17 +334,37 @@ bool QuestionnaireDesigner::parseNow()
         return false;
     mQuestionnaire = std::move(parsed.questionnaire);
     mPlaces = std::make_shared<QList<DesignerHeadingPlace>>(std::move(parsed.places));
-    mQuestionnaire->VerifyDestinations();
-    mQuestionnaire->VerifyBranching();
-    mQuestionnaire->VerifyTriggers();
-    mQuestionnaire->VerifyChoiceConditions();
-    if (appData().IsDOZedorid)
-        mQuestionnaire->VerifyLooping();
+    verifyRules(*mQuestionnaire);
+    mHistory->afterParse(std::move(mark), *mQuestionnaire);
     services().paneConnect(*mQuestionnaire);
     mQuestionnaire->IsDirty = true;
     mTextChanged = false;
     UpdateFileMenu();
     return true;
+}
+
+void QuestionnaireDesigner::verifyRules(Questionnaire& questionnaire)
+{
+    questionnaire.VerifyDestinations();
+    questionnaire.VerifyBranching();
+    questionnaire.VerifyTriggers();
+    questionnaire.VerifyChoiceConditions();
+    if (appData().IsDOZedorid)
+        questionnaire.VerifyLooping();
+}
+
+void QuestionnaireDesigner::takeBack(std::shared_ptr<Questionnaire> questionnaire, bool followsText)
+{
+    mQuestionnaire = std::move(questionnaire);
+    mPlaces.reset();
+    // The rules are checked against the questions of the text they were read from; any other
+    // text is read into the questionnaire at the next parse, which checks them then.
+    if (followsText)
+        verifyRules(*mQuestionnaire);
+    mQuestionnaire->IsDirty = true;
+    mTextChanged = !followsText;
+    services().paneConnect(*mQuestionnaire);
+    UpdateFileMenu();
 }
 
 void QuestionnaireDesigner::setCaption(const QString& path)

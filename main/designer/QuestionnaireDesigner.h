@@ -29,6 +29,7 @@
 
 class CommandBar;
 class DesignerBrowser;
+class DesignerModelHistory;
 struct DesignerHeadingPlace;
 class Questionnaire;
 class QTabWidget;
@@ -100,7 +101,8 @@ public:
     // The interviewer's preview: a copy of the questionnaire, one question a page, in the
     // interview window.
     void QD_PreviewInteractively();
-    // Asks for the questionnaire's language among the language files and applies it.
+    // Asks for the questionnaire's language among the language files and applies it; the
+    // questionnaire counts as changed.
     void QD_SetLanguage();
     int paneView() const { return mPaneView; }
 
@@ -239,6 +241,13 @@ private:
     void QD_InsertPipedPanelField();
     // Parses and records where each question stands in the text.
     bool parseNow();
+    // The checks after a parse: the rules, triggers, conditions, destinations and loops that no
+    // longer fit the questions are dropped.
+    void verifyRules(Questionnaire& questionnaire);
+    // Undo or Redo brought back a state of the text with the questionnaire that goes with it
+    // (DesignerModelHistory): the window takes it, parsed again at the next parse unless it was
+    // read from exactly that text.
+    void takeBack(std::shared_ptr<Questionnaire> questionnaire, bool followsText);
     // The question places of the text as it is (parsing a copy when none were recorded).
     const QList<DesignerHeadingPlace>& headingPlaces();
     // The main window's command bar, or null.
@@ -292,4 +301,7 @@ private:
     std::optional<QStringList> mPanelFields;
     // Typing in the views (made once the views are, before the spelling checker follows them).
     std::unique_ptr<DesignerTyping> mTyping;
+    // The questionnaire that goes with each state of the Normal view's undo history (made after
+    // the typing, so it hears of a change of the text last).
+    std::unique_ptr<DesignerModelHistory> mHistory;
 };

@@ -250,19 +250,15 @@ void FilterDialog::gridBeforeEdit(int row, int col, bool* cancel)
 
 void FilterDialog::gridAfterEdit(int row, int col)
 {
+    if (row > mRules.lastRow())
+        return;
     // The cells of the Expression and Rule columns keep the number of the item chosen.
     const bool numbered = col == PanelFilterRules::ColExpression || col == PanelFilterRules::ColRule;
-    const QString text = numbered ? mGrid->editing().editListValue() : mGrid->TextMatrix(row, col);
-    // The rules run once the grid's editor has gone.
+    // The rules take the edit at once, so that an OK that follows checks what the user chose;
+    // the grid shows them once its editor has gone.
+    mRules.afterEdit(row, col, numbered ? mGrid->editing().editListValue() : mGrid->TextMatrix(row, col));
     QMetaObject::invokeMethod(
-        this,
-        [this, row, col, text] {
-            if (row > mRules.lastRow())
-                return;
-            mRules.afterEdit(row, col, text);
-            showRules();
-        },
-        Qt::QueuedConnection);
+        this, [this] { showRules(); }, Qt::QueuedConnection);
 }
 
 void FilterDialog::cmdOK_Click()

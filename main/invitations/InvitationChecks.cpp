@@ -5,6 +5,7 @@
 #include "appenv/ApplicationBranding.h"
 #include "files/FileKind.h"
 #include "host/AppError.h"
+#include "host/CountedText.h"
 #include "host/Debug.h"
 #include "host/Prompter.h"
 #include "host/gui/Grid.h"
@@ -20,6 +21,7 @@ namespace {
 
 const QLatin1String kSurveyInvites("Survey Invites");
 constexpr int32_t kRed = 255;
+constexpr int kFrameWidth = 2;
 // The status of a respondent whose invitation came back.
 const QLatin1String kBouncedBack("51");
 
@@ -63,7 +65,7 @@ void InvitationList::CmdValidateAddresses()
             const int row = i + 1;
             if (EmailColumn < grid.Cols()) {
                 grid.select(row, EmailColumn, row, EmailColumn);
-                grid.setCellBorder(row, EmailColumn, row, EmailColumn, kRed, 2);
+                frameBadAddress(row);
             }
             found = true;
         }
@@ -71,6 +73,13 @@ void InvitationList::CmdValidateAddresses()
                                  : QStringLiteral("All e-mail addresses appear to be properly formatted"),
             kSurveyInvites, PromptIcon::Information });
     });
+}
+
+void InvitationList::frameBadAddress(int row)
+{
+    Grid& grid = *mInvitePanel;
+    if (row >= 1 && row < grid.Rows() && EmailColumn >= 0 && EmailColumn < grid.Cols())
+        grid.setCellBorder(row, EmailColumn, row, EmailColumn, kRed, kFrameWidth);
 }
 
 void InvitationList::CmdFindDuplicates()
@@ -96,10 +105,10 @@ void InvitationList::CmdFindDuplicates()
         // the repeats.
         if (!repeats.empty())
             grid.select(repeats.front() + 1, col, repeats.front() + 1, col);
-        const QString text = repeats.empty() ? QStringLiteral("No Duplicate Records Found")
-                                             : QString::number(repeats.size())
-                + QLatin1String(
-                    " Duplicate Records Found\r\nClick the delete records icon to remove duplicate records");
+        const QString text = repeats.empty()
+            ? QStringLiteral("No Duplicate Records Found")
+            : CountedText(qint64(repeats.size()), u"Duplicate Record Found", u"Duplicate Records Found")
+                + QLatin1String("\r\nClick the delete records icon to remove duplicate records");
         mPrompts.message({ text, kSurveyInvites, PromptIcon::Information });
     });
 }

@@ -3,6 +3,7 @@
 // of its own when it finds no more.
 #include "InvitationManager.h"
 
+#include "host/CountedText.h"
 #include "host/Debug.h"
 #include "mainwindow/frmMain.h"
 #include "platform/SearchDescription.h"
@@ -91,6 +92,6 @@ void InvitationManager::Af_ReplaceAll(SearchDescription& Search)
                 } while (findNext(mMessage->TXNormal(), Search) != -1);
             });
         }
-        Search.StatusMessage = QString::number(Search.ReplaceCount) + QLatin1String(" Replacements");
+        Search.StatusMessage = CountedText(Search.ReplaceCount, u"Replacement", u"Replacements");
     });
 }

@@ -5,6 +5,7 @@
 #include "host/Prompter.h"
 #include "host/Runtime.h"
 #include "host/gui/Grid.h"
+#include "invitations/core/AddressChecks.h"
 #include "invitations/core/InvitationLists.h"
 #include "platform/VlmTable_Grid.h"
 
@@ -164,6 +165,10 @@ void InvitationList::InvitePanel_ValidateEdit(int, int, const QString& text, boo
 void InvitationList::InvitePanel_AfterEdit(int row, int col)
 {
     mWindow.invitation.IsDirty = true;
+    // A corrected address loses the frame that marked it.
+    if (col == EmailColumn && mInvitePanel->cells().borderWidth(row, col) > 0
+        && AddressChecks::isWellFormed(mInvitePanel->TextMatrix(row, col)))
+        mInvitePanel->setCellBorder(row, col, row, col, 0, 0);
     if (col != StatusColumn || ListSource != SurveyInvite::MasterPanel)
         return;
     try {

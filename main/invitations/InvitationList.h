@@ -121,6 +121,9 @@ public:
     // Gives every e-mail cell that is not one well-formed address a red border (the marks of an
     // earlier check cleared first) and says whether any was found. Not for the master panel.
     void CmdValidateAddresses();
+    // The red frame of a badly formed address around the row's e-mail cell. It goes as soon as an
+    // edit of the cell makes the address well formed.
+    void frameBadAddress(int row);
     // Marks for deletion every row whose value in a column the user picks repeats an earlier
     // row's (without regard to case) and says how many.
     void CmdFindDuplicates();

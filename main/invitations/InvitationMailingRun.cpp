@@ -144,6 +144,9 @@ bool InvitationMailingRun::SendEmail(bool DoSend, int Kind)
                     1, mWindow.list.StatusColumn, mWindow.list.grid().Rows() - 1, mWindow.list.StatusColumn });
                 mWindow.invitation.IsDirty = true;
             }
+            // The addresses left out are framed as Validate Email Addresses frames them.
+            for (const int r : outcome.leftOut)
+                mWindow.list.frameBadAddress(r);
         }
         mWindow.changed();
         if (outcome.noResult) {
@@ -153,13 +156,7 @@ bool InvitationMailingRun::SendEmail(bool DoSend, int Kind)
                 QStringLiteral("Send Mail"), PromptIcon::Critical });
             return false;
         }
-        QString told = QString::number(outcome.sent) + QLatin1String(" messages sent. ");
-        if (const auto leftOut = qsizetype(outcome.leftOut.size()); leftOut > 0)
-            told += QLatin1String("\r\n") + QString::number(leftOut)
-                + (leftOut == 1 ? QLatin1String(" respondent was left out: the e-mail address is improperly "
-                                                "formatted. Validate Email Addresses marks it.")
-                                : QLatin1String(" respondents were left out: their e-mail addresses are improperly "
-                                                "formatted. Validate Email Addresses marks them."));
+        const QString told = InvitationMailing_Summary(outcome);
         mPrompts.message({ told, QStringLiteral("Send Mail"), PromptIcon::Information });
         return true;
     } catch (const AppError& e) {

@@ -267,6 +267,10 @@ bool InvitationManager::Af_OpenFile(const QString& FileName, std::shared_ptr<Que
             return false;
         Form_Resize();
         mServices.pane->SetView(InvitationPane::MessageView);
+        // The pane took this window when it was activated, before the address was known: the
+        // address a mailing uses is the one its box shows.
+        if (mPaneConnected)
+            mServices.pane->ShowURL(Invitation.URL);
         SetFromField();
         if (isVisible()) {
             mMessage->TXNormalView()->setFocus();
@@ -584,7 +588,10 @@ void InvitationManager::Form_Activate()
     // The program's spelling checker checks the message editor as the user types.
     mMessage->mSpellCheck = true;
     step("Form_Activate", [&] { SetDictionaryLanguage(*mServices.spelling, Invitation.Language); });
-    step("Form_Activate", [&] { mServices.pane->Af_Connect(*this); });
+    step("Form_Activate", [&] {
+        mServices.pane->Af_Connect(*this);
+        mPaneConnected = true;
+    });
     step("Form_Activate", [&] { mList->RefreshFieldList(); });
     step("Form_Activate", [&] { mServices.pane->SetListCommands(mList->ListSource); });
     step("Form_Activate", [&] { Form_Resize(); });
@@ -593,6 +600,7 @@ void InvitationManager::Form_Activate()
 void InvitationManager::Form_Deactivate()
 {
     mMessage->mSpellCheck = false;
+    mPaneConnected = false;
 }
 
 void InvitationManager::resizeEvent(QResizeEvent* event)

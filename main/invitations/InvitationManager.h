@@ -161,6 +161,8 @@ private:
     bool mDiscarded = false;
     bool mUnloading = false;
     bool mFollowingActivation = false;
+    // The task pane works on this window (from its activation to its deactivation).
+    bool mPaneConnected = false;
 
     // --- The message (InvitationMessage.cpp) ---
     std::unique_ptr<InvitationMessage> mMessage;

@@ -18,6 +18,7 @@
 #include "host/AppWaitCursor.h"
 #include "host/CoreCollection.h"
 #include "host/CoreRandom.h"
+#include "host/CountedText.h"
 #include "host/Debug.h"
 #include "host/Prompter.h"
 #include "host/VlmMailApi.h"
@@ -47,7 +48,7 @@ CoreCollection collectionOf(const QStringList& texts)
 
 QString panelists(qsizetype count)
 {
-    return count == 1 ? QStringLiteral("1 panelist") : QString::number(count) + QLatin1String(" panelists");
+    return CountedText(count, u"panelist", u"panelists");
 }
 
 } // namespace
@@ -436,8 +437,7 @@ bool InvitationPanelSide::SendToPanel(bool DoSend, int Kind, const QString& subj
 
     QStringList sentIds;
     QStringList invalidIds;
-    int sentCount = 0;
-    bool noResult = false;
+    InvitationMailing::Outcome outcome;
     if (DoSend) {
         const AppWaitCursor wait;
         const VlmObject sessionObject = mServices.makeMailSession();
@@ -445,32 +445,19 @@ bool InvitationPanelSide::SendToPanel(bool DoSend, int Kind, const QString& subj
         if (!session)
             throw AppError(429, QStringLiteral("The mail library made no mail session."));
         const InvitationMerge merge(list, mWindow.invitation.URL, mWindow.invitation.AOLMessage);
-        auto messages = std::make_shared<CoreCollection>();
-        for (const Due& due : used) {
-            const MergedInvitation merged
-                = merge.CreateMessage(due.index, list.text(due.row, mWindow.list.EmailColumn), subject, body, due.row);
-            const VlmObject object = MailComponent_Create(mServices.prompts, VlmMailIds::kVlmMessageClass);
-            _VlmMessage* message = VlmMail_cast<_VlmMessage>(object);
-            if (!message)
-                throw AppError(429, QStringLiteral("The mail library made no message."));
-            message->TORecipients()->Add(merged.address);
-            message->setSubject(merged.subject);
-            message->setBody(merged.body);
-            message->setMsgID(QString::number(merged.row));
-            messages->Add(object);
-        }
-        const VlmCollection collection = messages;
-        const QVariant result = session->SendMessages(collection);
-        InvitationMailing mailing(list, mWindow.list.StatusColumn, mWindow.list.EmailColumn, {});
-        const InvitationMailing::Outcome outcome = mailing.applyResult(result, collection);
-        noResult = outcome.noResult;
-        sentCount = outcome.sent;
-        for (const int r : outcome.rows) {
-            if (list.text(r, mWindow.list.StatusColumn) == QString::number(InviteStatus::InvalidAddress))
-                invalidIds << list.text(r, mWindow.list.IdColumn);
-            else
-                sentIds << list.text(r, mWindow.list.IdColumn);
-        }
+        std::vector<InvitationMailing::DueRow> rows;
+        rows.reserve(used.size());
+        for (const Due& due : used)
+            rows.push_back({ due.row, due.index });
+        InvitationMailing mailing(list, mWindow.list.StatusColumn, mWindow.list.EmailColumn,
+            [this] { return MailComponent_Create(mServices.prompts, VlmMailIds::kVlmMessageClass); });
+        outcome = mailing.send(*session, rows, merge, subject, body);
+        // A panelist refused by the server or left out for a badly formed address is an invalid
+        // address in the panel too; the others were sent.
+        const QString invalid = QString::number(InviteStatus::InvalidAddress);
+        for (const int r : outcome.rows)
+            (list.text(r, mWindow.list.StatusColumn) == invalid ? invalidIds : sentIds)
+                << list.text(r, mWindow.list.IdColumn);
         if (outcome.changed) {
             grid.cellsChanged(GridRect { 1, mWindow.list.StatusColumn, grid.Rows() - 1, mWindow.list.StatusColumn });
             mWindow.invitation.IsDirty = true;
@@ -493,7 +480,7 @@ bool InvitationPanelSide::SendToPanel(bool DoSend, int Kind, const QString& subj
         }
     }
     mWindow.changed();
-    if (noResult) {
+    if (outcome.noResult) {
         mServices.prompts.message({ QStringLiteral("The invitations were not sent: the mail library ran into an error. "
                                                    "No status was changed.\r\nThe cause was written to the system log "
                                                    "(journalctl -t VlmMail)."),
@@ -512,13 +499,12 @@ bool InvitationPanelSide::SendToPanel(bool DoSend, int Kind, const QString& subj
         written = WritePendingStatuses();
     }
     if (!written) {
-        const QString what = DoSend ? QString::number(sentCount) + QLatin1String(" messages sent. ")
-                                    : QStringLiteral("The statuses of the respondents were raised in the list.");
-        TellStatusesPending(what);
+        TellStatusesPending(DoSend ? InvitationMailing_Summary(outcome)
+                                   : QStringLiteral("The statuses of the respondents were raised in the list."));
         return false;
     }
     if (DoSend)
-        mServices.prompts.message({ QString::number(sentCount) + QLatin1String(" messages sent. "),
-            QStringLiteral("Send Mail"), PromptIcon::Information });
+        mServices.prompts.message(
+            { InvitationMailing_Summary(outcome), QStringLiteral("Send Mail"), PromptIcon::Information });
     return true;
 }

@@ -9,6 +9,7 @@
 #include "files/File_ReadWrite.h"
 #include "files/fg_SaveAs.h"
 #include "host/AppError.h"
+#include "host/CountedText.h"
 #include "host/Debug.h"
 #include "host/GridStore.h"
 #include "host/Prompter.h"
@@ -139,8 +140,9 @@ void InvitationManager::SendThirdParty()
             exported = saveShownRowsAsWorkbook(*mServices.prompter, grid.store(), fileName);
 
         if (exported && mMailing->SendEmail(false, kind)) {
-            mServices.prompter->message({ QString::number(count) + QLatin1String(" Respondents exported and updated."),
-                QStringLiteral("Invitation Export"), PromptIcon::Information });
+            mServices.prompter->message(
+                { CountedText(count, u"Respondent exported and updated.", u"Respondents exported and updated."),
+                    QStringLiteral("Invitation Export"), PromptIcon::Information });
             return;
         }
         failed();

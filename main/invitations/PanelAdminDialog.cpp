@@ -18,7 +18,6 @@
 #include "invitations/core/PanelistImport.h"
 #include "platform/CommonDialogs.h"
 #include "platform/InputBoxEx.h"
-#include "platform/fg_Helpers.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -31,10 +30,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -75,6 +77,62 @@ void addGridTab(
     layout->addLayout(column);
     tabs.addTab(tab, title);
 }
+
+// The headings of the survey table manager's columns, by the columns' names in the table; a
+// column not named here is headed by its name.
+QString managerHeading(const QString& column)
+{
+    // clang-format off
+    static const struct { const char* column; const char* heading; } headings[] = {
+        { "survey_name",       "Table Name" },
+        { "date_created",      "Date Created" },
+        { "num_fields",        "# Fields" },
+        { "next_sequence",     "Next Record #" },
+        { "VLMVLMAppVer",      "Version" },
+        { "VLMVLMAdminEmlAdr", "Administrator Email" },
+        { "filename",          "File Name" },
+        { "status",            "Status" },
+        { "max_responses",     "Maximum Responses" },
+        { "project_id",        "Project Id" },
+        { "last_updated",      "Last Updated" },
+        { "tsv_file",          "TSV File" },
+    };
+    // clang-format on
+    for (const auto& h : headings) {
+        if (column.compare(QLatin1String(h.column), Qt::CaseInsensitive) == 0)
+            return QLatin1String(h.heading);
+    }
+    return column;
+}
+
+// Columns as wide as their headings and texts and at least the widths given (twips, by column);
+// in a grid on the screen that leaves room, the room is shared out so the columns fill the grid.
+void fitColumns(Grid& grid, const std::vector<int>& atLeast = {})
+{
+    if (grid.Cols() == 0)
+        return;
+    grid.setAutoSizeMode(Grid::AutoSizeColWidth);
+    grid.autoSize(0, grid.Cols() - 1);
+    for (int c = 0; c < int(atLeast.size()) && c < grid.Cols(); ++c)
+        grid.setColWidth(c, std::max(atLeast[size_t(c)], grid.ColWidth(c)));
+    const QTableView* view = grid.view();
+    if (!view->isVisible())
+        return;
+    int used = 0; // pixels
+    for (int c = 0; c < grid.Cols(); ++c)
+        used += grid.colHidden(c) ? 0 : qRound(grid.ColWidth(c) / grid.twipsPerPixel());
+    // A pixel of each column's share is kept back, so the widths rounded to pixels never call
+    // for a scroll bar.
+    const int each = (view->viewport()->width() - used) / grid.Cols() - 1;
+    if (each <= 0)
+        return;
+    for (int c = 0; c < grid.Cols(); ++c)
+        grid.setColWidth(c, grid.ColWidth(c) + int(each * grid.twipsPerPixel()));
+}
+
+// The first widths of the custom field grid's columns.
+const std::vector<int> kFieldWidths { 2430, 960 };
+const QString kDateCreated = QStringLiteral("date_created");
 
 // The panelist grid's columns wide enough for an id, an address and names, without measuring
 // every row of a large panel.
@@ -240,13 +298,10 @@ bool PanelAdminDialog::Form_Load()
         App_RestoreCursor();
         return false;
     }
-    bool filled = false;
-    mManagerGrid->fillStore([&](GridStore& store) { filled = Panel_mo.FillManagerTable(store); });
-    if (!filled) {
+    if (!fillManagerGrid()) {
         App_RestoreCursor();
         return false;
     }
-    fg_AutoSizeAllCol(*mManagerGrid, true);
     if (mManagerGrid->Rows() > 1)
         mManagerGrid->select(1, 0, 1, mManagerGrid->Cols() - 1);
     if (LoadPanelOnOpen_mb) {
@@ -258,10 +313,57 @@ bool PanelAdminDialog::Form_Load()
         sizePanelColumns(*mMasterPanelGrid);
         PanelLoaded_mb = true;
     }
-    mCustomFieldGrid->fillStore([&](GridStore& store) { Panel_mo.FillCustomGrid(store); });
+    fillCustomFieldGrid();
     UpdateManagerButtons();
     App_RestoreCursor();
     return true;
+}
+
+bool PanelAdminDialog::fillManagerGrid()
+{
+    bool filled = false;
+    mManagerGrid->fillStore([&](GridStore& store) {
+        // Each column is headed by what it holds: the fill heads the columns by their names in
+        // the table, which become the headings the administrator reads.
+        QStringList headings;
+        for (int c = 0; c < store.cols(); ++c) {
+            headings << store.text(0, c);
+            if (c > 0)
+                store.setText(0, c, QString());
+        }
+        filled = Panel_mo.FillManagerTable(store);
+        for (int c = 1; c < store.cols(); ++c) {
+            const QString column = store.text(0, c);
+            if (column.isEmpty()) {
+                store.setText(0, c, headings.value(c));
+                continue;
+            }
+            store.setText(0, c, managerHeading(column));
+            // A survey whose tables were made without their date says so.
+            if (column.compare(kDateCreated, Qt::CaseInsensitive) == 0) {
+                for (int row = 1; row < store.rows(); ++row) {
+                    if (store.text(row, c).isEmpty())
+                        store.setText(row, c, QStringLiteral("Not recorded"));
+                }
+            }
+        }
+    });
+    fitColumns(*mManagerGrid);
+    return filled;
+}
+
+void PanelAdminDialog::fillCustomFieldGrid()
+{
+    mCustomFieldGrid->fillStore([&](GridStore& store) { Panel_mo.FillCustomGrid(store); });
+    fitColumns(*mCustomFieldGrid, kFieldWidths);
+}
+
+void PanelAdminDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Shown, the grids know their widths: the columns fill them.
+    fitColumns(*mManagerGrid);
+    fitColumns(*mCustomFieldGrid, kFieldWidths);
 }
 
 void PanelAdminDialog::SetUpGrids()
@@ -271,20 +373,20 @@ void PanelAdminDialog::SetUpGrids()
     mMasterPanelGrid->setFixedRows(1);
     mCustomFieldGrid->setSelectionMode(Grid::SelectionByRow);
     mManagerGrid->setSelectionMode(Grid::SelectionByRow);
+    // Both grids head every column: none of their columns is a row header.
     mCustomFieldGrid->setCols(2);
     mCustomFieldGrid->setRows(1);
     mCustomFieldGrid->setFixedRows(1);
+    mCustomFieldGrid->setFixedCols(0);
     mCustomFieldGrid->setTextMatrix(0, 0, QStringLiteral("Field Names"));
     mCustomFieldGrid->setTextMatrix(0, 1, QStringLiteral("Default Values"));
     // The first widths, widened where a header would be cut ("Default Values" needs more than
     // 960 twips): with its header row alone the grid measures just the headers.
-    const int fieldWidths[] = { 2430, 960 };
-    mCustomFieldGrid->autoSize(0, 1);
-    for (int c = 0; c < 2; ++c)
-        mCustomFieldGrid->setColWidth(c, std::max(fieldWidths[c], mCustomFieldGrid->ColWidth(c)));
+    fitColumns(*mCustomFieldGrid, kFieldWidths);
     mManagerGrid->setCols(7);
     mManagerGrid->setRows(1);
     mManagerGrid->setFixedRows(1);
+    mManagerGrid->setFixedCols(0);
     mManagerGrid->setRowTexts(0,
         QString(QStringLiteral("DD Present|Table Name|Date Created|# Fields|Next Record #|Version|Administrator Email"))
             .split(u'|'));
@@ -342,10 +444,10 @@ void PanelAdminDialog::RefreshTab(int Tab)
             loadPanelists(true);
             break;
         case 1:
-            mCustomFieldGrid->fillStore([&](GridStore& store) { Panel_mo.FillCustomGrid(store); });
+            fillCustomFieldGrid();
             break;
         case 2:
-            mManagerGrid->fillStore([&](GridStore& store) { Panel_mo.FillManagerTable(store); });
+            fillManagerGrid();
             UpdateManagerButtons();
             break;
         default:
@@ -363,6 +465,11 @@ void PanelAdminDialog::TabOne1_Switch(int tab)
     } else if (tab == 2) {
         UpdateManagerButtons();
     }
+    // Shown now, a grid knows its width: its columns fill it.
+    if (tab == 1)
+        fitColumns(*mCustomFieldGrid, kFieldWidths);
+    else if (tab == 2)
+        fitColumns(*mManagerGrid);
 }
 
 void PanelAdminDialog::UpdateManagerButtons()

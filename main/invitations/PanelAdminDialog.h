@@ -93,11 +93,17 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void reject() override;
 
 private:
     bool Form_Load();
     void SetUpGrids();
+    // The survey table manager into its grid, each column headed by what it holds and as wide as
+    // its texts; false when the manager could not be read (told already).
+    bool fillManagerGrid();
+    // The custom fields into their grid, the columns as wide as their texts.
+    void fillCustomFieldGrid();
     void TabOne1_Switch(int tab);
     // Disables the controls against a second command while `work` runs (a reload or an import).
     void locked(const std::function<void()>& work);

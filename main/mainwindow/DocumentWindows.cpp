@@ -5,12 +5,14 @@
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
 #include "host/Debug.h"
+#include "host/ListedWindow.h"
 #include "host/Prompter.h"
 #include "host/Runtime.h"
 #include "mainwindow/frmMain.h"
 #include "platform/CommonDialogs.h"
 #include "platform/ListDialog.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -22,6 +24,7 @@
 #include <QStyle>
 #include <QVariant>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -377,12 +380,30 @@ bool Win_FileOpen(const QString& FileName)
     });
 }
 
+namespace {
+
+// The program's shown windows of their own that ask to be listed (host/ListedWindow.h), by title.
+QList<QWidget*> listedWindows()
+{
+    QList<QWidget*> windows;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->isVisible() && top->property(kListedWindowProperty).toBool())
+            windows << top;
+    }
+    std::stable_sort(windows.begin(), windows.end(),
+        [](const QWidget* a, const QWidget* b) { return a->windowTitle() < b->windowTitle(); });
+    return windows;
+}
+
+} // namespace
+
 void Win_WindowList()
 {
     guarded(QStringLiteral("Win_WindowList"), [] {
         frmMain& main = mainWindow();
         const QList<QMdiSubWindow*> windows = main.mdiArea()->subWindowList(QMdiArea::CreationOrder);
-        if (windows.isEmpty()) {
+        const QList<QWidget*> others = listedWindows();
+        if (windows.isEmpty() && others.isEmpty()) {
             Prompt_Message(QStringLiteral("No window is open."), appEnv().productNameLong(), PromptIcon::Information);
             return;
         }
@@ -402,10 +423,26 @@ void Win_WindowList()
             if (windows.at(i) == main.activeChild())
                 current = i + 1;
         }
+        for (int i = 0; i < others.size(); ++i) {
+            QString title = others.at(i)->windowTitle();
+            if (others.at(i)->isMinimized())
+                title += QLatin1String(" (minimized)");
+            titles.Add(title);
+            if (others.at(i)->isActiveWindow())
+                current = int(windows.size()) + i + 1;
+        }
         const int chosen
             = ListDialog::GetChoiceIndex(prompter(), titles, 0, QStringLiteral("Window List"), current, false);
-        if (chosen < 1 || chosen > windows.size())
+        if (chosen < 1 || chosen > windows.size() + others.size())
             return;
+        if (chosen > windows.size()) {
+            QWidget* other = others.at(chosen - int(windows.size()) - 1);
+            if (other->isMinimized())
+                other->showNormal();
+            other->raise();
+            other->activateWindow();
+            return;
+        }
         QMdiSubWindow* window = windows.at(chosen - 1);
         if (window->isMinimized())
             window->showNormal();

@@ -75,8 +75,9 @@ bool Win_ActivateFromType(int Kind);
 // Reported as "Win_Arrange".
 void Win_Arrange();
 // Lists the open windows by caption, the active one preselected, and brings the chosen one to
-// the front (a minimised one restored). With no window open the user is told so. Reported as
-// "Win_WindowList".
+// the front (a minimised one restored): the document windows, then the program's windows of
+// their own that ask to be listed (the mail library's status window, host/ListedWindow.h). With
+// no window open the user is told so. Reported as "Win_WindowList".
 void Win_WindowList();
 // A new window's caption: for kind 1 "Untitled Questionnaire n" when there is no file or the
 // file is a template (extension TEM), for kind 2 "Untitled Invitation n" when there is no file,

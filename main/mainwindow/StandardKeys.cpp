@@ -38,6 +38,13 @@ QList<QKeySequence> StandardKeys_Sequences(QKeySequence::StandardKey key)
         keys.append(QKeySequence(Qt::CTRL | Qt::Key_Q));
     if (keys.isEmpty() && key == QKeySequence::Replace)
         keys.append(QKeySequence(Qt::CTRL | Qt::Key_H));
+    // Redo answers both keys desktops use for it, whichever of them the platform binds.
+    if (key == QKeySequence::Redo) {
+        for (const QKeySequence& other :
+            { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y) })
+            if (!keys.contains(other))
+                keys.append(other);
+    }
     return keys;
 }
 

@@ -17,7 +17,7 @@ struct StandardKeyOfTool {
 // The tools and their standard keys.
 const QList<StandardKeyOfTool>& StandardKeys_Table();
 // The platform's sequences of the key; where the platform binds none to quitting or replacing,
-// Ctrl+Q and Ctrl+H.
+// Ctrl+Q and Ctrl+H; Redo has Ctrl+Shift+Z and Ctrl+Y besides the platform's own.
 QList<QKeySequence> StandardKeys_Sequences(QKeySequence::StandardKey key);
 // Gives each tool of the table that the layout has its standard key sequences.
 void StandardKeys_Apply(CommandBar& bar);

@@ -7,6 +7,7 @@
 #include "host/AppCon.h"
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
+#include "host/CountedText.h"
 #include "host/Debug.h"
 #include "host/HostPaths.h"
 #include "host/Prompter.h"
@@ -729,7 +730,7 @@ void frmMain::Af_ReplaceAll(SearchDescription& Search)
             if (found == -1)
                 break;
         }
-        Search.StatusMessage = QString::number(Search.ReplaceCount) + QLatin1String(" Replacements");
+        Search.StatusMessage = CountedText(Search.ReplaceCount, u"Replacement", u"Replacements");
     });
 }
 

@@ -124,7 +124,7 @@ public:
     // Replaces the selection when it matches the find text (ignoring case unless MatchCase).
     void Af_Replace(SearchDescription& Search);
     // Replaces every match from the selection on in the search direction; the selection is
-    // compared case-sensitively. StatusMessage becomes "<n> Replacements".
+    // compared case-sensitively. StatusMessage becomes "<n> Replacements" ("1 Replacement").
     void Af_ReplaceAll(SearchDescription& Search);
     // Re-applies the tools that depend on the installation.
     void Af_Update();

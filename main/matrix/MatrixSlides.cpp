@@ -155,7 +155,9 @@ void ChoiceTable::AddSingleChoiceSlide(const LastWizardAnswers& Wizard, CoreColl
 {
     guarded(QStringLiteral("ChoiceTable.AddSingleChoiceSlide"), [&] {
         const QString title = slideTitle(Title);
-        const QString parentHeading = parentOrThrow()->XmlHeading();
+        // The slide names the question by its heading, as every question's slides do ("Q." and
+        // the heading heads the slide's page in the documents).
+        const QString parentHeading = parentOrThrow()->Heading();
         const std::shared_ptr<ChoiceCollection>& choices = Choices();
         QString choiceHeader = QStringLiteral("<tr><th>Topic</th>");
         for (int j = 1; j <= choices->Count(); ++j)
@@ -212,7 +214,9 @@ void ChoiceTable::AddMultipleChoiceSlide(const LastWizardAnswers& Wizard, CoreCo
 {
     guarded(QStringLiteral("ChoiceTable.AddMultipleChoiceSlide"), [&] {
         const QString title = slideTitle(Title);
-        const QString parentHeading = parentOrThrow()->XmlHeading();
+        // The slide names the question by its heading, as every question's slides do ("Q." and
+        // the heading heads the slide's page in the documents).
+        const QString parentHeading = parentOrThrow()->Heading();
         const std::shared_ptr<ChoiceCollection>& choices = Choices();
         const int choiceCount = choices->Count();
         // The header and topic rows, the same in both slides.
@@ -253,8 +257,8 @@ void ChoiceTable::AddSingleChoiceBannerSlide(const LastWizardAnswers& Wizard, Co
         for (int n = 1; n <= Topics.Count(); ++n) {
             const QString field = q(cellFieldName(n));
             CoreStringBuilder slide;
-            appendBannerTitle(
-                slide, QStringLiteral("Banner ") + parentHeading + u'-' + topicLabel(Topics, n), parentHeading);
+            appendBannerTitle(slide, QStringLiteral("Banner ") + parentHeading + u'-' + topicLabel(Topics, n),
+                parentOrThrow()->Heading());
             appendBannerHeader(slide, FilterCollection);
             for (int j = 1; j <= choices->Count(); ++j) {
                 const std::shared_ptr<ChoiceResponse>& choice = choiceAt(*choices, j);
@@ -284,8 +288,8 @@ void ChoiceTable::AddMultipleChoiceBannerSlide(
         const int choiceCount = choices->Count();
         for (int n = 1; n <= Topics.Count(); ++n) {
             CoreStringBuilder slide;
-            appendBannerTitle(
-                slide, QStringLiteral("Banner ") + parentHeading + u'-' + topicLabel(Topics, n), parentHeading);
+            appendBannerTitle(slide, QStringLiteral("Banner ") + parentHeading + u'-' + topicLabel(Topics, n),
+                parentOrThrow()->Heading());
             appendBannerHeader(slide, FilterCollection);
             for (int j = 1; j <= choiceCount; ++j) {
                 const QString cell = QStringLiteral("<td choice=\"1\" field=") + q(runningCellField(n, j, choiceCount))

@@ -8,6 +8,7 @@
 #include "answers/TextResponse.h"
 #include "host/AppError.h"
 #include "host/CoreCollection.h"
+#include "host/CountedText.h"
 #include "host/Debug.h"
 #include "model/QuestionX.h"
 #include "questions/QuestionTx.h"
@@ -45,8 +46,9 @@ int insertTable(RichText& tx, int rows, int columns)
 {
     const int table = TX9_TableInsert(tx, rows, columns);
     if (table == 0)
-        throw AppError(
-            5, QStringLiteral("A table of %1 rows and %2 columns cannot be inserted here.").arg(rows).arg(columns));
+        throw AppError(5,
+            QStringLiteral("A table of %1 and %2 cannot be inserted here.")
+                .arg(CountedText(rows, u"row", u"rows"), CountedText(columns, u"column", u"columns")));
     return table;
 }
 

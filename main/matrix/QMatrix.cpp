@@ -2,6 +2,7 @@
 
 #include "host/AppError.h"
 #include "host/CoreCollection.h"
+#include "host/CountedText.h"
 #include "host/Debug.h"
 #include "host/Runtime.h"
 #include "host/xml/TextDictionary.h"
@@ -254,7 +255,8 @@ void QMatrix::ParseCommandString(const QString& CmdString_zs, const QString& Del
         for (int i = 1; i <= count; ++i) {
             const int at = first + i - 1;
             if (at >= items.size())
-                throw AppError(Rt::ErrSubscript, QStringLiteral("The command has fewer than %1 choices.").arg(count));
+                throw AppError(Rt::ErrSubscript,
+                    QStringLiteral("The command has fewer than %1.").arg(CountedText(count, u"choice", u"choices")));
             QString text = items.at(at);
             text.remove(QLatin1Char('"'));
             text.replace(QLatin1Char('<'), QLatin1String("&lt;")).replace(QLatin1Char('>'), QLatin1String("&gt;"));

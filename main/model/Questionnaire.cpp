@@ -164,6 +164,8 @@ void Questionnaire::AddProperties(Questionnaire& older)
         mScannerProperties = older.mScannerProperties;
         mScannerElement = older.mScannerElement;
         mValidationMessages = older.mValidationMessages;
+        Header = older.Header;
+        Footer = older.Footer;
         QueFilepath = older.QueFilepath;
         IsDirty = older.IsDirty;
 

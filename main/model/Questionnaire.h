@@ -117,7 +117,8 @@ public:
     // A new section heading numbered by the next SectionCount.
     void AddSection(const QString& body);
     // Takes the settings of the previous parse over: the same web properties, labels, rules,
-    // triggers, scanner settings and message templates; the file path and dirty flag; then each
+    // triggers, scanner settings and message templates; the page header and footer, the file
+    // path and dirty flag; then each
     // question and image passes the same question or image of the older questionnaire to its own
     // AddProperties. Failures are reported as "AddProperties"; what was done stays done.
     void AddProperties(Questionnaire& older);

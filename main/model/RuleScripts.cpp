@@ -12,6 +12,7 @@
 #include "host/AppError.h"
 #include "host/CoreStringBuilder.h"
 #include "host/CoreStringUtil.h"
+#include "host/CountedText.h"
 #include "host/Debug.h"
 #include "host/Runtime.h"
 #include "model/FormFieldReference.h"
@@ -309,9 +310,10 @@ QString BranchCriteria::ConditionJS(
     }
     if (strayClosing > 0 || open > 0)
         Debug_Log(5,
-            QStringLiteral("The condition's parentheses do not balance: ") + QString::number(strayClosing)
-                + QStringLiteral(" closing one(s) without a group left out, ") + QString::number(open)
-                + QStringLiteral(" group(s) closed at its end."),
+            QStringLiteral("The condition's parentheses do not balance: ")
+                + CountedText(strayClosing, u"closing one", u"closing ones")
+                + QStringLiteral(" without a group left out, ") + CountedText(open, u"group", u"groups")
+                + QStringLiteral(" closed at its end."),
             procedure);
     CoreStringBuilder builder;
     for (const BranchCriteria& c : written)

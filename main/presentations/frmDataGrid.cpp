@@ -110,10 +110,24 @@ void frmDataGrid::load(const QString& caption, const QString& data)
         // Room for every column of the data, so nothing handed in is dropped.
         DataGrid->setCols(std::max(kStartCols, int(MatStr_ColumnCount(data)) + 1));
         fg_SetContents(*DataGrid, data, 1, 1);
+        fitDataColumns(int(MatStr_ColumnCount(data)));
         DataGrid->select(1, 1, 1, 1);
         chkUpdateFromDatabase->setChecked(Preso_UpdateFromDatabase(mRegistry));
         followCurrentCell();
     });
+}
+
+void frmDataGrid::fitDataColumns(int dataColumns)
+{
+    // Each column of the data is as wide as its widest text (a series' legend, a label, a
+    // number), never narrower than a column of the empty grid.
+    const int last = std::min(dataColumns, DataGrid->Cols() - 1);
+    for (int col = 1; col <= last; ++col) {
+        const int before = DataGrid->ColWidth(col);
+        DataGrid->autoSize(col, col);
+        if (DataGrid->ColWidth(col) < before)
+            DataGrid->setColWidth(col, before);
+    }
 }
 
 void frmDataGrid::Af_Open(const QString& caption, const QString& data)

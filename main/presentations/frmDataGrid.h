@@ -59,6 +59,8 @@ private:
     // The grid's keys: true when the key was taken.
     bool gridKey(int key, Qt::KeyboardModifiers modifiers);
     void layoutControls();
+    // Widens the columns of the data handed in to their texts.
+    void fitDataColumns(int dataColumns);
 
     PresentationRegistry& mRegistry;
     std::function<void(const QString&)> mShowStatus;

@@ -37,6 +37,7 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <map>
 
@@ -265,6 +266,16 @@ bool frmPreso::Af_OpenSavedPresentation(const QString& fileName, bool updateAfte
 
 void frmPreso::UpdateVisibleSlide(int16_t kind)
 {
+    try {
+        showTitles();
+    } catch (const AppError& e) {
+        Debug_Log(e.number(), e.text(), QStringLiteral("UpdateVisibleSlide"));
+    }
+    showSlideView(kind, true);
+}
+
+void frmPreso::showSlideView(int16_t kind, bool focusText)
+{
     const auto step = [](const std::function<void()>& run) {
         try {
             run();
@@ -272,7 +283,6 @@ void frmPreso::UpdateVisibleSlide(int16_t kind)
             Debug_Log(e.number(), e.text(), QStringLiteral("UpdateVisibleSlide"));
         }
     };
-    step([&] { showTitles(); });
     step([&] {
         chtSlide->setVisible(kind == 1);
         if (kind == 1)
@@ -280,7 +290,7 @@ void frmPreso::UpdateVisibleSlide(int16_t kind)
     });
     step([&] {
         PresoTxControl->setVisible(kind == 2);
-        if (kind == 2 && isVisible())
+        if (kind == 2 && focusText && isVisible())
             PresoTxControl->setFocus();
     });
     step([&] {
@@ -289,6 +299,39 @@ void frmPreso::UpdateVisibleSlide(int16_t kind)
             showTable();
     });
     step([&] { applyToolStates(PresentationMenu_VisibleSlideTools(kind)); });
+}
+
+void frmPreso::slideLoaded(int16_t slide)
+{
+    if (mIndex == 0)
+        return;
+    guarded(procedure("slideLoaded"), [&] {
+        const PresentationContext p = context();
+        const PresentationState& state = p.state();
+        if (slide < 1 || slide > state.SlideCount)
+            return;
+        // The list's rows are those of the slide list's data unless it is about to be filled
+        // again (a slide added or removed): then the filling marks the slide.
+        const GridStore& titles = mViews.titles();
+        if (lstTitles->Rows() == titles.rows()) {
+            const QScopedValueRollback refreshing(mServices.registry->TitlesRefreshing, true);
+            for (int r = 0; r < titles.rows(); ++r)
+                lstTitles->setRowSelected(r, titles.rowProps(r).selected);
+            nameSlideInList(slide);
+        }
+        if (state.DisplayMode == PresentationDisplay::Slide)
+            showSlideView(int16_t(state.slide(slide).Kind), false);
+    });
+}
+
+void frmPreso::nameSlideInList(int slide)
+{
+    const int row = slide - 1;
+    if (row < 0 || row >= lstTitles->Rows() || lstTitles->Cols() < 1)
+        return;
+    if (lstTitles->Row() != row)
+        lstTitles->setRow(row);
+    lstTitles->showCell(row, 0);
 }
 
 void frmPreso::showTitles()
@@ -305,6 +348,8 @@ void frmPreso::showTitles()
     });
     for (const int r : titles.selectedRows())
         lstTitles->setRowSelected(r, true);
+    if (mIndex != 0)
+        nameSlideInList(context().state().CurrentSlide);
     if (titles.cols() > 0)
         lstTitles->setColWidth(0, std::max(pixelsToTwips(lstTitles->width()) - 60, 600));
     mServices.registry->TitlesRefreshing = before;

@@ -119,6 +119,7 @@ public:
     void copyChartPicture(const ChartModel& chart) override;
     std::optional<QString> editDatasheet(const QString& caption, const QString& data) override;
     void focusSlideList() override;
+    void slideLoaded(int16_t slide) override;
 
     // IWindow
     void UpdateMenus() override;
@@ -221,6 +222,10 @@ private:
     void layoutViews();
     // Shows the slide views' data in the controls.
     void showTitles();
+    // Shows the view of the kind (4: none) with the menus that go with it.
+    void showSlideView(int16_t kind, bool focusText);
+    // Moves the slide list's cursor to the slide's row, in sight, without changing its marks.
+    void nameSlideInList(int slide);
     void showTable();
     void applyToolStates(const ToolStates& states);
     void newForSurvey();

@@ -59,8 +59,11 @@ void QuestionPropertyPane::connectWebFormatting()
     for (const CaptionBox& c : captions) {
         auto& box = PaneWidget_As<QLineEdit>(control(QString::fromLatin1(c.box)));
         connect(&box, &QLineEdit::textEdited, this, [this, caption = c.caption](const QString& text) {
-            if (CurrentQuestionnaire)
-                (*CurrentQuestionnaire->Labels()).*caption = text;
+            if (!CurrentQuestionnaire)
+                return;
+            (*CurrentQuestionnaire->Labels()).*caption = text;
+            // Saved at once; the views follow when the box is left.
+            webFormattingEdited(false);
         });
         connect(&box, &QLineEdit::editingFinished, this, [this] { webFormattingEdited(); });
     }
@@ -72,8 +75,10 @@ void QuestionPropertyPane::connectWebFormatting()
              PropertyText { "CssField", &WebProperties::StyleSheet } }) {
         auto& box = PaneWidget_As<QLineEdit>(control(QString::fromLatin1(t.box)));
         connect(&box, &QLineEdit::textEdited, this, [this, member = t.member](const QString& text) {
-            if (CurrentQuestionnaire)
-                (*CurrentQuestionnaire->Properties()).*member = text;
+            if (!CurrentQuestionnaire)
+                return;
+            (*CurrentQuestionnaire->Properties()).*member = text;
+            webFormattingEdited(false);
         });
         connect(&box, &QLineEdit::editingFinished, this, [this] { webFormattingEdited(); });
     }

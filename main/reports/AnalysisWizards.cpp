@@ -9,6 +9,7 @@
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
 #include "host/AppWaitCursor.h"
+#include "host/CountedText.h"
 #include "host/Debug.h"
 #include "host/GridStore.h"
 #include "host/Prompter.h"
@@ -164,9 +165,9 @@ void Preso_VodoDodezor(
             const int64_t records = survey.DataConnection() ? survey.DataConnection()->GetRecordCount() : 0;
             const QString date = QLocale().toString(wizards.today(), QStringLiteral("MMMM d, yyyy"));
             const QString bullet = QString(QChar(0x2022));
-            const QString body = bullet + QStringLiteral(" Analyzing ") + QString::number(records)
-                + QStringLiteral(" responses.\r\n") + bullet + QStringLiteral(" Presentation generated on ") + date
-                + QStringLiteral(".\r\n");
+            const QString body = bullet + QStringLiteral(" Analyzing ")
+                + CountedText(records, u"response.", u"responses.") + QStringLiteral("\r\n") + bullet
+                + QStringLiteral(" Presentation generated on ") + date + QStringLiteral(".\r\n");
             Preso_InsTxtSld(p, QStringLiteral("<text title=") + slideAttribute(title) + u'>', body);
             Preso_SaveCurSld(p);
         }

@@ -1,6 +1,7 @@
 #include "reports/ChartModel.h"
 
 #include "host/AppError.h"
+#include "host/CountedText.h"
 #include "host/Runtime.h"
 
 #include <QLocale>
@@ -108,10 +109,10 @@ void ChartModel::resetData(int seriesCount, int pointCount)
         throw AppError(Rt::ErrInvalidCall);
     if (qint64(seriesCount) * qint64(pointCount) > kMaxValues)
         throw AppError(Rt::ErrOutOfMemory,
-            QStringLiteral("A chart holds at most %1 values; this one would need %2 series of %3 points.")
+            QStringLiteral("A chart holds at most %1 values; this one would need %2 series of %3.")
                 .arg(kMaxValues)
                 .arg(seriesCount)
-                .arg(pointCount));
+                .arg(CountedText(pointCount, u"point", u"points")));
     mLegends = QStringList();
     mLabels = QStringList();
     mValues = QVector<double>();

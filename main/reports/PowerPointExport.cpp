@@ -5,6 +5,7 @@
 #include "datastores/VlmSurvey.h"
 #include "host/AppError.h"
 #include "host/CoreCollection.h"
+#include "host/CountedText.h"
 #include "host/Debug.h"
 #include "host/Runtime.h"
 #include "model/IDataConnection.h"
@@ -102,6 +103,25 @@ QList<QStringList> dataLines(const QString& table)
     return out;
 }
 
+// A tag's name in lower case, without "<", "/" and ">" ("p" for "<p>", "</p>" and "<p class=x>").
+QString tagName(const QString& tag)
+{
+    QString name = tag.mid(1).section(u' ', 0, 0).toLower();
+    name.remove(u'/');
+    name.remove(u'>');
+    return name;
+}
+
+// Tags after which a text slide's text goes on in a new paragraph.
+bool endsParagraph(const QString& tag)
+{
+    static const QStringList names { QStringLiteral("p"), QStringLiteral("br"), QStringLiteral("div"),
+        QStringLiteral("li"), QStringLiteral("tr"), QStringLiteral("pre"), QStringLiteral("h1"), QStringLiteral("h2"),
+        QStringLiteral("h3"), QStringLiteral("h4"), QStringLiteral("h5"), QStringLiteral("h6"), QStringLiteral("text"),
+        QStringLiteral("slide") };
+    return names.contains(tagName(tag));
+}
+
 Pptx::Shape& shapeAt(Pptx::Slide& slide, int number)
 {
     if (number < 1 || number > slide.shapes.size())
@@ -160,7 +180,8 @@ void PowerPointPres_AddOverviewSlide(Pptx::Presentation& presentation, const Pow
     try {
         Pptx::Slide& slide = presentation.addSlide(Pptx::LayoutText);
         PowerPointShape_SetTitle(slide.shapes[0], overview.title);
-        slide.shapes[1].text = QStringLiteral("Analyzing %1 responses.").arg(overview.recordCount) + kCrLf
+        slide.shapes[1].text
+            = QStringLiteral("Analyzing %1.").arg(CountedText(overview.recordCount, u"response", u"responses")) + kCrLf
             + QStringLiteral("Presentation generated on ")
             + QLocale(QLocale::English, QLocale::UnitedStates).toString(overview.date, QStringLiteral("MMMM d, yyyy"))
             + u'.';
@@ -184,7 +205,21 @@ void PowerPointPres_AddTextSlide(
         StrList tokens;
         XML_Parse(markup, tokens);
         QString body;
+        QString paragraph;
         bool tooTall = false;
+        // A finished paragraph goes into the body of the slide being filled; the one that makes
+        // the body too tall stays there, and the next piece opens the continuation slide.
+        const auto endParagraph = [&] {
+            const QString item = paragraph.simplified();
+            paragraph.clear();
+            if (item.isEmpty())
+                return;
+            body += item + kCrLf;
+            Pptx::Shape& shape = presentation.slides[current].shapes[1];
+            shape.text = body;
+            shape.fontSize = 14;
+            tooTall = Pptx::boundHeight(body, 14, shape.width) > kBodyLimit;
+        };
         for (int32_t i = 1; i <= tokens.count(); ++i) {
             if (progress.yield)
                 progress.yield();
@@ -195,17 +230,20 @@ void PowerPointPres_AddTextSlide(
                 tooTall = false;
             }
             const QString piece = tokens.at(i);
-            if (!trimSpaces(piece).startsWith(u'\u2022'))
+            if (piece.startsWith(u'<')) {
+                if (endsParagraph(piece))
+                    endParagraph();
+                else if (tagName(piece) == u"tab")
+                    paragraph += u' ';
                 continue;
-            QString item = SlideText_Decode(piece);
-            item.remove(u'\u2022');
-            item.replace(kCrLf, QStringLiteral(" "));
-            body += trimSpaces(item) + kCrLf;
-            Pptx::Shape& shape = presentation.slides[current].shapes[1];
-            shape.text = body;
-            shape.fontSize = 14;
-            tooTall = Pptx::boundHeight(body, 14, shape.width) > kBodyLimit;
+            }
+            // Every run of text is kept, as the window shows it: a bullet item, a heading, the
+            // lines of a list of answers and the words around a computed number alike.
+            QString text = SlideText_Decode(piece);
+            text.remove(u'\u2022');
+            paragraph += text;
         }
+        endParagraph();
     } catch (...) {
         report(QStringLiteral("PowerPointPres_AddTextSlide"));
     }
@@ -367,7 +405,10 @@ void MSGraph_SetDataSheet(MSGraphDataSheet& sheet, const QString& lines)
         for (qsizetype k = 0; k < data.size(); ++k)
             if (data.at(k).size() < width)
                 throw AppError(Rt::ErrSubscript,
-                    QStringLiteral("Data line %1 has %2 fields, not %3").arg(k + 1).arg(data.at(k).size()).arg(width));
+                    QStringLiteral("Data line %1 has %2, not %3")
+                        .arg(k + 1)
+                        .arg(CountedText(data.at(k).size(), u"field", u"fields"))
+                        .arg(width));
         for (qsizetype k = 0; k < data.size(); ++k) {
             const int column = int(k + 2);
             sheet.cells.insert({ 1, column }, String_ConstrainLen(data.at(k).at(0), 40));

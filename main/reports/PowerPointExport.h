@@ -1,5 +1,6 @@
 // Evaluated slide markup as a slide show (Pptx::Presentation): an overview slide, then one or
-// more slides per markup text, the builder chosen by what the markup holds: text slides (continued
+// more slides per markup text, the builder chosen by what the markup holds: text slides (all their
+// text, a line for each paragraph as "<p>", "<br>" and the other block tags end them, continued
 // on slides titled with " (Continued)" when the text runs long), text slides carrying a table,
 // table slides, chart slides with native charts, and the gap-analysis chart and table slides.
 //

@@ -1,5 +1,6 @@
 #include "reports/PresentationFile.h"
 
+#include "host/CountedText.h"
 #include "host/Win1252.h"
 #include "textlib/StrList.h"
 #include "textlib/TagMarkup.h"
@@ -214,9 +215,9 @@ PresentationFileRead PresentationFile_Read(const QByteArray& bytes, Presentation
         if (state.SlideCount < 0 || state.SlideCount > PresentationState::kMaxSlides)
             r.fail(QStringLiteral("It holds %1 slides; a presentation holds 0 to 999.").arg(state.SlideCount));
         else if (state.CurrentSlide < 0 || state.CurrentSlide > state.SlideCount)
-            r.fail(QStringLiteral("Its current slide %1 is not one of its %2 slides.")
+            r.fail(QStringLiteral("Its current slide %1 is not one of its %2.")
                        .arg(state.CurrentSlide)
-                       .arg(state.SlideCount));
+                       .arg(CountedText(state.SlideCount, u"slide", u"slides")));
         else if (state.DisplayMode != PresentationDisplay::Slide && state.DisplayMode != PresentationDisplay::Titles)
             r.fail(QStringLiteral("Its display mode %1 is not known.").arg(state.DisplayMode));
         for (int n = 1; n <= state.SlideCount && !r.failed(); ++n) {
@@ -247,9 +248,9 @@ PresentationFileEncoded PresentationFile_Encode(const PresentationFileContent& c
     const PresentationState& state = content.state;
     if (state.SlideCount < 0 || state.SlideCount > PresentationState::kMaxSlides
         || content.blocks.size() != size_t(state.SlideCount)) {
-        result.problem = QStringLiteral("The presentation's slides are not in order (%1 slides, %2 contents).")
-                             .arg(state.SlideCount)
-                             .arg(content.blocks.size());
+        result.problem = QStringLiteral("The presentation's slides are not in order (%1, %2).")
+                             .arg(CountedText(state.SlideCount, u"slide", u"slides"),
+                                 CountedText(qint64(content.blocks.size()), u"content", u"contents"));
         return result;
     }
     const auto tooLong = [&](const QString& what) {

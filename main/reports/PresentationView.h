@@ -39,4 +39,8 @@ public:
     virtual std::optional<QString> editDatasheet(const QString& caption, const QString& data) = 0;
     // Gives the slide list the keyboard focus.
     virtual void focusSlideList() = 0;
+    // The views now hold slide `slide` (its row marked in the slide list's data): the window
+    // shows that slide's view and names it in its list, so that what the user sees and types
+    // into is the slide the list names. A view without a window has nothing to follow.
+    virtual void slideLoaded(int16_t slide) { (void)slide; }
 };

@@ -137,6 +137,22 @@ bool drawnFromCode(const PresentationContext& p, const SlideSlot& slot)
     return true;
 }
 
+// The slide list names the slide whose content the views now hold, whoever loaded it (a click,
+// a walk over the slides for an output, an update): its row is marked, alone unless it was
+// marked already (a walk over the marked slides keeps their marks), and the window shows it.
+void markLoadedSlide(const PresentationContext& p, int16_t slide)
+{
+    GridStore& list = p.views().titles();
+    const int row = slide - 1;
+    if (row >= 0 && row < list.rows() && !list.rowProps(row).selected) {
+        const std::vector<int> marked = list.selectedRows();
+        for (const int other : marked)
+            list.setRowSelected(other, false);
+        list.setRowSelected(row, true);
+    }
+    p.view().slideLoaded(slide);
+}
+
 } // namespace
 
 // ---- Content files -----------------------------------------------------------------------------
@@ -173,8 +189,10 @@ bool Preso_SlideImport(const PresentationContext& p, const SlideSlot& slot)
             // A banner or gap table shows the cells its last drawing saved.
             const bool heading = !XML_GetAtr(code, QStringLiteral("heading"), QString()).isEmpty();
             views.tableEditable = !computed && !heading;
-            views.tableFitColumns = !computed && heading;
-            if (views.tableFitColumns)
+            // A table computed from the responses (a question's, a banner's or a crosstab's, a
+            // gap table) shows each column as wide as its texts.
+            views.tableFitColumns = computed || heading;
+            if (!computed && heading)
                 fg_SetCellBold(views.table(), 1, 1);
             break;
         }
@@ -203,6 +221,7 @@ bool Preso_SlideImport(const PresentationContext& p, const SlideSlot& slot)
             return false;
         }
         state.LoadedSlide = state.CurrentSlide;
+        markLoadedSlide(p, state.CurrentSlide);
         return true;
     });
 }

@@ -55,6 +55,7 @@ void QStyleEx_InsertSymbol(RichText& tx, int style)
 {
     guarded(QStringLiteral("QStyle_ExQStyleEx_InsertSymbol"), [&] {
         checkStyle(style);
+        const RichTextUndoStep step(tx);
         writeMarks(tx, style, fontToReturnTo(tx));
         tx.setSelText(QuickStyles().at(style).Suffix);
     });
@@ -64,6 +65,8 @@ int QStyleEx_Insert(RichText& tx, int style, const QString& html, bool selectPla
 {
     return guarded(QStringLiteral("QStyle_ExQStyleEx_Insert"), -1, [&] {
         checkStyle(style);
+        // The line broken at the caret, the marks and the text go away with one Undo.
+        const RichTextUndoStep step(tx);
         const RichTextBracket bracket(tx);
         const QuickStyle& item = QuickStyles().at(style);
         const QString font = fontToReturnTo(tx);

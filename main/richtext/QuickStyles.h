@@ -38,14 +38,15 @@ int QStyleEx_GetTextStyle(const QString& text);
 int QStyleEx_GetLineStyle(RichText& tx, int line);
 // Writes the style's marks at the caret: its prefix (left out in a table, except for a question
 // heading), its symbol in the marks font followed by a tab (the font then back to the one the
-// caret had, or the designer's default font), and its suffix. Failures are reported as
-// "QStyle_ExQStyleEx_InsertSymbol".
+// caret had, or the designer's default font), and its suffix, one step for Undo. Failures are
+// reported as "QStyle_ExQStyleEx_InsertSymbol".
 void QStyleEx_InsertSymbol(RichText& tx, int style);
 // Inserts a whole item of the style at the caret on a line of its own (a line that holds text
 // is broken at the caret first): the marks, then `html` (an HTML fragment, in the designer's
 // default font at 12 points) or, when it is empty, the placeholder, then a blank and the suffix.
 // With selectPlaceholder the placeholder's length is selected from where the item's text began.
-// The bracket switch is on while it writes and is put back on every way out. Failures are
+// The whole item, the line break before it included, is one step for Undo. The bracket switch is
+// on while it writes and is put back on every way out. Failures are
 // reported as "QStyle_ExQStyleEx_Insert". Returns the position where the item's text begins, -1
 // after a failure.
 int QStyleEx_Insert(RichText& tx, int style, const QString& html, bool selectPlaceholder);

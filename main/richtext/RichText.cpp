@@ -16,6 +16,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
@@ -177,6 +178,7 @@ void RichText::loadWhole(const std::function<void()>& load)
 
 void RichText::ensureLaidOut() const
 {
+    settleUndoStep();
     if (mLayout.held())
         const_cast<RichText*>(this)->applyLayout();
 }
@@ -327,6 +329,42 @@ void RichText::Redo()
     QTextCursor cursor = mSelection.cursor();
     mDoc->redo(&cursor);
     afterEdit(cursor);
+}
+
+void RichText::beginUndoStep()
+{
+    if (mStepDepth++ > 0)
+        return;
+    // The block starts from the caret, where Undo puts it back.
+    mStepBlock = mSelection.cursor();
+    mStepCommands = mDoc->availableUndoSteps();
+    mStepBlock.beginEditBlock();
+}
+
+void RichText::endUndoStep()
+{
+    if (--mStepDepth > 0)
+        return;
+    mStepBlock.endEditBlock();
+    mStepBlock = QTextCursor();
+}
+
+void RichText::settleUndoStep() const
+{
+    // Whoever hears of the change while the block ends reads the text as it is already.
+    if (mStepDepth == 0 || mStepSettling)
+        return;
+    const QScopedValueRollback<bool> settling(mStepSettling, true);
+    // Ending the block has the document lay out and announce what changed in it. The commands
+    // that follow join the ones already made; before the first there is nothing to join (joining
+    // then would add the step to the user's previous one).
+    const int commands = mDoc->availableUndoSteps();
+    mStepCommands = std::min(mStepCommands, commands);
+    mStepBlock.endEditBlock();
+    if (commands > mStepCommands)
+        mStepBlock.joinPreviousEditBlock();
+    else
+        mStepBlock.beginEditBlock();
 }
 
 bool RichText::CanCopy() const

@@ -203,6 +203,9 @@ public:
     int RedoCount() const;
     void Undo();
     void Redo();
+    // Goes up each time the undo history is emptied (a load, setText, clearDocument): the steps
+    // counted before are gone.
+    int UndoGeneration() const { return mUndo.generation(); }
     bool CanCopy() const;
     bool CanPaste() const;
     void Cut();
@@ -299,8 +302,16 @@ private:
     LoadResult loadBytes(const QByteArray& bytes, RichTextFormat format, bool atSelection, const QString& path);
     void loadModel(RtDocument model, bool atSelection);
     void applyLayout();
-    // Lays the document out when a load left it without a layout.
+    // Lays the document out when a load left it without a layout, and what an open undo step
+    // changed so far.
     void ensureLaidOut() const;
+    // The undo step of RichTextUndoStep: one edit block of the document, left open while the
+    // step lives. What reads the layout closes the block and opens it again, joined to the
+    // commands already in it, so the changes made so far are laid out and still undone in one.
+    friend class RichTextUndoStep;
+    void beginUndoStep();
+    void endUndoStep();
+    void settleUndoStep() const;
 
     RichTextDocument* mDoc;
     RichTextSelection mSelection;
@@ -312,6 +323,29 @@ private:
     RichTextFields mFields;
     RichTextPictures mPictures;
     RichTextParagraphs mParagraphs;
+    int mStepDepth = 0;
+    mutable QTextCursor mStepBlock;
+    // The undo commands the document held when the step began.
+    mutable int mStepCommands = 0;
+    mutable bool mStepSettling = false;
+};
+
+// Every change made to the control while it lives is one step for Undo: a quick style applied
+// or an item inserted goes away with one Undo, whatever series of edits made it. Steps nest; the
+// outermost one is the step. Lines and pages read inside a step are those of the text as it is.
+class RichTextUndoStep {
+public:
+    explicit RichTextUndoStep(RichText& control)
+        : mControl(control)
+    {
+        control.beginUndoStep();
+    }
+    ~RichTextUndoStep() { mControl.endUndoStep(); }
+    RichTextUndoStep(const RichTextUndoStep&) = delete;
+    RichTextUndoStep& operator=(const RichTextUndoStep&) = delete;
+
+private:
+    RichText& mControl;
 };
 
 // Turns the bracket switch on for its life and puts back the value it found, on every way out

@@ -229,12 +229,17 @@ void RichTextTables::setCellAttribute(int id, int row, int column, TableCellAttr
         return;
     QTextCursor edit(mControl.document());
     edit.beginEditBlock();
+    // A value the cells have already is left alone: setting it again would be a step for Undo
+    // that changes nothing (the window fits its tables to its width after every resize).
     switch (attribute) {
     case TableCellAttribute::TextDistanceLeft:
         forCells(t, row, column, [&](int r, int c) {
             QTextTableCell cell = t->cellAt(r, c);
             QTextTableCellFormat format = cell.format().toTableCellFormat();
-            format.setLeftPadding(RichTextUnits::fromTwips(std::max(value, 0)));
+            const qreal padding = RichTextUnits::fromTwips(std::max(value, 0));
+            if (format.hasProperty(QTextFormat::TableCellLeftPadding) && format.leftPadding() == padding)
+                return;
+            format.setLeftPadding(padding);
             cell.setFormat(format);
         });
         break;
@@ -244,6 +249,8 @@ void RichTextTables::setCellAttribute(int id, int row, int column, TableCellAttr
         widths.resize(t->columns());
         const qreal width = RichTextUnits::fromTwips(std::max(value, 0));
         forCells(t, 1, column, [&](int, int c) { widths[c] = QTextLength(QTextLength::FixedLength, width); });
+        if (widths == format.columnWidthConstraints())
+            break;
         format.setColumnWidthConstraints(widths);
         t->setFormat(format);
         break;

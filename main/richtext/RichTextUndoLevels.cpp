@@ -29,4 +29,5 @@ void RichTextUndoLevels::clear()
 {
     mDocument.clearUndoRedoStacks();
     mLevels = 0;
+    ++mGeneration;
 }

@@ -18,9 +18,12 @@ public:
     int redoCount() const;
     // Forgets every undo and redo step of the document.
     void clear();
+    // How many times clear ran.
+    int generation() const { return mGeneration; }
 
 private:
     QTextDocument& mDocument;
     int mLevels = 0; // undo steps there were after the last change
+    int mGeneration = 0;
     QMetaObject::Connection mChanges;
 };

@@ -98,6 +98,8 @@ void QStyleEx_Apply(Prompter& prompts, RichText& tx, int style)
     guarded(QStringLiteral("QStyle_ExQStyleEx_Apply"), [&] {
         if (style < 0 || style >= kQuickStyleSlots)
             throw AppError(9, QStringLiteral("There is no quick style %1.").arg(style));
+        // The lines re-styled go back as they were with one Undo.
+        const RichTextUndoStep step(tx);
         const RichTextBracket bracket(tx);
         const QuickStyle& target = QuickStyles().at(style);
         switch (style) {

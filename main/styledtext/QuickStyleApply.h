@@ -13,7 +13,7 @@ class RichText;
 // A section or question heading needs exactly one item ("The style <name> can not be applied to
 // the multiple lines"); an empty style, an essay, a table question or a page break cannot be
 // applied ("The style <name> can not be applied to the selected text"); both are information
-// messages titled "Apply Style" and leave the text as it was. The bracket switch is on while it
-// works and is put back as it was on every way out. Failures are reported as
-// "QStyle_ExQStyleEx_Apply". The messages go to `prompts`.
+// messages titled "Apply Style" and leave the text as it was. The lines re-styled are one step
+// for Undo. The bracket switch is on while it works and is put back as it was on every way out. Failures are reported
+// as "QStyle_ExQStyleEx_Apply". The messages go to `prompts`.
 void QStyleEx_Apply(Prompter& prompts, RichText& tx, int style);

@@ -478,6 +478,9 @@ TEST_F(SendwrightFormTest, CancelDuringAnUploadOffersTheRestoreThenEndsTheProgra
     prompter.queueAnswer(PromptAnswer::No); // restore? (the test of the restore itself runs against a server)
     SendwrightForm form(prompter);
     ASSERT_TRUE(form.Form_Load(commandLine()));
+    // Panel 7's heading while the restore is asked.
+    QString asking;
+    prompter.onMessage([&](const PromptMessage&) { asking = WizardTest::publishingHeading(form); });
     QTimer poll;
     bool cancelled = false;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -505,6 +508,9 @@ TEST_F(SendwrightFormTest, CancelDuringAnUploadOffersTheRestoreThenEndsTheProgra
     EXPECT_EQ(prompter.messages()[0].title, QStringLiteral("Sendwright"));
     const QString log = child<QPlainTextEdit>(form, "TxtLog")->toPlainText();
     EXPECT_TRUE(log.contains(QLatin1String("Your survey was NOT successfully published."))) << log.toStdString();
+    // The heading tells the cancel, not a connection going on.
+    EXPECT_EQ(asking, QStringLiteral("Cancelling the Publication..."));
+    EXPECT_EQ(WizardTest::publishingHeading(form), QStringLiteral("Publication Cancelled"));
 }
 
 TEST_F(SendwrightFormTest, AnArchiveFailureTheUserStopsAtRenamesBackAndEndsWithTheFailureBox)
@@ -544,6 +550,7 @@ TEST_F(SendwrightFormTest, AnArchiveFailureTheUserStopsAtRenamesBackAndEndsWithT
     EXPECT_TRUE(server.unexpected().isEmpty()) << server.unexpected().join(u',').toStdString();
     EXPECT_FALSE(form.ended());
     EXPECT_TRUE(child<QPushButton>(form, "CmdBack")->isEnabled());
+    EXPECT_EQ(WizardTest::publishingHeading(form), QStringLiteral("Publication Failed"));
 }
 
 TEST_F(SendwrightFormTest, PicturesOfThePanels)

@@ -1,8 +1,9 @@
 // The publishing session against a scripted server, for the replies a real server will not give:
 // a rename to an archive name that is refused because an older archive stands in the way, the
 // archives this run made coming back unasked when the user does not go on without the others, an
-// archive that cannot be deleted after a publication, and a file name with a line break refused
-// before any command. The log's lines and the questions asked.
+// archive that cannot be deleted after a publication, the archives deleted after a publication,
+// and a file name with a line break refused before any command. The log's lines and the questions
+// asked.
 #include "publishwizard/WebServerObject.h"
 #include "publishwizard/PublishLog.h"
 #include "publishwizard/ftp/tests/ScriptedFtpServer.h"
@@ -170,6 +171,41 @@ TEST_F(SessionTest, AnArchiveThatCannotBeDeletedIsCountedAndTold)
     EXPECT_EQ(
         lines.last(), QStringLiteral("Deleting the archived files failed. Some or all of the files were not deleted."));
     EXPECT_TRUE(server->unexpected().isEmpty()) << server->unexpected().join(u',').toStdString();
+}
+
+// After the upload only archives are deleted that may be there: the one this run made, and one
+// whose making was left in doubt (the rename's reply was an error, and when tried again the file
+// was no longer there to rename); a file new to the server has none, and none is asked for.
+TEST_F(SessionTest, OnlyArchivesThatMayBeThereAreDeletedAfterTheUpload)
+{
+    auto server = serve(loggedIn({
+        { QStringLiteral("RNFR a.htm"), { QStringLiteral("350 Ready\r\n") } },
+        { QStringLiteral("RNTO a.htm.archive"), { QStringLiteral("250 Renamed\r\n") } },
+        { QStringLiteral("RNFR b.htm"), { QStringLiteral("350 Ready\r\n") } },
+        { QStringLiteral("RNTO b.htm.archive"), { QStringLiteral("451 Local error in processing\r\n") } },
+        { QStringLiteral("RNFR b.htm"), { QStringLiteral("550 No such file\r\n") } },
+        { QStringLiteral("RNFR new.htm"), { QStringLiteral("550 No such file\r\n") } },
+        { QStringLiteral("TYPE A"), { QStringLiteral("200 ASCII\r\n") } },
+        { QStringLiteral("PASV"), { QStringLiteral("227 Entering Passive Mode (%PASV%).\r\n") } },
+        upload(QStringLiteral("a.htm"), QStringLiteral("A")),
+        { QStringLiteral("TYPE A"), { QStringLiteral("200 ASCII\r\n") } },
+        { QStringLiteral("PASV"), { QStringLiteral("227 Entering Passive Mode (%PASV%).\r\n") } },
+        upload(QStringLiteral("b.htm"), QStringLiteral("A")),
+        { QStringLiteral("TYPE A"), { QStringLiteral("200 ASCII\r\n") } },
+        { QStringLiteral("PASV"), { QStringLiteral("227 Entering Passive Mode (%PASV%).\r\n") } },
+        upload(QStringLiteral("new.htm"), QStringLiteral("A")),
+        { QStringLiteral("DELE a.htm.archive"), { QStringLiteral("250 Deleted\r\n") } },
+        { QStringLiteral("DELE b.htm.archive"), { QStringLiteral("250 Deleted\r\n") } },
+    }));
+    prompter.queueAnswer(PromptAnswer::Yes); // retry archiving b.htm?
+    ASSERT_TRUE(profile.Connect());
+    EXPECT_TRUE(profile.PublishFiles(
+        files({ QStringLiteral("a.htm"), QStringLiteral("b.htm"), QStringLiteral("new.htm") }), true));
+    EXPECT_EQ(server->received().mid(server->received().size() - 2),
+        (QStringList { "DELE a.htm.archive", "DELE b.htm.archive" }));
+    EXPECT_FALSE(server->received().contains(QStringLiteral("DELE new.htm.archive")));
+    EXPECT_TRUE(server->unexpected().isEmpty()) << server->unexpected().join(u',').toStdString();
+    ASSERT_EQ(prompter.messages().size(), 1);
 }
 
 TEST_F(SessionTest, TheConnectionsLogLines)

@@ -428,38 +428,38 @@ TEST_F(CommandBarTest, StatusBarPlacesEachWidgetOnceInTheBandsOrder)
     auto* label = status->findChild<QLabel*>(QStringLiteral("StatusLabel"));
     ASSERT_NE(label, nullptr);
     using Places = QList<std::pair<QWidget*, int>>;
-    // The last text takes the room left; the control keeps its own width.
-    EXPECT_EQ(statusPlaces(status), (Places { { label, 1 } }));
+    // The texts and the control keep their own widths; the room left is the passing messages'.
+    EXPECT_EQ(statusPlaces(status), (Places { { label, 0 } }));
 
     // A control made after the texts goes before them, where its tool stands.
     auto* progress = new QProgressBar;
     host.setHostedWidget(progress);
-    EXPECT_EQ(statusPlaces(status), (Places { { progress, 0 }, { label, 1 } }));
+    EXPECT_EQ(statusPlaces(status), (Places { { progress, 0 }, { label, 0 } }));
     // A caption or a width changes nothing of the places.
     text.setCaption(QStringLiteral("Working"));
     host.setWidth(1500);
-    EXPECT_EQ(statusPlaces(status), (Places { { progress, 0 }, { label, 1 } }));
+    EXPECT_EQ(statusPlaces(status), (Places { { progress, 0 }, { label, 0 } }));
 
     // Taken out of the band, put back, moved: shown once, in the band's order.
     band.setTools({ &text });
-    EXPECT_EQ(statusPlaces(status), (Places { { label, 1 } }));
+    EXPECT_EQ(statusPlaces(status), (Places { { label, 0 } }));
     EXPECT_TRUE(progress->isHidden());
     band.insertTool(0, &host);
-    EXPECT_EQ(statusPlaces(status), (Places { { progress, 0 }, { label, 1 } }));
+    EXPECT_EQ(statusPlaces(status), (Places { { progress, 0 }, { label, 0 } }));
     band.setTools({ &text, &host });
-    EXPECT_EQ(statusPlaces(status), (Places { { label, 1 }, { progress, 0 } }));
+    EXPECT_EQ(statusPlaces(status), (Places { { label, 0 }, { progress, 0 } }));
 
     // Another control in the tool's place replaces the first; a deleted one leaves its place.
     auto* other = new QProgressBar;
     host.setHostedWidget(other);
-    EXPECT_EQ(statusPlaces(status), (Places { { label, 1 }, { other, 0 } }));
+    EXPECT_EQ(statusPlaces(status), (Places { { label, 0 }, { other, 0 } }));
     EXPECT_TRUE(progress->isHidden());
     delete progress;
     delete other;
-    EXPECT_EQ(statusPlaces(status), (Places { { label, 1 } }));
+    EXPECT_EQ(statusPlaces(status), (Places { { label, 0 } }));
     auto* third = new QProgressBar;
     host.setHostedWidget(third);
-    EXPECT_EQ(statusPlaces(status), (Places { { label, 1 }, { third, 0 } }));
+    EXPECT_EQ(statusPlaces(status), (Places { { label, 0 }, { third, 0 } }));
     window->show();
     EXPECT_TRUE(third->isVisible());
     EXPECT_TRUE(label->isVisible());

@@ -135,7 +135,7 @@ TEST_F(HandheldImport, EveryRecordIsAddedAndTheEmptiedFileGoesBack)
 {
     openSurvey(QStringLiteral("three"));
     put({ record({ text("Q1", "one") }), record({ text("Q1", "two") }), record({ text("Q1", "three") }) });
-    EXPECT_EQ(run(), QStringList { QStringLiteral("3 Response(s) added.") });
+    EXPECT_EQ(run(), QStringList { QStringLiteral("3 Responses added.") });
     EXPECT_EQ(
         records(), (QStringList { QStringLiteral("Q1=one"), QStringLiteral("Q1=two"), QStringLiteral("Q1=three") }));
     EXPECT_TRUE(left().isEmpty());
@@ -156,7 +156,7 @@ TEST_F(HandheldImport, ARefusedRecordEndsTheImportAndTheRecordsAddedLeaveTheDevi
     }
     put({ record({ text("Q1", "one") }), record({ text("Q1", "two"), text("Q3", "refuse") }),
         record({ text("Q1", "three") }) });
-    EXPECT_EQ(run(), QStringList { QStringLiteral("1 Response(s) added.") });
+    EXPECT_EQ(run(), QStringList { QStringLiteral("1 Response added.") });
     EXPECT_EQ(records(), QStringList { QStringLiteral("Q1=one") });
     const QList<HandheldRecord> rest = left();
     ASSERT_EQ(rest.size(), 2) << "the file without the added record went back to the device";
@@ -194,7 +194,7 @@ TEST_F(HandheldImport, ValuesFollowTheirTypeAndNoAnswerIsLeftOut)
     file.append(HandheldRecord { HandheldDb::stringField("Q1", "the handheld's own field only") });
     expected.append(QString());
     put(file);
-    EXPECT_EQ(run(), QStringList { QStringLiteral("11 Response(s) added.") });
+    EXPECT_EQ(run(), QStringList { QStringLiteral("11 Responses added.") });
     EXPECT_EQ(records(), expected);
 }
 
@@ -204,7 +204,7 @@ TEST_F(HandheldImport, TheDevicePathSettingIsJoinedAsItIs)
     AppCon_SetVal(kPathSetting, QStringLiteral("\\Surveys"));
     TestEnv::writeBytes(
         device->file(QStringLiteral("\\SurveysData\\P7.pdb")), HandheldDb::serialize({ record({ text("Q1", "x") }) }));
-    EXPECT_EQ(run(), QStringList { QStringLiteral("1 Response(s) added.") });
+    EXPECT_EQ(run(), QStringList { QStringLiteral("1 Response added.") });
     EXPECT_TRUE(device->calls.contains(QStringLiteral("exists \\SurveysData\\P7.pdb")));
 }
 
@@ -213,16 +213,16 @@ TEST_F(HandheldImport, NoFileAnUnreadableFileOrNoConnectionAddsNothing)
     openSurvey(QStringLiteral("none"));
     EXPECT_EQ(run(),
         (QStringList {
-            QStringLiteral("Results database not found for survey: P7"), QStringLiteral("0 Response(s) added.") }));
+            QStringLiteral("Results database not found for survey: P7"), QStringLiteral("0 Responses added.") }));
 
     TestEnv::writeBytes(onDevice(), HandheldDb::serialize({ record({ text("Q1", "x") }) }).chopped(1));
     TestEnv::clearDiagnostics();
-    EXPECT_EQ(run(), QStringList { QStringLiteral("0 Response(s) added.") });
+    EXPECT_EQ(run(), QStringList { QStringLiteral("0 Responses added.") });
     EXPECT_TRUE(TestEnv::diagnostics().contains(QStringLiteral("cannot be read")));
 
     device->connects = false;
     device->calls.clear();
-    EXPECT_EQ(run(), QStringList { QStringLiteral("0 Response(s) added.") });
+    EXPECT_EQ(run(), QStringList { QStringLiteral("0 Responses added.") });
     EXPECT_EQ(device->calls,
         (QStringList { QStringLiteral("register"), QStringLiteral("connect"), QStringLiteral("disconnect") }));
     EXPECT_TRUE(records().isEmpty());

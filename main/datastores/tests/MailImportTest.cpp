@@ -151,7 +151,7 @@ TEST_F(MailImport, AnInboxTooLargeToListGetsItsOwnWizardAndAddsNothing)
     script(inbox, kIndividualAll, QStringLiteral("0|"));
     run();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown.at(0).contains(QStringLiteral("\r\nC:32767 message(s): Project ID 1\r\n")));
+    EXPECT_TRUE(shown.at(0).contains(QStringLiteral("\r\nC:32767 messages: Project ID 1\r\n")));
     EXPECT_EQ(records(), QStringList { QStringLiteral("Q1=x") }) << "32 767 messages are still listed";
 
     inbox.append(inbox.last());
@@ -196,7 +196,7 @@ TEST_F(MailImport, ChosenMessagesAreAddedOnceAndARunStoppedPartWayOffersTheRest)
     script(inbox, kGroupedUnadded, QStringLiteral("0|"));
     run();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown.at(0).contains(QStringLiteral("\r\nC:3 message(s): Project ID 5\r\n")));
+    EXPECT_TRUE(shown.at(0).contains(QStringLiteral("\r\nC:3 messages: Project ID 5\r\n")));
     EXPECT_EQ(records(),
         (QStringList {
             QStringLiteral("Q1=first"), QStringLiteral("Q1=second|Q3=refuse"), QStringLiteral("Q1=third") }));
@@ -210,7 +210,7 @@ TEST_F(MailImport, ChosenMessagesAreAddedOnceAndARunStoppedPartWayOffersTheRest)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown.at(0).contains(QStringLiteral(
         "Q:GROUPEDUNADDED\r\nE:View messages not yet added to database, grouped by subject containing "
-        "ProjectID:^p^pPlease choose one or more items from the following list.\r\nC:1 message(s): project id 6\r\n"
+        "ProjectID:^p^pPlease choose one or more items from the following list.\r\nC:1 message: project id 6\r\n"
         "A:CHOOSEALL")));
     // The individual views pick by position; positions outside the list are passed over.
     script(inbox, kIndividualUnadded, QStringLiteral("0|7|"));

@@ -1,8 +1,9 @@
 // The response data window in the main window (offscreen) over real wide response databases:
 // opening by File > Open and by the data location prompt, caption, headings and the hidden record
 // key, labels or codes, the status text, the panes, the command routing, the keys, find and
-// Replace All (one undo step), both panes open at a readable size. QUORVEX_SCREENSHOT_DIR names a
-// folder for a picture of the window with both panes.
+// Replace All (one undo step), both panes open at a readable size, the status text beside a tool's
+// description. QUORVEX_SCREENSHOT_DIR names a folder for pictures of the window with both panes and
+// of the status bar.
 #include "DataWindowFixture.h"
 
 #include "datastores/DeepJetConnection.h"
@@ -26,14 +27,19 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
+#include <QEnterEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTest>
+#include <QToolBar>
 
 namespace {
 
@@ -489,6 +495,62 @@ TEST_F(DataWindow, CopyTakesTheStatisticsWhenTheirGridHasTheFocus)
     view->DataGrid().select(3, 2, 3, 2);
     view->Rv_EditCopy();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("No"));
+}
+
+// The status bar while the mouse is on a tool: the tool's description and the window's status
+// text ("Row 25 of 200") both read whole, side by side, at the main window's first size and
+// narrower. QUORVEX_SCREENSHOT_DIR gets a picture of the status bar at each width.
+TEST_F(DataWindow, TheStatusTextAndAToolsDescriptionBothRead)
+{
+    makeDatabase(200);
+    start();
+    DatabaseView* view = openByFile(path);
+    ASSERT_TRUE(view);
+    QMainWindow& window = *program->window;
+    window.show();
+    QCoreApplication::processEvents();
+    Grid& g = view->DataGrid();
+    g.select(25, 2, 25, 2);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(statusText(), QStringLiteral("Row 25 of 200"));
+
+    // The mouse on the toolbar's Remove Filter, as the user points at it.
+    QToolBar* toolbar = bar().band(QStringLiteral("tbDB")).toolBar();
+    ASSERT_TRUE(toolbar && toolbar->isVisible());
+    QWidget* button = toolbar->widgetForAction(tool("miRShowAllRecords").action());
+    ASSERT_TRUE(button);
+    QStatusBar* status = window.statusBar();
+    const auto* label = status->findChild<QLabel*>(QStringLiteral("StatusLabel"));
+    ASSERT_TRUE(label);
+    const QString tip = QStringLiteral("Show every record");
+    // The main window's first width, and narrower.
+    for (const int width : { 1024, 800, 640 }) {
+        SCOPED_TRACE(width);
+        window.resize(width, 720);
+        QCoreApplication::processEvents();
+        // The mouse enters the button.
+        const QPointF inside(button->width() / 2.0, button->height() / 2.0);
+        QEnterEvent enter(inside, button->mapTo(&window, inside), button->mapToGlobal(inside));
+        QApplication::sendEvent(button, &enter);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(status->currentMessage(), tip);
+        ASSERT_TRUE(label->isVisible());
+        EXPECT_EQ(label->text(), QStringLiteral("Row 25 of 200"));
+        // The message is drawn from the bar's left edge up to the first of the band's texts; the
+        // text stands whole within the bar.
+        const QFontMetrics metrics(status->font());
+        EXPECT_GE(label->x(), metrics.horizontalAdvance(tip) + 6) << "the description is not drawn over";
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+        EXPECT_LE(label->geometry().right(), status->width());
+        const QString out = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR");
+        if (!out.isEmpty()) {
+            status->grab().save(out + QStringLiteral("/response-status-bar-%1.png").arg(window.width()));
+            window.grab().save(out + QStringLiteral("/response-window-%1.png").arg(window.width()));
+        }
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(button, &leave);
+        EXPECT_TRUE(status->currentMessage().isEmpty()) << "the description goes with the mouse";
+    }
 }
 
 TEST_F(DataWindow, ShownWithBothPanes)

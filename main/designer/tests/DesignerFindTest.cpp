@@ -77,7 +77,7 @@ TEST_F(DesignerFind, FindReplaceAndReplaceAllInEveryTextView)
         { "all with case off", "Cat CAT cat", 0, 0, Action::ReplaceAll, "cat", "dog", false, false, "dog dog dog", 11,
             0, 3, "3 Replacements" },
         { "all with case on", "Cat CAT cat", 0, 0, Action::ReplaceAll, "cat", "dog", true, false, "Cat CAT dog", 11, 0,
-            1, "1 Replacements" },
+            1, "1 Replacement" },
         { "all without an occurrence", "cat", 0, 0, Action::ReplaceAll, "dog", "cat", false, false, "cat", 0, 0, 0,
             "0 Replacements" },
         { "all removing", "aaa", 0, 0, Action::ReplaceAll, "a", "", false, false, "", 0, 0, 3, "3 Replacements" },

@@ -37,6 +37,7 @@ protected:
             changed = true;
             ++changes;
         };
+        owner.questionnaireChanged = [] {};
         owner.isChanged = [this] { return changed; };
         owner.parse = [this] {
             ++ownerParses;

@@ -721,6 +721,26 @@ TEST_F(DesignerTyping, ADoubleClickOnAPictureOpensItsPropertiesAndShowsTheNewFil
     EXPECT_TRUE(modals.isEmpty()) << modals.join(u',').toStdString();
     EXPECT_EQ(tx().pictures().ImageFile(0), second);
     EXPECT_EQ(tx().Text(), QString(QChar::ObjectReplacementCharacter) + QStringLiteral(" after"));
+
+    // Saved, then only the picture's alternative text changed: the questionnaire can be saved
+    // at once.
+    ASSERT_TRUE(w->QD_FileSave(mDir.filePath(QStringLiteral("pictures.que"))));
+    ASSERT_FALSE(tool("miFSave").enabled());
+    answerModal = [&](QWidget* modal) {
+        auto* dialog = qobject_cast<ImageProperties*>(modal);
+        if (!dialog)
+            return false;
+        dialog->TxtAltTag->setText(QStringLiteral("A blue square"));
+        dialog->cmdOK->click();
+        return true;
+    };
+    QTest::mouseDClick(w->views().TXNormalView()->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    EXPECT_TRUE(modals.isEmpty()) << modals.join(u',').toStdString();
+    const std::shared_ptr<ISurveyImage> image = w->questionnaire()->GetImage(second, false);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(std::dynamic_pointer_cast<SurveyImage>(image)->AltTag, QStringLiteral("A blue square"));
+    EXPECT_TRUE(w->hasUnsavedChanges());
+    EXPECT_TRUE(tool("miFSave").enabled());
 }
 
 // A double click on a text field opens the hyperlink dialog on it.

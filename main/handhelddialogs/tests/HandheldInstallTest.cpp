@@ -76,13 +76,13 @@ TEST_F(HandheldInstalledImport, ImportsFromTheDeviceFolderOfTheSettings)
         (QStringList { "Error Connecting to Handheld\r\n\r\nNo Pocket PC device folder is set. Choose the folder "
                        "that stands for the device (a mounted device or a folder synchronised with it) in Tools, "
                        "Options, Fieldtally.",
-            "0 Response(s) added." }));
+            "0 Responses added." }));
     ASSERT_EQ(prompts().lists().size(), 1);
     EXPECT_EQ(prompts().lists().at(0).choices.at(0), "Fieldtally for Pocket PC");
     EXPECT_EQ(AppCon_GetStr(QStringLiteral("MobileSolution"), QString()), "2");
 
     AppCon_SetVal(kPocketPcDeviceFolderKey, mDevice);
-    EXPECT_EQ(run(), QStringList { "2 Response(s) added." });
+    EXPECT_EQ(run(), QStringList { "2 Responses added." });
     EXPECT_TRUE(prompts().lists().isEmpty()) << "the platform is asked for once";
     EXPECT_EQ(records(), (QStringList { "Q1=one", "Q1=two" }));
     const auto left = HandheldDb::parse(TestEnv::readBytes(onDevice()));

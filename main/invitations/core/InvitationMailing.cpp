@@ -2,6 +2,7 @@
 
 #include "host/AppError.h"
 #include "host/CoreCollection.h"
+#include "host/CountedText.h"
 #include "host/Runtime.h"
 #include "invitations/core/AddressChecks.h"
 #include "invitations/core/InvitationLists.h"
@@ -109,19 +110,27 @@ std::vector<int> InvitationMailing::dueRows(int kind) const
     return rows;
 }
 
-VlmCollection InvitationMailing::buildMessages(int kind, const InvitationMerge& merge, const QString& subject,
-    const QString& body, std::vector<int>* leftOut) const
+std::vector<InvitationMailing::DueRow> InvitationMailing::numberedDueRows(int kind) const
+{
+    std::vector<DueRow> numbered;
+    int index = 0;
+    for (const int r : dueRows(kind))
+        numbered.push_back({ r, ++index });
+    return numbered;
+}
+
+VlmCollection InvitationMailing::buildMessages(const std::vector<DueRow>& rows, const InvitationMerge& merge,
+    const QString& subject, const QString& body, std::vector<int>* leftOut) const
 {
     auto messages = std::make_shared<CoreCollection>();
-    int index = 0;
-    for (const int r : dueRows(kind)) {
-        ++index;
+    for (const DueRow& due : rows) {
+        const int r = due.row;
         if (!AddressChecks::isWellFormed(mList.text(r, mEmailColumn))) {
             if (leftOut)
                 leftOut->push_back(r);
             continue;
         }
-        const MergedInvitation merged = merge.CreateMessage(index, mList.text(r, mEmailColumn), subject, body, r);
+        const MergedInvitation merged = merge.CreateMessage(due.index, mList.text(r, mEmailColumn), subject, body, r);
         const VlmObject object = mMakeMessage();
         _VlmMessage* message = VlmMail_cast<_VlmMessage>(object);
         if (!message)
@@ -145,6 +154,7 @@ InvitationMailing::Outcome InvitationMailing::applyResult(const QVariant& result
     outcome.result = result.toInt() == SEND_SUCCESS ? SEND_SUCCESS : SEND_FAILURE;
     if (!messages)
         return outcome;
+    outcome.messages = messages->Count();
     for (const QVariant& item : *messages) {
         const _VlmMessage* message = VlmMail_cast<_VlmMessage>(CoreCollection::toObject<QObject>(item));
         if (!message)
@@ -171,13 +181,47 @@ InvitationMailing::Outcome InvitationMailing::applyResult(const QVariant& result
     return outcome;
 }
 
-InvitationMailing::Outcome InvitationMailing::run(
-    _VlmMailSession& session, int kind, const InvitationMerge& merge, const QString& subject, const QString& body)
+InvitationMailing::Outcome InvitationMailing::send(_VlmMailSession& session, const std::vector<DueRow>& rows,
+    const InvitationMerge& merge, const QString& subject, const QString& body)
 {
     std::vector<int> leftOut;
-    const VlmCollection messages = buildMessages(kind, merge, subject, body, &leftOut);
+    const VlmCollection messages = buildMessages(rows, merge, subject, body, &leftOut);
     const QVariant result = session.SendMessages(messages);
     Outcome outcome = applyResult(result, messages);
     outcome.leftOut = std::move(leftOut);
+    if (outcome.noResult)
+        return outcome;
+    const QString invalid = QString::number(InviteStatus::InvalidAddress);
+    for (const int r : outcome.leftOut) {
+        if (mList.text(r, mStatusColumn) == invalid)
+            continue;
+        mList.setText(r, mStatusColumn, invalid);
+        outcome.changed = true;
+        outcome.rows.push_back(r);
+    }
     return outcome;
+}
+
+QString InvitationMailing_Summary(const InvitationMailing::Outcome& outcome)
+{
+    QString told = CountedText(outcome.sent, u"message sent. ", u"messages sent. ");
+    if (outcome.invalid > 0)
+        told += QLatin1String("\r\n")
+            + CountedText(outcome.invalid,
+                u"message was refused by the server; the Mailer window lists it with the server's reply.",
+                u"messages were refused by the server; the Mailer window lists them with the server's replies.");
+    const auto leftOut = qint64(outcome.leftOut.size());
+    if (leftOut > 0)
+        told += QLatin1String("\r\n")
+            + CountedText(leftOut, u"respondent was left out: the e-mail address is improperly formatted.",
+                u"respondents were left out: their e-mail addresses are improperly formatted.");
+    if (const qint64 invalid = outcome.invalid + leftOut; invalid > 0)
+        told += QLatin1String("\r\n")
+            + (invalid == 1 ? QLatin1String("That respondent now has the status Invalid E-mail Address.")
+                            : QLatin1String("Those respondents now have the status Invalid E-mail Address."));
+    if (outcome.result != SEND_SUCCESS && outcome.sent < outcome.messages)
+        told += QLatin1String("\r\nThe mailing ended before every message was sent; the Mailer window says why. "
+                              "The respondents it did not reach keep their status, so the next mailing reaches "
+                              "them.");
+    return told;
 }

@@ -63,27 +63,44 @@ public:
 
     InvitationMailing(GridStore& list, int statusColumn, int emailColumn, MessageFactory makeMessage);
 
+    // A row a mailing goes to, with its running number among the due rows ("%Index%").
+    struct DueRow {
+        int row = 0;
+        int index = 0;
+    };
+
     // The rows a mailing of the kind goes to, in list order.
     std::vector<int> dueRows(int kind) const;
-    // One message per due row whose address is well formed (AddressChecks, the check Validate
-    // Email Addresses marks by), merged with the index counting the due rows from 1. A due row
-    // with a badly formed address gets no message; it goes into leftOut when one is given.
+    // The same rows numbered from 1 in list order.
+    std::vector<DueRow> numberedDueRows(int kind) const;
+    // One message per row whose address is well formed (AddressChecks, the check Validate Email
+    // Addresses marks by), merged with the row's index. A row with a badly formed address gets no
+    // message; it goes into leftOut when one is given.
+    VlmCollection buildMessages(const std::vector<DueRow>& rows, const InvitationMerge& merge, const QString& subject,
+        const QString& body, std::vector<int>* leftOut = nullptr) const;
+    // The messages of the due rows of the kind.
     VlmCollection buildMessages(int kind, const InvitationMerge& merge, const QString& subject, const QString& body,
-        std::vector<int>* leftOut = nullptr) const;
+        std::vector<int>* leftOut = nullptr) const
+    {
+        return buildMessages(numberedDueRows(kind), merge, subject, body, leftOut);
+    }
 
     struct Outcome {
         // The library gave no result: it caught a failure of its own (written to its log).
         bool noResult = false;
         // SEND_SUCCESS or SEND_FAILURE (a batch that ended early: stopped, cut off, refused).
         int32_t result = SEND_FAILURE;
+        // The messages handed to the library, and of them those it sent.
+        int messages = 0;
         int sent = 0;
+        // The messages the library did not send in a batch that succeeded: the server refused
+        // their recipients.
         int invalid = 0;
         // Some row's status changed.
         bool changed = false;
         // The rows whose status changed.
         std::vector<int> rows;
-        // The due rows that got no message: their address is badly formed. Their status stays,
-        // so that a mailing after the address is corrected reaches them.
+        // The rows that got no message: their address is badly formed.
         std::vector<int> leftOut;
     };
     // Records the library's answer: a sent message's row rises; after a batch that succeeded an
@@ -91,10 +108,18 @@ public:
     // stay as they were; with no result at all nothing changes.
     Outcome applyResult(const QVariant& result, const VlmCollection& messages);
 
-    // Builds the messages of the kind, sends them in one call and records the answer; the rows
-    // left out are in the outcome.
+    // Builds the messages of the rows, sends them in one call and records the answer. The rows
+    // left out for their address become "Invalid E-mail Address" too, as the ones the server
+    // refused, so that no later mailing passes over them unmarked; unless the library gave no
+    // result, when nothing changes.
+    Outcome send(_VlmMailSession& session, const std::vector<DueRow>& rows, const InvitationMerge& merge,
+        const QString& subject, const QString& body);
+    // send() for the due rows of the kind.
     Outcome run(
-        _VlmMailSession& session, int kind, const InvitationMerge& merge, const QString& subject, const QString& body);
+        _VlmMailSession& session, int kind, const InvitationMerge& merge, const QString& subject, const QString& body)
+    {
+        return send(session, numberedDueRows(kind), merge, subject, body);
+    }
 
 private:
     GridStore& mList;
@@ -102,3 +127,9 @@ private:
     int mEmailColumn;
     MessageFactory mMakeMessage;
 };
+
+// What the box at the end of a mailing tells: the messages sent, then the messages the server
+// refused (listed with its replies in the mail library's status window, "Mailer") and the
+// respondents left out for a badly formed address, with the status they now have, and whether
+// the mailing ended before every message was sent. Each count agrees with its noun.
+QString InvitationMailing_Summary(const InvitationMailing::Outcome& outcome);

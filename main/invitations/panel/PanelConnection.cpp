@@ -11,8 +11,11 @@
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
 #include "host/AppProgress.h"
+#include "host/CountedText.h"
 #include "host/Debug.h"
 #include "textlib/MiscHelpers.h"
+
+#include <QDateTime>
 
 #include <algorithm>
 #include <cctype>
@@ -94,6 +97,22 @@ bool readCustomFields(Prompter& prompts, DbConnection& db, const QString& where,
         while (rows.next())
             each(rows.value(name), rows.value(values));
     });
+}
+
+// A cell of the survey table manager as the grid shows it: a moment as date and time to the
+// second, NULL as an empty cell.
+QString managerCellText(const QVariant& value)
+{
+    if (value.isNull())
+        return QString();
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    default:
+        return value.toString();
+    }
 }
 
 } // namespace
@@ -587,7 +606,9 @@ bool PanelConnection::UpdateSurveyStatus(const CoreCollection& Ids, const QStrin
     }
     if (Passwords && Passwords->Count() > 0 && Passwords->Count() < int(ids->size())) {
         db_ReportError(mPrompts, kDbErrorNumber,
-            QStringLiteral("There are %1 panelists but only %2 passwords.").arg(ids->size()).arg(Passwords->Count()),
+            QStringLiteral("There are %1 but only %2.")
+                .arg(CountedText(qint64(ids->size()), u"panelist", u"panelists"),
+                    CountedText(Passwords->Count(), u"password", u"passwords")),
             context, name);
         return false;
     }
@@ -714,13 +735,16 @@ bool PanelConnection::FillManagerTable(GridStore& Grid)
                 DbReader rows = db().read(QStringLiteral("SELECT * FROM SURVEY_TABLE_MANAGER ORDER BY survey_name"));
                 if (Grid.cols() < rows.fieldCount() + 1)
                     Grid.resize(Grid.rows(), rows.fieldCount() + 1);
+                // A column the caller gave no heading is headed by its name in the table.
+                for (int f = 0; f < rows.fieldCount(); ++f) {
+                    if (Grid.text(0, f + 1).isEmpty())
+                        Grid.setText(0, f + 1, rows.fieldName(f));
+                }
                 while (rows.next()) {
                     addRow(Grid);
                     const int row = Grid.rows() - 1;
-                    for (int f = 0; f < rows.fieldCount(); ++f) {
-                        const QVariant value = rows.value(f);
-                        Grid.setText(row, f + 1, value.isNull() ? QString() : value.toString());
-                    }
+                    for (int f = 0; f < rows.fieldCount(); ++f)
+                        Grid.setText(row, f + 1, managerCellText(rows.value(f)));
                 }
             }
             // The names as the server spells them: a server that tells letter case apart (MariaDB and

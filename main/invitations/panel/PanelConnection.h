@@ -163,8 +163,9 @@ public:
     // Whether the table can be read; false on a store never opened.
     bool DoesTableExist(const QString& TableName);
     // Fills the administration grid: column 0 whether the survey's data dictionary exists
-    // ("True"/"False"), then the survey table manager's columns; the row of a survey whose table
-    // is gone is red. False after "Error opening the administration table.".
+    // ("True"/"False"), then the survey table manager's columns (a heading cell left empty gets
+    // the column's name; moments read "yyyy-MM-dd HH:mm:ss"); the row of a survey whose table is
+    // gone is red. False after "Error opening the administration table.".
     bool FillManagerTable(GridStore& Grid);
     // Drops the survey's tables, removes its manager entry and then its status rows; true when the
     // manager entry was removed.

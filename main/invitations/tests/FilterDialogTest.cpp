@@ -11,6 +11,7 @@
 #include "platform/tests/DialogTestSupport.h"
 
 #include <QAbstractItemDelegate>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -362,6 +363,39 @@ TEST(FilterDialog, AMissingCellIsFramedInRedUntilTheNextOk)
     none.ok();
     ASSERT_EQ(second.messages().size(), 1);
     EXPECT_EQ(second.messages().at(0).text, "Missing information detected\r\nPlease go back and correct");
+}
+
+// The user picks the Value from its drop-down list and clicks OK at once, the value's editor still
+// open (the press and the release of a quick click arrive together): the value counts at that
+// first OK.
+TEST(FilterDialog, AValuePickedFromItsListCountsAtTheFirstOk)
+{
+    ScriptedPrompter prompter;
+    Driver d(prompter);
+    d.includeFilter();
+    d.tool("miBAdd");
+    ASSERT_TRUE(d.choose(1, PanelFilterRules::ColField, "Gender"));
+    // Moving into the Value column opens its list; the user opens it, goes down to Male and takes
+    // it.
+    auto* combo = qobject_cast<QComboBox*>(d.openEditor(1, PanelFilterRules::ColValue));
+    ASSERT_NE(combo, nullptr);
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+    QAbstractItemView* items = combo->view();
+    ASSERT_TRUE(items->isVisible()) << "the list did not open";
+    QTest::keyClick(items, Qt::Key_Down);
+    QTest::keyClick(items, Qt::Key_Down);
+    QTest::keyClick(items, Qt::Key_Return);
+    ASSERT_FALSE(items->isVisible());
+    ASSERT_EQ(combo->currentText(), QStringLiteral("Male"));
+    QTest::mouseClick(d.child<QPushButton>("cmdOK"), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(prompter.messages().isEmpty())
+        << (prompter.messages().isEmpty() ? std::string() : prompter.messages().at(0).text.toStdString());
+    EXPECT_EQ(d.dialog.result(), QDialog::Accepted);
+    ASSERT_TRUE(d.dialog.sample().has_value());
+    EXPECT_EQ(criteriaOf(d.dialog.sample()->Filter.get()), (std::vector<Criterion> { { "Gender", 0, "Male", 0 } }));
+    EXPECT_EQ(d.grid().cells().borderWidth(1, PanelFilterRules::ColValue), 0);
 }
 
 TEST(FilterDialog, EditingARuleRowFollowsItsField)

@@ -7,6 +7,9 @@
 #include "platform/tests/DialogTestSupport.h"
 
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
 #include <optional>
 
 using namespace InvitationTest;
@@ -127,6 +130,42 @@ TEST_F(InvitationChecks, BadlyFormedAddressesAreMarkedAndTheMarksClearedOnTheNex
     EXPECT_EQ(prompts.messages().at(0).text, QStringLiteral("Not Supported When Using a Master Panel"));
 }
 
+// The user corrects a framed address in the list: its frame goes as soon as an edit makes the
+// address well formed; an edit that leaves it badly formed keeps it.
+TEST_F(InvitationChecks, ACorrectedAddressLosesItsFrameAsSoonAsItIsWellFormed)
+{
+    InvitationManager* w = windowWith({ { "0", "1", "ann.example.com" }, { "0", "2", "bob@example" } });
+    ASSERT_NE(w, nullptr);
+    w->show();
+    QCoreApplication::processEvents();
+    w->list().CmdValidateAddresses();
+    ASSERT_EQ(bordered(w, 2), (QList<int> { 1, 2 }));
+    Grid& grid = w->list().grid();
+    // The cell made current, F2, the new text typed over the old, Enter.
+    const auto edit = [&](int row, const QString& text) {
+        grid.select(row, 2, row, 2);
+        QTableView* view = grid.view();
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_F2);
+        auto* line = view->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(line, nullptr) << "no editor opened";
+        line->selectAll();
+        QTest::keyClicks(line, text);
+        QTest::keyClick(line, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(grid.TextMatrix(row, 2), text);
+    };
+    edit(1, QStringLiteral("ann@example"));
+    EXPECT_EQ(bordered(w, 2), (QList<int> { 1, 2 })) << "still badly formed";
+    edit(1, QStringLiteral("ann@example.com"));
+    EXPECT_EQ(bordered(w, 2), (QList<int> { 2 }));
+    edit(2, QStringLiteral("bob@example.org"));
+    EXPECT_TRUE(bordered(w, 2).isEmpty());
+    EXPECT_TRUE(w->Invitation.IsDirty);
+    EXPECT_TRUE(prompts.messages().size() == 1) << "only the check spoke";
+    w->Invitation.IsDirty = false;
+}
 TEST_F(InvitationChecks, RepeatsAreMarkedForDeletionAndTheFirstOfEachKept)
 {
     QList<QStringList> rows;

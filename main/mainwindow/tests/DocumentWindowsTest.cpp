@@ -2,6 +2,7 @@
 // captions of untitled documents and the arranging of the windows.
 #include "MainWindowTestSupport.h"
 #include "appenv/ApplicationBranding.h"
+#include "host/ListedWindow.h"
 #include "host/Prompter.h"
 #include "host/gui/CommandBar.h"
 #include "host/gui/CommandBarTool.h"
@@ -364,6 +365,29 @@ TEST(DocumentWindows, WindowListBringsTheChosenWindowForward)
     program.prompts.queueChoice(0);
     Win_WindowList();
     EXPECT_EQ(main.activeChild(), first);
+
+    // A shown window of its own that asks to be listed (the mail library's status window) comes
+    // after the documents, and chosen it is in front; a hidden one, and one that does not ask,
+    // are left out.
+    QWidget mailer;
+    mailer.setWindowTitle("Mailer");
+    mailer.setProperty(kListedWindowProperty, true);
+    mailer.show();
+    QWidget hidden;
+    hidden.setWindowTitle("Hidden");
+    hidden.setProperty(kListedWindowProperty, true);
+    QWidget other;
+    other.setWindowTitle("Other");
+    other.show();
+    main.activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(mailer.isActiveWindow());
+    program.prompts.queueChoice(3);
+    Win_WindowList();
+    ASSERT_EQ(program.prompts.lists().size(), 3);
+    EXPECT_EQ(program.prompts.lists().last().choices, QStringList({ "Survey A", "Invitation B", "Mailer" }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(mailer.isActiveWindow());
 }
 
 } // namespace

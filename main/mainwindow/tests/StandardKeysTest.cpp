@@ -1,5 +1,6 @@
 // The keys every desktop program answers: the main window's tools carry the platform's standard
-// key sequences, once each, and the menus show them.
+// key sequences, once each, and the menus show them; Redo answers Ctrl+Shift+Z and Ctrl+Y on
+// every platform.
 //
 // QUORVEX_SCREENSHOT_DIR=<folder> saves pictures of the open File and Edit menus; run under
 // Xvfb with QT_QPA_PLATFORM=xcb to see the X11 desktop's sequences.
@@ -25,6 +26,7 @@ TEST(StandardKeys, TheMainWindowsToolsCarryThePlatformsStandardKeys)
         QKeySequence::StandardKey key;
         const char* menu;
         const char* withoutBinding = ""; // where the platform binds no key
+        QStringList besides = {}; // keys the tool answers whatever the platform binds
     } cases[] = {
         { "miFOpen",                 QKeySequence::Open,         "mnuFile" },
         { "miFSave",                 QKeySequence::Save,         "mnuFile" },
@@ -32,7 +34,7 @@ TEST(StandardKeys, TheMainWindowsToolsCarryThePlatformsStandardKeys)
         { "miFClose",                QKeySequence::Close,        "mnuFile" },
         { "miFExit",                 QKeySequence::Quit,         "mnuFile", "Ctrl+Q" },
         { "miEUndo",                 QKeySequence::Undo,         "mnuEdit" },
-        { "miERedo",                 QKeySequence::Redo,         "mnuEdit" },
+        { "miERedo",                 QKeySequence::Redo,         "mnuEdit", "", { "Ctrl+Shift+Z", "Ctrl+Y" } },
         { "miECut",                  QKeySequence::Cut,          "mnuEdit" },
         { "miECopy",                 QKeySequence::Copy,         "mnuEdit" },
         { "miEPaste",                QKeySequence::Paste,        "mnuEdit" },
@@ -48,11 +50,14 @@ TEST(StandardKeys, TheMainWindowsToolsCarryThePlatformsStandardKeys)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tool);
         QAction* action = bar.tool(QString::fromLatin1(c.tool)).action();
-        const QList<QKeySequence> platform = QKeySequence::keyBindings(c.key);
-        if (platform.isEmpty())
-            EXPECT_EQ(action->shortcuts(), QList<QKeySequence> { QKeySequence(QString::fromLatin1(c.withoutBinding)) });
-        else
-            EXPECT_EQ(action->shortcuts(), platform);
+        QList<QKeySequence> expected = QKeySequence::keyBindings(c.key);
+        if (expected.isEmpty())
+            expected = { QKeySequence(QString::fromLatin1(c.withoutBinding)) };
+        for (const QString& key : c.besides) {
+            if (!expected.contains(QKeySequence(key)))
+                expected.append(QKeySequence(key));
+        }
+        EXPECT_EQ(action->shortcuts(), expected);
         // The menu that shows the tool shows its key beside it.
         EXPECT_TRUE(bar.band(QString::fromLatin1(c.menu)).menu()->actions().contains(action));
     }

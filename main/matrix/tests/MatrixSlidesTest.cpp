@@ -58,14 +58,14 @@ TEST_F(MatrixSlides, AddSlideGoldenMarkup)
 {
     const QStringList singleB = crlf({
         "<slide><chart type=\"STACKED COLUMN\" top=\"Question 5 - Rating\" right=\"Rate these\">\n"
-        "<table title=\"Question 5 - Rating\" heading=\"Q5\">\n"
+        "<table title=\"Question 5 - Rating\" heading=\"5\">\n"
         "<tr><th>Topic</th><th stat=cnt format=\"0\">Good</th><th stat=cnt format=\"0\">Bad</th></tr>\n"
         "<tr><td>Price</td><td stat=cnt choice=\"1\" field=\"Q5_B_1\">NA</td>"
         "<td stat=cnt choice=\"2\" field=\"Q5_B_1\">NA</td></tr>\n"
         "<tr><td>Quality</td><td stat=cnt choice=\"1\" field=\"Q5_B_2\">NA</td>"
         "<td stat=cnt choice=\"2\" field=\"Q5_B_2\">NA</td></tr>\n"
         "</table></chart></slide>\n",
-        "<slide><table title=\"Question 5 - Rating\" heading=\"Q5\">\n"
+        "<slide><table title=\"Question 5 - Rating\" heading=\"5\">\n"
         "<tr><th>Topic</th><th stat=cnt format=\"0\">Good</th><th stat=cnt format=\"0\">Bad</th>"
         "<th stat=cnt format=\"0\">Not Answered</th><th stat=cnt format=\"0\">Not Asked</th></tr>\n"
         "<tr><td>Price</td><td stat=cnt choice=\"1\" field=\"Q5_B_1\">NA</td><td stat=cnt choice=\"2\" "
@@ -90,21 +90,21 @@ TEST_F(MatrixSlides, AddSlideGoldenMarkup)
           "<td stat=cnt choice=\"1\" field=\"Q5_A_6\">NA</td></tr>\n";
     const QStringList multipleA = crlf({
         (std::string("<slide><chart type=\"BAR\" top=\"Rate these - Colours\" right=\"Rate these\">\n"
-                     "<table title=\"Rate these - Colours\" heading=\"Q5\">\n")
+                     "<table title=\"Rate these - Colours\" heading=\"5\">\n")
             + multipleRows + "</table></chart></slide>\n")
             .c_str(),
-        (std::string("<slide><table title=\"Rate these - Colours\" heading=\"Q5\">\n") + multipleRows
+        (std::string("<slide><table title=\"Rate these - Colours\" heading=\"5\">\n") + multipleRows
             + "</table></slide>\n")
             .c_str(),
     });
     const QStringList boldTopic = crlf({
         "<slide><chart type=\"STACKED COLUMN\" top=\"Question 5 - A\" right=\"Rate these\">\n"
-        "<table title=\"Question 5 - A\" heading=\"Q5\">\n"
+        "<table title=\"Question 5 - A\" heading=\"5\">\n"
         "<tr><th>Topic</th><th stat=cnt format=\"0\">Good</th><th stat=cnt format=\"0\">Bad</th></tr>\n"
         "<tr><td>Strong taste</td><td stat=cnt choice=\"1\" field=\"Q5_A_1\">NA</td>"
         "<td stat=cnt choice=\"2\" field=\"Q5_A_1\">NA</td></tr>\n"
         "</table></chart></slide>\n",
-        "<slide><table title=\"Question 5 - A\" heading=\"Q5\">\n"
+        "<slide><table title=\"Question 5 - A\" heading=\"5\">\n"
         "<tr><th>Topic</th><th stat=cnt format=\"0\">Good</th><th stat=cnt format=\"0\">Bad</th>"
         "<th stat=cnt format=\"0\">Not Answered</th><th stat=cnt format=\"0\">Not Asked</th></tr>\n"
         "<tr><td>Strong taste</td><td stat=cnt choice=\"1\" field=\"Q5_A_1\">NA</td><td stat=cnt choice=\"2\" "
@@ -114,21 +114,21 @@ TEST_F(MatrixSlides, AddSlideGoldenMarkup)
     });
     const QStringList noTopics = crlf({
         "<slide><chart type=\"STACKED COLUMN\" top=\"Question 5 - A\" right=\"Rate these\">\n"
-        "<table title=\"Question 5 - A\" heading=\"Q5\">\n"
+        "<table title=\"Question 5 - A\" heading=\"5\">\n"
         "<tr><th>Topic</th><th stat=cnt format=\"0\">Good</th><th stat=cnt format=\"0\">Bad</th></tr>\n"
         "</table></chart></slide>\n",
-        "<slide><table title=\"Question 5 - A\" heading=\"Q5\">\n"
+        "<slide><table title=\"Question 5 - A\" heading=\"5\">\n"
         "<tr><th>Topic</th><th stat=cnt format=\"0\">Good</th><th stat=cnt format=\"0\">Bad</th>"
         "<th stat=cnt format=\"0\">Not Answered</th><th stat=cnt format=\"0\">Not Asked</th></tr>\n"
         "</table></slide>\n",
     });
     const QStringList noChoices = crlf({
         "<slide><chart type=\"STACKED COLUMN\" top=\"Question 5 - A\" right=\"Rate these\">\n"
-        "<table title=\"Question 5 - A\" heading=\"Q5\">\n"
+        "<table title=\"Question 5 - A\" heading=\"5\">\n"
         "<tr><th>Topic</th></tr>\n"
         "<tr><td>Car</td></tr>\n"
         "</table></chart></slide>\n",
-        "<slide><table title=\"Question 5 - A\" heading=\"Q5\">\n"
+        "<slide><table title=\"Question 5 - A\" heading=\"5\">\n"
         "<tr><th>Topic</th></tr>\n"
         "<tr><td>Car</td></tr>\n"
         "</table></slide>\n",
@@ -211,9 +211,9 @@ TEST_F(MatrixSlides, AGroupWithoutCategoryIsNamedByItsColumnLetter)
     ASSERT_EQ(collection.Count(), 2);
     EXPECT_TRUE(collection.Item(1).toString().startsWith(
         QLatin1String("<slide><chart type=\"STACKED COLUMN\" top=\"Question 5 - B\" right=\"Rate these\">\r\n"
-                      "<table title=\"Question 5 - B\" heading=\"Q5\">\r\n")));
+                      "<table title=\"Question 5 - B\" heading=\"5\">\r\n")));
     EXPECT_TRUE(collection.Item(2).toString().startsWith(
-        QLatin1String("<slide><table title=\"Question 5 - B\" heading=\"Q5\">\r\n")));
+        QLatin1String("<slide><table title=\"Question 5 - B\" heading=\"5\">\r\n")));
 }
 
 TEST_F(MatrixSlides, BannerSlides)
@@ -225,7 +225,7 @@ TEST_F(MatrixSlides, BannerSlides)
     const auto fourTopics = [&] { return rated({ "Price", "Quality", "Speed", "Service" }, { goodBad(QString()) }); };
     const auto slideOf = [](const char* topic, int n, const char* notAnswered) {
         const QString cell = QStringLiteral("<td choice=\"%1\" field=\"Q5_A_%2\">NA</td>");
-        return crlf("<slide><table title=\"Banner Q5-%1\" heading=\"Q5\" type=\"banner\">\n"
+        return crlf("<slide><table title=\"Banner Q5-%1\" heading=\"5\" type=\"banner\">\n"
                     "<tr><th>Choice</th><th stat=cnt format=\"0\" filter=\"Q9=1|\">Young</th>"
                     "<th stat=cnt format=\"0\" filter=\"Q9=2|\">Old</th></tr>\n")
                    .arg(QString::fromUtf8(topic))
@@ -250,7 +250,7 @@ TEST_F(MatrixSlides, BannerSlides)
         { "\"yes\" is not \"Yes\"", [&] { return rated({ "Price" }, { goodBad(QString()) }); }, twoFilters, "yes",
           { slideOf("Price", 1, "") } },
         { "no banner columns", [&] { return rated({ "Price" }, { goodBad(QString()) }); }, noFilters, "Yes", { crlf(
-            "<slide><table title=\"Banner Q5-Price\" heading=\"Q5\" type=\"banner\">\n"
+            "<slide><table title=\"Banner Q5-Price\" heading=\"5\" type=\"banner\">\n"
             "<tr><th>Choice</th></tr>\n"
             "<tr><td>Good</td></tr>\n"
             "<tr><td>Bad</td></tr>\n"
@@ -259,13 +259,13 @@ TEST_F(MatrixSlides, BannerSlides)
         { "multiple group after a text group", [&] {
               return rated({ "Car", "Bike" }, { textGroup(), choiceGroup(QStringLiteral("multiple"), { "Red", "Green", "Blue" }) }); },
           twoFilters, "Yes", crlf({
-            "<slide><table title=\"Banner Q5-Car\" heading=\"Q5\" type=\"banner\">\n"
+            "<slide><table title=\"Banner Q5-Car\" heading=\"5\" type=\"banner\">\n"
             "<tr><th>Choice</th><th stat=cnt format=\"0\" filter=\"Q9=1|\">Young</th><th stat=cnt format=\"0\" filter=\"Q9=2|\">Old</th></tr>\n"
             "<tr><td>Red</td><td choice=\"1\" field=\"Q5_B_1\">NA</td><td choice=\"1\" field=\"Q5_B_1\">NA</td></tr>\n"
             "<tr><td>Green</td><td choice=\"1\" field=\"Q5_B_2\">NA</td><td choice=\"1\" field=\"Q5_B_2\">NA</td></tr>\n"
             "<tr><td>Blue</td><td choice=\"1\" field=\"Q5_B_3\">NA</td><td choice=\"1\" field=\"Q5_B_3\">NA</td></tr>\n"
             "</table>\n",
-            "<slide><table title=\"Banner Q5-Bike\" heading=\"Q5\" type=\"banner\">\n"
+            "<slide><table title=\"Banner Q5-Bike\" heading=\"5\" type=\"banner\">\n"
             "<tr><th>Choice</th><th stat=cnt format=\"0\" filter=\"Q9=1|\">Young</th><th stat=cnt format=\"0\" filter=\"Q9=2|\">Old</th></tr>\n"
             "<tr><td>Red</td><td choice=\"1\" field=\"Q5_B_4\">NA</td><td choice=\"1\" field=\"Q5_B_4\">NA</td></tr>\n"
             "<tr><td>Green</td><td choice=\"1\" field=\"Q5_B_5\">NA</td><td choice=\"1\" field=\"Q5_B_5\">NA</td></tr>\n"
@@ -393,7 +393,7 @@ TEST_F(MatrixSlides, AHostileQuestionTextStaysInsideItsAttributes)
         for (int n : { 3, 4 }) {
             const QString table = tagOf(produced.at(n - 1), QStringLiteral("table"));
             EXPECT_EQ(value(table, QStringLiteral("title")), title) << produced.at(n - 1).toStdString();
-            EXPECT_EQ(value(table, QStringLiteral("heading")), QStringLiteral("Q5")) << table.toStdString();
+            EXPECT_EQ(value(table, QStringLiteral("heading")), QStringLiteral("5")) << table.toStdString();
         }
     }
 }

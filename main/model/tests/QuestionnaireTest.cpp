@@ -369,6 +369,7 @@ TEST_F(QuestionnaireTest, AddPropertiesSharesSettingsThatOutliveTheOlderQuestion
     older->QueFilepath = "/surveys/a.qvx";
     older->IsDirty = true;
     older->Header = "old header";
+    older->Footer = "old footer";
     older->Properties()->SurveyTitle = "Title";
     older->Branches()->Add(std::make_shared<Branch>());
     older->setValidationMessages(std::make_shared<TextDictionary>());
@@ -389,7 +390,10 @@ TEST_F(QuestionnaireTest, AddPropertiesSharesSettingsThatOutliveTheOlderQuestion
     EXPECT_EQ(doc().ValidationMessages(), older->ValidationMessages());
     EXPECT_EQ(doc().QueFilepath, "/surveys/a.qvx");
     EXPECT_TRUE(doc().IsDirty);
-    EXPECT_EQ(doc().Header, ""); // not taken over
+    // The page header and footer are no text of the designer's view: a parse that dropped them
+    // would save the questionnaire without them.
+    EXPECT_EQ(doc().Header, "old header");
+    EXPECT_EQ(doc().Footer, "old footer");
     EXPECT_EQ(new1->adoptedFrom, old1.get());
     EXPECT_EQ(new2->adoptedFrom, nullptr);
 

@@ -120,9 +120,10 @@ inline QString answerFileText(const QList<Answer>& list)
 }
 
 // The automatic presentation's answers: the title slide's title, chart titles from the
-// questions' headings, every question's slides, no verbatims.
-inline const QList<Answer> kAutomaticPresentation
-    = { { "Title", "Colours", "" }, { "ChartTitle", "", "0" }, { "SlideChoice", "", "1" }, { "Verbatims", "", "0" } };
+// questions' headings, every question's slides, no verbatims, the charts the wizard proposes.
+inline const QList<Answer> kAutomaticPresentation = { { "Title", "Colours", "" }, { "ChartTitle", "", "0" },
+    { "SlideChoice", "", "1" }, { "Verbatims", "", "0" }, { "ChooseOneCht", "Column", "0" },
+    { "ChooseAllCht", "Column", "0" }, { "RepeatedScaleCht", "Stacked Column", "0" } };
 
 } // namespace PresentationWindowTest
 

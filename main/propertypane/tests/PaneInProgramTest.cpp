@@ -1,6 +1,9 @@
 // The property pane in the program: docked in the main window's band through the pane window
 // service, bound by real designers as they take turns (each keeping its own view), moving the
-// active designer's caret to a question, and closed through its own close tool.
+// active designer's caret to a question, closed through its own close tool, and following the
+// designer's Undo.
+//
+// QUORVEX_SCREENSHOT_DIR names a folder for the picture of the designer after an Undo.
 #include "designer/tests/DesignerTestSupport.h"
 
 #include "answers/ChoiceResponse.h"
@@ -14,13 +17,18 @@
 #include "propertypane/tests/ProgramPaneSupport.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace DesignerTest;
@@ -177,6 +185,72 @@ TEST_F(PaneInProgramTest, TheNewQuestionViewAppendsToTheActiveDesignersText)
     ASSERT_TRUE(added);
     ASSERT_EQ(added->Choices()->Count(), 2);
     EXPECT_EQ(added->Choices()->Item(2)->Label, "Teal");
+}
+
+// The rich questionnaire's first question is required ("1*" in the pane's list). Every line of
+// the text replaced by a character takes it out of the list once the typing pauses; Ctrl+Z brings
+// it back as "1*", with Answer Required ticked on its Validation tab.
+TEST_F(PaneInProgramTest, UndoBringsTheRequiredQuestionBackIntoThePane)
+{
+    QuestionnaireDesigner* w = start();
+    QuestionPropertyPane* pane = programPane->pane();
+    program->window->resize(1280, 860);
+    program->window->show();
+    program->window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(program->window.get()));
+    if (!bar().band(QStringLiteral("tbQstProp")).visible())
+        bar().tool(QStringLiteral("miVTaskPane")).action()->trigger();
+    activate(w);
+    RichTextView* view = w->views().TXNormalView();
+    // The window laid out at its size before the user types.
+    ASSERT_TRUE(QTest::qWaitFor([view, w] { return view->width() > w->width() / 2; }, 60000));
+    QCoreApplication::processEvents();
+    view->setFocus();
+    // The pause after which the typing is read, short: the test waits for the reading itself.
+    w->findChild<QTimer*>(QStringLiteral("followTyping"))->setInterval(1);
+    const auto shownRow = [pane](const QString& heading) {
+        const PaneRowList& rows = pane->headingRows();
+        for (int r = 0; r < rows.Rows(); ++r) {
+            if (rows.cell(r, 0) == heading)
+                return r;
+        }
+        return -1;
+    };
+    const int row = shownRow(QStringLiteral("1"));
+    ASSERT_GE(row, 0);
+    EXPECT_TRUE(pane->headingRows().cell(row, 3).startsWith(QStringLiteral("1*. ")))
+        << pane->headingRows().cell(row, 3).toStdString();
+
+    QTest::keySequence(view, QKeySequence(QKeySequence::SelectAll));
+    QTest::keyClicks(view, QStringLiteral("x"));
+    ASSERT_TRUE(QTest::qWaitFor([w] { return !w->textChanged(); }, 60000));
+    EXPECT_EQ(shownRow(QStringLiteral("1")), -1);
+
+    QTest::keySequence(view, QKeySequence(QKeySequence::Undo));
+    ASSERT_TRUE(QTest::qWaitFor([w] { return !w->textChanged(); }, 60000));
+    EXPECT_TRUE(bar().tool(QStringLiteral("miERedo")).enabled());
+    ASSERT_EQ(pane->CurrentQuestionnaire, w->questionnaire());
+    const int back = shownRow(QStringLiteral("1"));
+    ASSERT_GE(back, 0);
+    EXPECT_TRUE(pane->headingRows().cell(back, 3).startsWith(QStringLiteral("1*. ")))
+        << pane->headingRows().cell(back, 3).toStdString();
+    pane->selectRow(back);
+    QCoreApplication::processEvents();
+    auto* validation = pane->findChild<QWidget*>(QStringLiteral("QuestionValidation"));
+    ASSERT_NE(validation, nullptr);
+    for (QWidget* parent = validation->parentWidget(); parent; parent = parent->parentWidget()) {
+        if (auto* tabs = qobject_cast<QTabWidget*>(parent)) {
+            tabs->setCurrentWidget(validation);
+            break;
+        }
+    }
+    auto* required = pane->findChild<QCheckBox*>(QStringLiteral("RequiredCheckbox"));
+    ASSERT_NE(required, nullptr);
+    EXPECT_TRUE(required->isVisible());
+    EXPECT_EQ(required->checkState(), Qt::Checked);
+    QCoreApplication::processEvents();
+    if (const QString out = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR"); !out.isEmpty())
+        program->window->grab().save(QDir(out).filePath(QStringLiteral("designer-after-undo.png")));
 }
 
 } // namespace

@@ -70,8 +70,12 @@ TEST_F(WebFormattingTest, TextsAreStoredAtOnceAndCompletedWhenTheBoxIsLeft)
         EXPECT_EQ(c.stored(), QStringLiteral("g"));
         QTest::keyClicks(&edit, QStringLiteral("o on"));
         EXPECT_EQ(c.stored(), QStringLiteral("go on"));
-        EXPECT_FALSE(doc().IsDirty);
-        EXPECT_TRUE(host.calls.isEmpty());
+        // Changed, and saved with the questionnaire, as the user types; the views are produced
+        // again when the box is left.
+        EXPECT_TRUE(doc().IsDirty);
+        EXPECT_FALSE(host.calls.contains(QStringLiteral("QD_Refresh")));
+        EXPECT_TRUE(host.calls.contains(QStringLiteral("UpdateFileMenu")));
+        host.calls.clear();
         leave(c.box);
         EXPECT_TRUE(doc().IsDirty);
         EXPECT_EQ(host.calls, QStringList({ "QD_Refresh", "UpdateFileMenu" }));

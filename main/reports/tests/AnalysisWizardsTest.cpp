@@ -14,6 +14,9 @@
 #include "host/Win1252.h"
 #include "model/tests/QuestionnaireOpeningFake.h"
 #include "reports/AnalysisWizards.h"
+#include "reports/ChartModel.h"
+#include "reports/ChartOperations.h"
+#include "reports/PowerPointExport.h"
 #include "reports/PresentationFileSave.h"
 #include "reports/ReportSlideGenerators.h"
 #include "reports/SlideRecalculation.h"
@@ -168,14 +171,28 @@ TEST_F(AnalysisWizards, TheScriptsAreWrittenAsTheWizardEngineReadsThem)
         = QDir::cleanPath(QStringLiteral(QUORVEX_TEST_DATA_DIR "/../../../../data/Reserved/autopres.wzu"));
     WizardTable table;
     const WizardScriptInfo info = WizardScript_Parse(Win1252::decode(TestEnv::readBytes(shipped)), table);
-    ASSERT_EQ(info.questionCount, 4);
+    ASSERT_EQ(info.questionCount, 7);
     QStringList names;
     for (int i = 1; i <= info.questionCount; ++i)
         names.append(table.at(i).QstNam);
     EXPECT_EQ(names,
         (QStringList { QStringLiteral("Title"), QStringLiteral("ChartTitle"), QStringLiteral("SlideChoice"),
-            QStringLiteral("Verbatims") }));
+            QStringLiteral("Verbatims"), QStringLiteral("ChooseOneCht"), QStringLiteral("ChooseAllCht"),
+            QStringLiteral("RepeatedScaleCht") }));
     EXPECT_EQ(table.at(3).ChoiceSer.count(u'|'), 3); // both kinds, no tables, no charts
+    // Every chart kind offered is one the window's charts and the slide show draw.
+    for (int i = 5; i <= 7; ++i) {
+        const QStringList kinds = table.at(i).ChoiceSer.split(u'|', Qt::SkipEmptyParts);
+        EXPECT_GE(kinds.size(), 4) << names.at(i - 1).toStdString();
+        for (const QString& kind : kinds) {
+            Debug_ReportCounter reports;
+            ChartModel chart;
+            cfx_SetTypeFromStr(chart, kind);
+            Pptx::Chart shown;
+            MSGraph_SetChartType(shown, kind);
+            EXPECT_FALSE(reports.any()) << kind.toStdString();
+        }
+    }
 }
 
 TEST_F(AnalysisWizards, TheAutomaticPresentationReplacesTheBlankSlideOrAppends)

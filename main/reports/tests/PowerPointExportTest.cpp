@@ -208,6 +208,31 @@ TEST(PowerPointExportTest, LongTextIsContinuedAndNeverContinuedTwice)
     EXPECT_TRUE(last.slides.at(1).shapes.at(1).text.isEmpty());
 }
 
+// A text slide keeps all its text as the window shows it, one paragraph a line: a question's
+// heading, the list of its answers (each "<p>" a line), the words around a computed number, the
+// entities decoded.
+TEST(PowerPointExportTest, TextSlidesKeepEveryParagraph)
+{
+    Debug_ReportCounter reports;
+    const QString frequency = QStringLiteral(
+        "<slide><text title=\"Question Q5_1\">\r\n<b>Q.5_1 Pets - Name</b><p><lookup field=\"Q5_1\" "
+        "type=\"frequency\">Question Q5_1 Frequency List <p> Hermes: 6 <p> Fish &amp; Chips: 2 <p> &lt;none>: 1 <p> "
+        "</lookup><p><i>Sample Answering: <calc field=\"Q5_1\" stat=\"smpans\" format=\"0\">9</calc> "
+        "responses</i></text></slide>");
+    const QString verbatim = QStringLiteral("<slide><text title=\"Question Q3\">\r\n<b>Q.3 Comments</b><p><lookup "
+                                            "field=\"Q3\">Too loud<br>Fine<br></lookup><p><p><i>Sample Answering: "
+                                            "<calc field=\"Q3\">2</calc> responses</i></text></slide>\r\n");
+    const Pptx::Presentation presentation = build({ frequency, verbatim });
+    ASSERT_EQ(presentation.slides.size(), 2);
+    EXPECT_EQ(titles(presentation), (QStringList { "Question Q5_1", "Question Q3" }));
+    EXPECT_EQ(presentation.slides.at(0).shapes.at(1).text,
+        QStringLiteral("Q.5_1 Pets - Name\r\nQuestion Q5_1 Frequency List\r\nHermes: 6\r\nFish & Chips: 2\r\n"
+                       "<none>: 1\r\nSample Answering: 9 responses\r\n"));
+    EXPECT_EQ(presentation.slides.at(1).shapes.at(1).text,
+        QStringLiteral("Q.3 Comments\r\nToo loud\r\nFine\r\nSample Answering: 2 responses\r\n"));
+    EXPECT_FALSE(reports.any());
+}
+
 TEST(PowerPointExportTest, TablesTakeTheirSizeFromTheRowCountAndShareTheWidth)
 {
     struct Case {

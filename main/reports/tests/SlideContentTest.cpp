@@ -94,23 +94,24 @@ TEST_F(SlideContentTest, ATablesTemplateCodeDecidesHowItIsLaidOut)
     struct LayoutCase {
         const char* code;
         bool editable;
-        bool computed;
+        bool fitColumns; // every computed table shows its columns whole
+        bool boldHeading; // a question's table starts with its question line in bold
     };
     const LayoutCase cases[] = {
-        { "<slide> \r<table title=\"\" heading=\"\"> </table>\r</slide>", true, false },
-        { "<slide><table title=\"Age\" heading=\"Q3\"><tr><th>Age</th></tr></table></slide>", false, true },
-        { "<slide><table title=\"Age\" heading=\"Q3\" type=\"banner\"></table></slide>", false, false },
-        { "<slide><table title=\"Age\" heading=\"Q3\" type=\"gap\"></table></slide>", false, false },
-        { "<slide><table title=\"Age\" heading=\"Q3\" type=\"BANNER\"></table></slide>", false, true },
+        { "<slide> \r<table title=\"\" heading=\"\"> </table>\r</slide>", true, false, false },
+        { "<slide><table title=\"Age\" heading=\"Q3\"><tr><th>Age</th></tr></table></slide>", false, true, true },
+        { "<slide><table title=\"Age\" heading=\"Q3\" type=\"banner\"></table></slide>", false, true, false },
+        { "<slide><table title=\"Age\" heading=\"Q3\" type=\"gap\"></table></slide>", false, true, false },
+        { "<slide><table title=\"Age\" heading=\"Q3\" type=\"BANNER\"></table></slide>", false, true, true },
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.code);
         Preso_SetCurSldTemCde(p, QLatin1String(c.code));
         ASSERT_TRUE(Preso_LoadCurSld(p));
         EXPECT_EQ(views.tableEditable, c.editable);
-        EXPECT_EQ(views.tableFitColumns, c.computed);
+        EXPECT_EQ(views.tableFitColumns, c.fitColumns);
         const GridCellFormat* first = views.table().format(1, 1);
-        EXPECT_EQ(first && first->isSet(GridCellFormat::Bold) && first->bold, c.computed);
+        EXPECT_EQ(first && first->isSet(GridCellFormat::Bold) && first->bold, c.boldHeading);
         EXPECT_EQ(views.table().text(1, 1), QStringLiteral("Table"));
         EXPECT_EQ(state().LoadedSlide, 1);
     }

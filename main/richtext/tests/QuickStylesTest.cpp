@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using FontRunsTest::fontRuns;
@@ -157,6 +159,42 @@ TEST(QuickStyles, AnInsertedItemWritesItsMarksAndSelectsItsPlaceholder)
         EXPECT_EQ(fontRuns(item), c.runs) << c.style;
     }
     EXPECT_TRUE(TestEnv::diagnostics().isEmpty());
+}
+
+// An item inserted in the middle of a line (the line broken there, the marks in their font, the
+// placeholder or the text) and the marks written alone each go away with one Undo, which leaves
+// the steps before as they were; Redo writes them again.
+TEST(QuickStyles, AnInsertedItemIsOneStepForUndo)
+{
+    struct Case {
+        const char* what;
+        std::function<void(RichText&)> write;
+        QString runs;
+    };
+    const Case cases[] = {
+        { "a specify choice with its placeholder",
+            [](RichText& tx) { QStyleEx_Insert(tx, QuickStyleNo::ChooseOneSpecify, QString(), true); },
+            "Hello\n\\t{Wingdings|m}\\tChoice " + k35 + " world" },
+        { "a choice with its text",
+            [](RichText& tx) { QStyleEx_Insert(tx, QuickStyleNo::ChooseMany, QStringLiteral("<b>Yes</b>"), false); },
+            "Hello\n\\t{Wingdings|q}\\t{b|Yes} world" },
+        { "the marks of a choice alone", [](RichText& tx) { QStyleEx_InsertSymbol(tx, QuickStyleNo::ChooseOne); },
+            "Hello\\t{Wingdings|m}\\t world" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RichText tx;
+        tx.setSelText(QStringLiteral("Hello world"));
+        const int steps = tx.UndoCount();
+        tx.setSelStart(5);
+        c.write(tx);
+        EXPECT_EQ(fontRuns(tx), c.runs);
+        tx.Undo();
+        EXPECT_EQ(fontRuns(tx), "Hello world");
+        EXPECT_EQ(tx.UndoCount(), steps);
+        tx.Redo();
+        EXPECT_EQ(fontRuns(tx), c.runs);
+    }
 }
 
 TEST(QuickStyles, InsertingPutsTheBracketSwitchBackAsItFoundIt)

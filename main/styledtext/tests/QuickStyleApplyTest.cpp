@@ -30,10 +30,19 @@ TEST(QuickStyleApply, ChoicesTakeAnotherStyleWithTheirTextsAndBold)
     RichText tx;
     writeChoices(tx);
     ASSERT_EQ(fontRuns(tx), "\\t{Wingdings|m}\\tRed\n\\t{Wingdings|m}\\t{b|Green}\n\\t{Wingdings|m}\\tBlue");
+    const QString written = fontRuns(tx);
+    const int steps = tx.UndoCount();
     tx.select(0, tx.TextLength());
     QStyleEx_Apply(prompts, tx, QuickStyleNo::ChooseMany);
     EXPECT_EQ(fontRuns(tx), "\\t{Wingdings|q}\\tRed\n\\t{Wingdings|q}\\t{b|Green}\n\\t{Wingdings|q}\\tBlue");
     EXPECT_FALSE(tx.Bracket());
+    // The lines re-styled are one step for Undo, after the steps that wrote them.
+    const QString restyled = fontRuns(tx);
+    tx.Undo();
+    EXPECT_EQ(fontRuns(tx), written);
+    EXPECT_EQ(tx.UndoCount(), steps);
+    tx.Redo();
+    EXPECT_EQ(fontRuns(tx), restyled);
 
     // A selection inside the second line alone re-styles that line only.
     tx.select(tx.Text().indexOf(QLatin1String("Green")) + 1, 2);
@@ -56,6 +65,7 @@ TEST(QuickStyleApply, StylesThatCannotTakeTheLinesAreRefused)
     RichText tx;
     writeChoices(tx);
     const QString before = fontRuns(tx);
+    const int steps = tx.UndoCount();
     struct Case {
         int style;
         QString message;
@@ -78,6 +88,7 @@ TEST(QuickStyleApply, StylesThatCannotTakeTheLinesAreRefused)
         EXPECT_EQ(prompts.messages().at(0).title, "Apply Style");
         EXPECT_EQ(prompts.messages().at(0).icon, PromptIcon::Information);
         EXPECT_EQ(fontRuns(tx), before) << c.style;
+        EXPECT_EQ(tx.UndoCount(), steps) << c.style << ": nothing to undo";
         EXPECT_FALSE(tx.Bracket());
     }
     EXPECT_TRUE(TestEnv::diagnostics().isEmpty());

@@ -108,11 +108,11 @@ TEST_F(SessionServerTest, AFirstPublicationIntoAnEmptyFolder)
     ASSERT_TRUE(p.Connect());
     ASSERT_TRUE(p.PublishFiles(version("v1"), true));
     EXPECT_TRUE(prompter.messages().isEmpty());
-    // Archives that could not be made (nothing to keep) and could not be deleted pass silently.
+    // Archives that could not be made (nothing to keep) pass silently, and none is deleted.
     EXPECT_EQ(logLines(),
         (QStringList { QString(), QStringLiteral("Connecting to ") + server.host + QLatin1String(" ..."),
             QStringLiteral("Successfully connected to ") + server.host + QLatin1String(" in the directory /") + folder,
-            QStringLiteral("Before uploading local files, archiving remote files with the same names."), QString() }));
+            QStringLiteral("Before uploading local files, archiving remote files with the same names.") }));
     EXPECT_EQ(storedNames(), (QStringList { "README", "data.xml", "index.HTM", "logo.gif", "script.Js" }));
     // Text types were sent as text (the server keeps its own line ends), the others byte for byte.
     EXPECT_EQ(stored(QStringLiteral("index.HTM")), QByteArray("<html>v1\n</html>\n"));

@@ -306,44 +306,100 @@ TEST(Mailing, AReminderGoesOnlyToTheRowsOfThePreviousStepAndANoRowMailingSendsNo
 
 namespace {
 
-// A due row whose address Validate Email Addresses marks gets no message; its status stays, and
-// the outcome names it. The index still counts it, as it counts every due row.
-TEST(Mailing, ADueRowWithABadlyFormedAddressIsLeftOutAndNamed)
+// A due row whose address Validate Email Addresses marks gets no message; it becomes an invalid
+// address, as a row the server refuses does, unless the library gave no result at all; the
+// outcome names it. The index still counts it, as it counts every due row.
+TEST(Mailing, ADueRowWithABadlyFormedAddressIsLeftOutAndMarkedInvalid)
 {
-    GridStore list = listOf({
-        kHeaders,
-        { "", "1", "a@x.org", "A", "", "" },
-        { "0", "2", "no-at-sign.x.org", "B", "", "" },
-        { "", "3", " c@x.org", "C", "", "" },
-        { "0", "4", "d@x.org", "D", "", "" },
-        { "", "5", "", "E", "", "" },
-        { "0", "6", "f@x.org g@x.org", "F", "", "" },
-        { "1", "7", "bad", "G", "", "" },
-        { "", "8", "h+tag@mail.x-y.org", "H", "", "" },
-    });
-    InvitationMailing mailing { list, 0, 2, [] { return VlmObject(new FakeMessage); } };
-    const InvitationMerge merge { list, QStringLiteral("http://s/"), QString() };
-    FakeSession session;
-    session.answer = QVariant(int32_t(SEND_SUCCESS));
-    session.sentPositions = { 1, 2, 3 };
-    const InvitationMailing::Outcome outcome = mailing.run(session, 0, merge, "%Index%", "b");
-    ASSERT_TRUE(session.received);
-    QStringList to;
-    QStringList subjects;
-    for (int i = 1; i <= session.received->Count(); ++i) {
-        const auto* msg = VlmMail_cast<_VlmMessage>(session.received->object<QObject>(i));
-        to << msg->TORecipients()->Item(1).toString();
-        subjects << msg->Subject();
+    struct Case {
+        const char* what;
+        QVariant answer;
+        QStringList want;
+    };
+    // clang-format off
+    const Case cases[] = {
+        { "a batch that succeeded", QVariant(int32_t(SEND_SUCCESS)), { "1", "50", "50", "1", "50", "50", "1", "1" } },
+        { "a batch that ended early", QVariant(int32_t(SEND_FAILURE)), { "1", "50", "50", "1", "50", "50", "1", "1" } },
+        { "no result at all", QVariant(), { "", "0", "", "0", "", "0", "1", "" } },
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GridStore list = listOf({
+            kHeaders,
+            { "", "1", "a@x.org", "A", "", "" },
+            { "0", "2", "no-at-sign.x.org", "B", "", "" },
+            { "", "3", " c@x.org", "C", "", "" },
+            { "0", "4", "d@x.org", "D", "", "" },
+            { "", "5", "", "E", "", "" },
+            { "0", "6", "f@x.org g@x.org", "F", "", "" },
+            { "1", "7", "bad", "G", "", "" },
+            { "", "8", "h+tag@mail.x-y.org", "H", "", "" },
+        });
+        InvitationMailing mailing { list, 0, 2, [] { return VlmObject(new FakeMessage); } };
+        const InvitationMerge merge { list, QStringLiteral("http://s/"), QString() };
+        FakeSession session;
+        session.answer = c.answer;
+        session.sentPositions = { 1, 2, 3 };
+        const InvitationMailing::Outcome outcome = mailing.run(session, 0, merge, "%Index%", "b");
+        ASSERT_TRUE(session.received);
+        QStringList to;
+        QStringList subjects;
+        for (int i = 1; i <= session.received->Count(); ++i) {
+            const auto* msg = VlmMail_cast<_VlmMessage>(session.received->object<QObject>(i));
+            to << msg->TORecipients()->Item(1).toString();
+            subjects << msg->Subject();
+        }
+        EXPECT_EQ(to, (QStringList { "a@x.org", "d@x.org", "h+tag@mail.x-y.org" }));
+        EXPECT_EQ(subjects, (QStringList { "1", "4", "7" }));
+        EXPECT_EQ(outcome.leftOut, (std::vector<int> { 2, 3, 5, 6 }));
+        QStringList statuses;
+        for (int r = 1; r < list.rows(); ++r)
+            statuses << list.text(r, 0);
+        EXPECT_EQ(statuses, c.want);
     }
-    EXPECT_EQ(to, (QStringList { "a@x.org", "d@x.org", "h+tag@mail.x-y.org" }));
-    EXPECT_EQ(subjects, (QStringList { "1", "4", "7" }));
-    EXPECT_EQ(outcome.leftOut, (std::vector<int> { 2, 3, 5, 6 }));
-    EXPECT_EQ(outcome.sent, 3);
-    // The rows left out keep their status: the mailing after a correction reaches them.
-    QStringList statuses;
-    for (int r = 1; r < list.rows(); ++r)
-        statuses << list.text(r, 0);
-    EXPECT_EQ(statuses, (QStringList { "1", "0", "", "1", "", "0", "1", "1" }));
+}
+
+// The box at the end of a mailing: every count agrees with its noun, the refusals point at the
+// status window, and a mailing that ended early says so.
+TEST(Mailing, TheSummaryCountsWhatHappenedToEachRow)
+{
+    struct Case {
+        int messages;
+        int sent;
+        int refused;
+        int leftOut;
+        int32_t result;
+        const char* expected;
+    };
+    // clang-format off
+    const Case cases[] = {
+        { 0, 0, 0, 0, SEND_SUCCESS, "0 messages sent. " },
+        { 0, 0, 0, 0, SEND_FAILURE, "0 messages sent. " },
+        { 1, 1, 0, 0, SEND_SUCCESS, "1 message sent. " },
+        { 8, 7, 1, 0, SEND_SUCCESS, "7 messages sent. \r\n"
+            "1 message was refused by the server; the Mailer window lists it with the server's reply.\r\n"
+            "That respondent now has the status Invalid E-mail Address." },
+        { 3, 1, 2, 3, SEND_SUCCESS, "1 message sent. \r\n"
+            "2 messages were refused by the server; the Mailer window lists them with the server's replies.\r\n"
+            "3 respondents were left out: their e-mail addresses are improperly formatted.\r\n"
+            "Those respondents now have the status Invalid E-mail Address." },
+        { 5, 2, 0, 1, SEND_FAILURE, "2 messages sent. \r\n"
+            "1 respondent was left out: the e-mail address is improperly formatted.\r\n"
+            "That respondent now has the status Invalid E-mail Address.\r\n"
+            "The mailing ended before every message was sent; the Mailer window says why. The respondents it did "
+            "not reach keep their status, so the next mailing reaches them." },
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        InvitationMailing::Outcome outcome;
+        outcome.messages = c.messages;
+        outcome.sent = c.sent;
+        outcome.invalid = c.refused;
+        outcome.leftOut.assign(size_t(c.leftOut), 1);
+        outcome.result = c.result;
+        EXPECT_EQ(InvitationMailing_Summary(outcome), QString::fromLatin1(c.expected)) << c.expected;
+    }
 }
 
 } // namespace

@@ -5,6 +5,10 @@
 
 #include "appenv/MailComponent.h"
 #include "appenv/tests/MailComponentGuard.h"
+#include "datastores/DeepSqlConnection.h"
+#include "datastores/SQLDataConnection.h"
+#include "datastores/SurveyTables.h"
+#include "files/AppProperties.h"
 #include "host/HostPaths.h"
 #include "host/ScriptedProgress.h"
 #include "host/ScriptedPrompter.h"
@@ -17,9 +21,12 @@
 #include "model/Questionnaire.h"
 #include "model/tests/QuestionnaireServicesFake.h"
 #include "platform/tests/DialogTestSupport.h"
+#include "websettings/WebProperties.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -499,10 +506,34 @@ TEST_F(PanelAdmin, FieldCommandsReloadTheListAndThePanelists)
     EXPECT_EQ(prompter.messages().last().text, QStringLiteral("No Row Selected"));
 }
 
-// The Demographic Fields grid shows its headers whole ("Default Values" was cut to "efault Valu"):
-// each column at least as wide as its header's text and the style's margins either side of it.
-TEST_F(PanelAdmin, TheDemographicFieldsHeadersAreShownWhole)
+// Every column of the grid on the screen as a heading of its own (no row headers), wide enough
+// for its heading and every text in it with the style's margins either side.
+void expectEveryColumnHeadedAndWhole(Grid& grid)
 {
+    QTableView* view = grid.view();
+    EXPECT_EQ(grid.fixedCols(), 0) << "no column is a row header";
+    EXPECT_FALSE(view->verticalHeader()->isVisible()) << "no row headers";
+    const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    for (int c = 0; c < grid.Cols(); ++c) {
+        const QString heading = grid.TextMatrix(0, c);
+        SCOPED_TRACE(heading.toStdString());
+        EXPECT_FALSE(heading.isEmpty()) << "column " << c << " has its heading";
+        EXPECT_EQ(view->model()->headerData(c, Qt::Horizontal).toString(), heading) << "shown above the column";
+        for (int row = 0; row < grid.Rows(); ++row) {
+            const QString text = grid.TextMatrix(row, c);
+            const QFontMetrics metrics(grid.Cell(Grid::CellFont, row, c).value<QFont>());
+            EXPECT_GE(view->columnWidth(c), metrics.horizontalAdvance(text) + margins) << text.toStdString();
+        }
+    }
+}
+
+// The Demographic Fields grid shows its headers whole ("Default Values" was cut to "efault Valu")
+// and the fields' names and values whole; the first column keeps its first width.
+TEST_F(PanelAdmin, TheDemographicFieldsHeadersAndValuesAreShownWhole)
+{
+    panelDb.execute(
+        QStringLiteral("INSERT INTO VLM_CUSTOM_FIELDS (field_name, default_values) VALUES "
+                       "('Preferred Holiday Destination', 'Mediterranean coast|Scandinavian fjords|Alps')"));
     ScriptedPrompter prompter;
     services.prompter = &prompter;
     PanelAdminDialog dialog(services);
@@ -511,19 +542,91 @@ TEST_F(PanelAdmin, TheDemographicFieldsHeadersAreShownWhole)
     QApplication::processEvents();
     Grid& grid = dialog.CustomFieldGrid();
     ASSERT_EQ(grid.Cols(), 2);
-    const QStringList headers { QStringLiteral("Field Names"), QStringLiteral("Default Values") };
-    const int margins = 2 * (grid.view()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid.view()) + 1);
-    for (int c = 0; c < 2; ++c) {
-        EXPECT_EQ(grid.TextMatrix(0, c), headers.at(c));
-        // The column's width on the screen (the first is the grid's fixed column).
-        const int pixels = qRound(grid.ColWidth(c) / grid.twipsPerPixel());
-        const QFontMetrics metrics(grid.Cell(Grid::CellFont, 0, c).value<QFont>());
-        EXPECT_GE(pixels, metrics.horizontalAdvance(headers.at(c)) + margins) << headers.at(c).toStdString();
-    }
-    // The data column as the view shows it.
-    EXPECT_EQ(grid.view()->columnWidth(0), qRound(grid.ColWidth(1) / grid.twipsPerPixel()));
-    // The first column keeps its wider first width.
+    EXPECT_EQ(grid.TextMatrix(0, 0), QStringLiteral("Field Names"));
+    EXPECT_EQ(grid.TextMatrix(0, 1), QStringLiteral("Default Values"));
+    ASSERT_EQ(column(grid, 1).size(), 2);
+    expectEveryColumnHeadedAndWhole(grid);
     EXPECT_GE(grid.ColWidth(0), 2430);
+    DialogTest::screenshot(dialog, QStringLiteral("panel-admin-demographic-fields.png"));
+}
+
+// Table Management, as the administrator opens it after the program made a survey's tables (over
+// ODBC as the designer makes them, and the scanner's one-row-per-answer tables): every column of
+// the survey table manager under its own heading, "DD Present" a column of its own rather than
+// row headers, and the date each survey's tables were made; an entry stored without its date says
+// so.
+TEST_F(PanelAdmin, TableManagementHeadsEveryColumnAndShowsWhenTheTablesWereMade)
+{
+    ScriptedPrompter prompter;
+    services.prompter = &prompter;
+    ScriptedProgress progress;
+    addSurvey(QStringLiteral("Older"), true, false); // made before the date was kept
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    {
+        auto questionnaire = std::make_shared<Questionnaire>(ModelTest::testServices());
+        questionnaire->Properties()->setTableName(QStringLiteral("Spring"));
+        questionnaire->Properties()->AdminEmail = QStringLiteral("surveys@example.org");
+        SQLDataConnection store(prompter);
+        ASSERT_TRUE(store.OpenConnection(descriptor()));
+        ASSERT_TRUE(db_CreateTablesWithConnection(prompter, *questionnaire, store));
+        store.CloseConnection();
+    }
+    {
+        appProperties().SetValue(QStringLiteral("Enterprise"), QStringLiteral("Grant"), QString());
+        auto questionnaire = std::make_shared<Questionnaire>(ModelTest::testServices());
+        questionnaire->Properties()->setTableName(QStringLiteral("Autumn"));
+        DeepSqlConnection store(prompter);
+        ASSERT_TRUE(store.OpenConnection(descriptor()));
+        ASSERT_TRUE(store.CreateDatabase(*questionnaire));
+        store.CloseConnection();
+    }
+    const QDateTime after = QDateTime::currentDateTime().addSecs(1);
+    prompter.clear();
+
+    PanelAdminDialog dialog(services);
+    ASSERT_TRUE(dialog.prepare(2));
+    dialog.show();
+    QApplication::processEvents();
+    Grid& grid = dialog.ManagerGrid();
+    QStringList headings;
+    for (int c = 0; c < grid.Cols(); ++c)
+        headings << grid.TextMatrix(0, c);
+    EXPECT_EQ(headings,
+        QStringList(
+            { "DD Present", "Table Name", "Date Created", "# Fields", "Next Record #", "Version", "Administrator Email",
+                "File Name", "Status", "Maximum Responses", "Project Id", "Last Updated", "TSV File" }));
+    ASSERT_EQ(column(grid, 1), QStringList({ "Autumn", "Older", "Spring" }));
+    expectEveryColumnHeadedAndWhole(grid);
+    // "DD Present" is a column of check boxes, ticked where the dictionary is.
+    QAbstractItemModel* model = grid.view()->model();
+    const int spring = rowOf(grid, 1, QStringLiteral("Spring"));
+    EXPECT_EQ(model->data(model->index(spring - 1, 0), Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    EXPECT_EQ(model->data(model->index(rowOf(grid, 1, QStringLiteral("Older")) - 1, 0), Qt::CheckStateRole).toInt(),
+        int(Qt::Unchecked));
+    EXPECT_FALSE(model->headerData(spring - 1, Qt::Vertical).toString().contains(QLatin1String("True")));
+    // When each survey's tables were made.
+    for (const char* survey : { "Spring", "Autumn" }) {
+        SCOPED_TRACE(survey);
+        const QString shown = grid.TextMatrix(rowOf(grid, 1, QLatin1String(survey)), 2);
+        const QDateTime created = QDateTime::fromString(shown, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        ASSERT_TRUE(created.isValid()) << shown.toStdString();
+        EXPECT_GE(created, before.addMSecs(-before.time().msec()));
+        EXPECT_LE(created, after);
+    }
+    EXPECT_EQ(grid.TextMatrix(rowOf(grid, 1, QStringLiteral("Older")), 2), QStringLiteral("Not recorded"));
+    EXPECT_EQ(grid.TextMatrix(spring, 6), QStringLiteral("surveys@example.org"));
+    // The buttons still follow the selected survey, and a reload keeps the headings.
+    selectRow(grid, spring);
+    dialog.UpdateManagerButtons();
+    EXPECT_EQ(dialog.GetSelectedTableName(), QStringLiteral("Spring"));
+    EXPECT_TRUE(dialog.findChild<QPushButton*>(QStringLiteral("DropDDButton"))->isEnabled());
+    dialog.RefreshTab(2);
+    QStringList reloaded;
+    for (int c = 0; c < grid.Cols(); ++c)
+        reloaded << grid.TextMatrix(0, c);
+    EXPECT_EQ(reloaded, headings);
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    DialogTest::screenshot(dialog, QStringLiteral("panel-admin-table-management.png"));
 }
 
 TEST_F(PanelAdmin, AnImportLocksTheDialogAndReloadsThePanelists)

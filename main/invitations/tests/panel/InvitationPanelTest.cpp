@@ -9,9 +9,13 @@
 #include "appenv/tests/SmtpMailSetup.h"
 #include "host/CoreRandom.h"
 #include "host/VlmMailApi.h"
+#include "host/gui/CommandBar.h"
 #include "host/gui/Grid.h"
+#include "invitations/InvitationWindows.h"
+#include "invitations/InvitePane.h"
 #include "invitations/panel/PanelSample.h"
 #include "invitations/panel/tests/mariadb/PanelTables.h"
+#include "mainwindow/tests/MainWindowTestSupport.h"
 #include "model/Branch.h"
 #include "model/BranchCriteria.h"
 #include "platform/tests/DialogTestSupport.h"
@@ -20,12 +24,14 @@
 #include "testsupport/SmtpTestServer.h"
 #include "textlib/MiscHelpers.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTest>
 #include <cstring>
 
 using namespace InvitationTest;
@@ -253,6 +259,12 @@ protected:
         return out;
     }
     int receivedBy(int id) const { return int(mail.received(address(id)).size()); }
+    // The n-th message the panelist received (from 0), its quoted-printable lines joined again
+    // ("=" then travels as "=3D").
+    QByteArray messageTo(int id, int n) const
+    {
+        return TestEnv::readBytes(mail.received(address(id)).at(n)).replace("=\r\n", "");
+    }
     QStringList shown()
     {
         QStringList texts;
@@ -413,6 +425,132 @@ TEST_F(InvitationPanel, TheSurveysPanelistsAreAddedGivenPasswordsMailedOnceAndSa
     w->message().MessageChanged = false;
     again->Invitation.IsDirty = false;
     again->message().MessageChanged = false;
+}
+
+// The survey's address guessed from the questionnaire is shown in the task pane's box as the
+// window opens, and Send Now (the main window's tool) mails that address; a box the user has
+// emptied is asked for before anything is mailed, and the answer is what goes out.
+TEST_F(InvitationPanel, SendNowMailsTheSurveyAddressTheTaskPaneShowsAndAsksForAnEmptyOne)
+{
+    NEED_SMTP_SERVER(mail);
+    saveAccount(mail);
+    MainWindowTest::StartedProgram program(MainWindowTest::kNoHomePage, {}, {}, &prompter());
+    program.window->show();
+    InvitePane::Services paneServices;
+    paneServices.mainBar = [&] { return &program.window->commandBar(); };
+    auto realPane = std::make_shared<InvitePane>(paneServices);
+    services.pane = realPane;
+    const std::shared_ptr<WebProperties>& web = survey.questionnaire()->Properties();
+    web->setPublishLocation(QStringLiteral("http://www.example.org/surveys"));
+    web->setResponseHandling(1);
+    InvitationManager* w = Invitations_OpenFile(services, QString(), survey.questionnaire());
+    ASSERT_NE(w, nullptr);
+    const QString guessed = QStringLiteral("http://www.example.org/surveys/mysurvey.htm?id=%Panel Id%");
+    EXPECT_EQ(w->Invitation.URL, guessed);
+    EXPECT_EQ(realPane->TxtURL()->text(), guessed) << "the box shows the address a mailing uses";
+    prompter().queueChoice(1); // using ODBC
+    ASSERT_TRUE(w->switchToTab(InvitationManager::ListTab));
+    w->message().txtSubject()->setText(QStringLiteral("Survey for %First Name%"));
+    w->message().TXNormal().setText(QStringLiteral("Dear %First Name%, please answer: %URL%"));
+    w->panelSide().CmdAddFromMasterPanel();
+    ASSERT_EQ(w->list().grid().Rows(), 7);
+
+    CommandBar& bar = program.window->commandBar();
+    prompter().clear();
+    prompter().queueChoice(1); // Initial Invitation
+    emit bar.toolClick(&bar.tool(QStringLiteral("miINSend")));
+    EXPECT_TRUE(prompter().inputs().isEmpty());
+    EXPECT_EQ(shown(), QStringList { QStringLiteral("6 messages sent. ") });
+    for (int id : { 1, 3, 5, 7, 9, 11 }) {
+        ASSERT_EQ(receivedBy(id), 1) << id;
+        EXPECT_TRUE(messageTo(id, 0).contains("www.example.org/surveys/mysurvey.htm?id=3D" + hex(id).toLatin1())) << id;
+    }
+
+    // The user empties the box; the reminder asks for the address and mails the answer.
+    QLineEdit* box = realPane->TxtURL();
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    EXPECT_TRUE(w->Invitation.URL.isEmpty());
+    const QString answer = QStringLiteral("http://surveys.example.net/p.htm?id=%Panel Id%");
+    prompter().clear();
+    prompter().queueInput(answer);
+    prompter().queueChoice(2); // First Reminder
+    emit bar.toolClick(&bar.tool(QStringLiteral("miINSend")));
+    ASSERT_EQ(prompter().inputs().size(), 1);
+    EXPECT_EQ(prompter().inputs().at(0).prompt,
+        QStringLiteral("What is the link or web address where the survey can be found?"));
+    EXPECT_EQ(realPane->TxtURL()->text(), answer);
+    EXPECT_EQ(shown(), QStringList { QStringLiteral("6 messages sent. ") });
+    for (int id : { 1, 3, 5, 7, 9, 11 }) {
+        ASSERT_EQ(receivedBy(id), 2) << id;
+        EXPECT_TRUE(messageTo(id, 1).contains("surveys.example.net/p.htm?id=3D" + hex(id).toLatin1())) << id;
+    }
+    w->Invitation.IsDirty = false;
+    w->message().MessageChanged = false;
+}
+
+// A panelist whose address the address check refuses gets no message, and one whose address the
+// server refuses gets none either: both are "Invalid E-mail Address" in the list, in the survey's
+// status table and in its respondent table, and the box counts them. A later mailing does not
+// pass over them unmarked: they are no longer due.
+TEST_F(InvitationPanel, PanelistsRefusedByTheAddressCheckOrTheServerAreInvalidAddressesInBothTables)
+{
+    NEED_SMTP_SERVER(mail);
+    saveAccount(mail);
+    // Two more women: 13 without a point after the "@" (the server would take it), 15 refused by
+    // the server.
+    const QString noPoint = QStringLiteral("p13-%1@example").arg(tag);
+    const QString refused = QStringLiteral("refuse-p15-%1@example.org").arg(tag);
+    for (const auto& [id, email] : { std::pair { 13, noPoint }, std::pair { 15, refused } }) {
+        sales.execute(QStringLiteral("INSERT INTO VLM_MASTER_PANEL (panel_id, email, first_name) VALUES (?, ?, ?)"),
+            { id, email, QStringLiteral("P%1").arg(id) });
+        sales.execute(
+            QStringLiteral(
+                "INSERT INTO VLM_DEMO_INFO (panel_id, field_name, field_value) VALUES (?, 'Gender', 'Female')"),
+            { id });
+    }
+    InvitationManager* w = panelWindow();
+    ASSERT_NE(w, nullptr);
+    w->panelSide().CmdAddFromMasterPanel();
+    ASSERT_EQ(w->list().grid().Rows(), 9);
+    prompter().clear();
+    prompter().queueChoice(1); // Initial Invitation
+    EXPECT_TRUE(w->mailing().SendEmail(true, 0));
+    EXPECT_EQ(shown(),
+        QStringList { QStringLiteral("6 messages sent. \r\n1 message was refused by the server; the Mailer window "
+                                     "lists it with the server's reply.\r\n1 respondent was left out: the e-mail "
+                                     "address is improperly formatted.\r\nThose respondents now have the status "
+                                     "Invalid E-mail Address.") });
+    EXPECT_TRUE(mail.received(noPoint).isEmpty());
+    EXPECT_TRUE(mail.received(refused).isEmpty());
+    QMap<int, QString> expected;
+    for (int id : { 1, 3, 5, 7, 9, 11 }) {
+        EXPECT_EQ(receivedBy(id), 1) << id;
+        EXPECT_EQ(statusOf(w, id), QStringLiteral("1")) << id;
+        expected.insert(id, QStringLiteral("1/1"));
+    }
+    for (int id : { 13, 15 }) {
+        EXPECT_EQ(statusOf(w, id), QStringLiteral("50")) << id;
+        expected.insert(id, QStringLiteral("50/50"));
+    }
+    EXPECT_EQ(databaseStatuses(), expected);
+
+    // The reminder reaches the six, nobody else; the two keep their status.
+    prompter().clear();
+    prompter().queueChoice(2); // First Reminder
+    EXPECT_TRUE(w->mailing().SendEmail(true, 0));
+    EXPECT_EQ(shown(), QStringList { QStringLiteral("6 messages sent. ") });
+    for (int id : { 13, 15 })
+        EXPECT_EQ(statusOf(w, id), QStringLiteral("50")) << id;
+    EXPECT_EQ(databaseStatuses().value(13), QStringLiteral("50/50"));
+    EXPECT_TRUE(mail.received(noPoint).isEmpty());
+    // The mail library's window that stayed with the refusal, closed as the user closes it.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("frmStatus"))
+            top->close();
+    w->Invitation.IsDirty = false;
+    w->message().MessageChanged = false;
 }
 
 TEST_F(InvitationPanel, AfterAStopTheNextMailingReachesOnlyThoseNotMailed)

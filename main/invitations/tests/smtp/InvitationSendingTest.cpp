@@ -14,6 +14,7 @@
 #include "invitations/InvitationWindows.h"
 #include "invitations/InvitePane.h"
 #include "mainwindow/tests/MainWindowTestSupport.h"
+#include "platform/tests/DialogTestSupport.h"
 #include "richtext/RichText.h"
 #include "testsupport/SmtpTestServer.h"
 
@@ -165,7 +166,10 @@ TEST_F(InvitationSending, TheInitialInvitationAndTheFirstReminderReachTheDueRows
     prompts.queueChoice(1); // Initial Invitation
     EXPECT_TRUE(w->mailing().SendEmail(true, 0));
     EXPECT_EQ(statuses(w), (QStringList { "1", "1", "1", "50", "90", "4", "50", "51", "51" }));
-    EXPECT_EQ(shown(), QStringList { QStringLiteral("2 messages sent. ") });
+    EXPECT_EQ(shown(),
+        QStringList { QStringLiteral("2 messages sent. \r\n1 message was refused by the server; the Mailer window "
+                                     "lists it with the server's reply.\r\nThat respondent now has the status Invalid "
+                                     "E-mail Address.") });
     EXPECT_TRUE(w->Invitation.IsDirty);
     EXPECT_FALSE(w->mailing().pSending);
     ASSERT_EQ(server.received(a).size(), 1);
@@ -333,16 +337,19 @@ TEST_F(InvitationSending, StopInTheStatusWindowLeavesTheUnsentRowsDueForTheNextM
     prompts.clear();
     prompts.queueChoice(1);
     EXPECT_TRUE(w->mailing().SendEmail(true, 0));
-    EXPECT_EQ(shown(), QStringList { QStringLiteral("%1 messages sent. ").arg(30 - raised) });
+    EXPECT_EQ(shown(),
+        QStringList { 30 - raised == 1 ? QStringLiteral("1 message sent. ")
+                                       : QStringLiteral("%1 messages sent. ").arg(30 - raised) });
     for (int i = 0; i < 30; ++i)
         EXPECT_EQ(server.received(to(QStringLiteral("s%1").arg(i))).size(), 1) << i;
     EXPECT_EQ(statuses(w), QStringList(30, QStringLiteral("1")));
 }
 
 // Validate Email Addresses in the task pane marks the badly formed addresses; Send Now on the main
-// window's command bar then leaves those rows out (though the server would take them) and says
-// how many it left out. Their statuses stay, so that a mailing after a correction reaches them.
-TEST_F(InvitationSending, SendNowLeavesOutTheAddressesValidateMarksAndSaysHowMany)
+// window's command bar then leaves those rows out (though the server would take them), gives
+// them the status Invalid E-mail Address, frames their addresses and says how many. No later
+// mailing passes over them unmarked: they are no longer due.
+TEST_F(InvitationSending, SendNowMarksTheAddressesValidateRefusesAsInvalidAndSaysHowMany)
 {
     const Server server;
     NEED_SMTP_SERVER(server);
@@ -358,7 +365,7 @@ TEST_F(InvitationSending, SendNowLeavesOutTheAddressesValidateMarksAndSaysHowMan
     const QString noPoint = QLatin1String("nopoint-") + tag + QLatin1String("@example");
     const QString finalPoint = to("final") + u'.';
     const QList<QStringList> rows { { "", "1", a, "Ann" }, { "", "2", blank, "Bea" }, { "0", "3", c, "Cy" },
-        { "", "4", noPoint, "Di" }, { "0", "5", finalPoint, "Ed" } };
+        { "", "4", noPoint, "Di" }, { "1", "5", finalPoint, "Ed" } };
     w->list().grid().setRows(int(rows.size()) + 1);
     for (int r = 0; r < rows.size(); ++r)
         w->list().grid().setRowTexts(r + 1, rows.at(r));
@@ -384,36 +391,46 @@ TEST_F(InvitationSending, SendNowLeavesOutTheAddressesValidateMarksAndSaysHowMan
     CommandBar& bar = program.window->commandBar();
     emit bar.toolClick(&bar.tool(QStringLiteral("miINSend")));
     EXPECT_EQ(texts(),
-        QStringList { QStringLiteral("2 messages sent. \r\n3 respondents were left out: their e-mail addresses are "
-                                     "improperly formatted. Validate Email Addresses marks them.") });
+        QStringList { QStringLiteral("2 messages sent. \r\n2 respondents were left out: their e-mail addresses are "
+                                     "improperly formatted.\r\nThose respondents now have the status Invalid E-mail "
+                                     "Address.") });
     EXPECT_EQ(server.received(a).size(), 1);
     EXPECT_EQ(server.received(c).size(), 1);
     for (const QString& bad : { blank.trimmed(), noPoint, finalPoint, finalPoint.chopped(1) })
         EXPECT_TRUE(server.received(bad).isEmpty()) << bad.toStdString();
-    EXPECT_EQ(statuses(w), (QStringList { "1", "", "1", "", "0" }));
+    EXPECT_EQ(statuses(w), (QStringList { "1", "50", "1", "50", "1" }));
+    for (const int r : { 2, 4 })
+        EXPECT_EQ(w->list().grid().cells().borderWidth(r, 2), 2) << r;
+    program.window->resize(1000, 500);
+    ASSERT_TRUE(w->switchToTab(InvitationManager::ListTab));
+    DialogTest::screenshot(*program.window, QStringLiteral("invitation-list-invalid-addresses.png"));
 
-    // Corrected, the one left out is reached by the next initial invitation, alone; the message
-    // of one left out speaks of one.
-    w->list().grid().setTextMatrix(2, 2, blank.trimmed());
+    // The reminder reaches the three at 1 but the one whose address is badly formed: one message,
+    // and she is marked too.
+    program.prompts.clear();
+    program.prompts.queueChoice(2); // First Reminder
+    emit bar.toolClick(&bar.tool(QStringLiteral("miINSend")));
+    EXPECT_EQ(texts(),
+        QStringList { QStringLiteral("2 messages sent. \r\n1 respondent was left out: the e-mail address is improperly "
+                                     "formatted.\r\nThat respondent now has the status Invalid E-mail Address.") });
+    EXPECT_EQ(statuses(w), (QStringList { "2", "50", "2", "50", "50" }));
+
+    // Nobody is due for an initial invitation any more: the rows marked are not passed over
+    // again unmarked.
     program.prompts.clear();
     program.prompts.queueChoice(1);
     emit bar.toolClick(&bar.tool(QStringLiteral("miINSend")));
-    EXPECT_EQ(texts(),
-        QStringList { QStringLiteral("1 messages sent. \r\n2 respondents were left out: their e-mail addresses are "
-                                     "improperly formatted. Validate Email Addresses marks them.") });
-    EXPECT_EQ(server.received(blank.trimmed()).size(), 1);
-    EXPECT_EQ(server.received(a).size(), 1);
-    w->list().grid().setTextMatrix(4, 2, noPoint + QLatin1String(".org"));
-    program.prompts.clear();
-    program.prompts.queueChoice(1);
-    emit bar.toolClick(&bar.tool(QStringLiteral("miINSend")));
-    EXPECT_EQ(texts(),
-        QStringList { QStringLiteral("1 messages sent. \r\n1 respondent was left out: the e-mail address is "
-                                     "improperly formatted. Validate Email Addresses marks it.") });
-    EXPECT_EQ(statuses(w), (QStringList { "1", "1", "1", "1", "0" }));
-    // The mailing left the invitation changed: the window is closed without saving.
-    w->Invitation.IsDirty = false;
-    w->message().MessageChanged = false;
+    EXPECT_EQ(texts(), QStringList { QStringLiteral("0 messages sent. ") });
+    for (const QString& bad : { blank.trimmed(), noPoint, finalPoint, finalPoint.chopped(1) })
+        EXPECT_TRUE(server.received(bad).isEmpty()) << bad.toStdString();
+    EXPECT_EQ(statuses(w), (QStringList { "2", "50", "2", "50", "50" }));
+    // Saved, the statuses are in the file.
+    const QString path = QDir(folder).filePath(QStringLiteral("marked.inv"));
+    ASSERT_TRUE(w->INV_FileSave(path));
+    SurveyInvite saved;
+    ASSERT_TRUE(saved.XmlLoad(prompts, path));
+    EXPECT_EQ(saved.InviteList().Cell(2, 0), QStringLiteral("50"));
+    EXPECT_EQ(saved.InviteList().Cell(5, 0), QStringLiteral("50"));
 }
 
 // A mailing in which the server refuses one recipient: the mail library's status window opens in
@@ -466,6 +483,14 @@ TEST_F(InvitationSending, TheStatusWindowComesToTheFrontAndListsTheRefusedAddres
     ASSERT_TRUE(seen);
     EXPECT_TRUE(activeWhenShown) << "the status window opens in front of the main window";
     EXPECT_EQ(statuses(w), (QStringList { "1", "50", "1" }));
+    // The box at the end counts the refusal and points at the window.
+    QStringList told;
+    for (const PromptMessage& m : program.prompts.messages())
+        told << m.title + QLatin1String(": ") + m.text;
+    EXPECT_EQ(told,
+        QStringList { QStringLiteral("Send Mail: 2 messages sent. \r\n1 message was refused by the server; the Mailer "
+                                     "window lists it with the server's reply.\r\nThat respondent now has the status "
+                                     "Invalid E-mail Address.") });
 
     QWidget* status = statusWindow();
     ASSERT_NE(status, nullptr) << "the window stays with its error";
@@ -485,6 +510,19 @@ TEST_F(InvitationSending, TheStatusWindowComesToTheFrontAndListsTheRefusedAddres
     EXPECT_FALSE(shot.isNull());
     if (const QString out = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR"); !out.isEmpty())
         shot.save(out + QLatin1String("/invitation-mailing-status.png"));
+
+    // Window, Window List names it after the documents; chosen, it comes to the front again.
+    program.window->activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(status->isActiveWindow());
+    program.prompts.clear();
+    program.prompts.queueChoice(2);
+    program.click("miWWindowList");
+    ASSERT_EQ(program.prompts.lists().size(), 1);
+    EXPECT_EQ(program.prompts.lists().at(0).title, QStringLiteral("Window List"));
+    EXPECT_EQ(program.prompts.lists().at(0).choices, (QStringList { w->windowTitle(), QStringLiteral("Mailer") }));
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_TRUE(status->isActiveWindow()) << "the chosen window is in front";
     // The mailing left the invitation changed: the window is closed without saving.
     w->Invitation.IsDirty = false;
     w->message().MessageChanged = false;
@@ -558,7 +596,9 @@ TEST_F(InvitationSending, AConnectionCutAfterThreeMessagesRaisesThoseThreeAndThe
     w->mailing().SendEmail(true, 0);
     EXPECT_EQ(cutting.taken, 3);
     EXPECT_EQ(statuses(w), (QStringList { "1", "1", "1", "", "", "" }));
-    EXPECT_EQ(shown().last(), QStringLiteral("3 messages sent. "));
+    EXPECT_EQ(shown().last(),
+        QStringLiteral("3 messages sent. \r\nThe mailing ended before every message was sent; the Mailer window says "
+                       "why. The respondents it did not reach keep their status, so the next mailing reaches them."));
     // The mail library's status window stays with the error shown.
     bool errorShown = false;
     for (QWidget* top : QApplication::topLevelWidgets()) {

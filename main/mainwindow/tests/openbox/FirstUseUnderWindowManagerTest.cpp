@@ -130,63 +130,6 @@ struct NewUser {
     }
 };
 
-// xdotool, run on the test's screen.
-class Keyboard {
-public:
-    explicit Keyboard(const QString& display)
-        : mDisplay(display)
-        , mProgram(QStandardPaths::findExecutable(QStringLiteral("xdotool")))
-    {
-    }
-    bool there() const { return !mProgram.isEmpty(); }
-    QString run(const QStringList& arguments) const
-    {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), mDisplay);
-        p.setProcessEnvironment(env);
-        p.start(mProgram, arguments);
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    }
-    // The first visible window whose name matches, or 0.
-    quint32 window(const QString& namePattern) const
-    {
-        const QString found
-            = run({ QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), namePattern });
-        return found.isEmpty() ? 0 : found.split(u'\n').first().toUInt();
-    }
-    void keys(const QStringList& keys) const
-    {
-        for (const QString& k : keys) {
-            run({ QStringLiteral("key"), QStringLiteral("--clearmodifiers"), k });
-            QThread::msleep(300);
-        }
-    }
-    void type(const QString& text) const
-    {
-        run({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text });
-    }
-    // A click at a place of the window, counted from its inside's top-left corner.
-    void click(quint32 window, int x, int y) const
-    {
-        run({ QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window), QString::number(x),
-            QString::number(y) });
-        QThread::msleep(200);
-        run({ QStringLiteral("click"), QStringLiteral("1") });
-    }
-    QSize size(quint32 window) const
-    {
-        const QString geometry = run({ QStringLiteral("getwindowgeometry"), QString::number(window) });
-        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Geometry: (\\d+)x(\\d+)")).match(geometry);
-        return m.hasMatch() ? QSize(m.captured(1).toInt(), m.captured(2).toInt()) : QSize();
-    }
-
-private:
-    QString mDisplay;
-    QString mProgram;
-};
-
 // The interview window's buttons, from its inside's bottom-right corner (the window lays them out
 // so): Next (or Finish) and Cancel.
 QPoint nextButton(const QSize& window)

@@ -1,6 +1,7 @@
 // Shared by the tests that run the program under Xvfb and openbox: waiting, child processes
-// ended however a test ends, the few requests made of the X server, a picture of the screen, and
-// the display with its window manager that each test starts for itself.
+// ended however a test ends, the few requests made of the X server, a picture of the screen, the
+// user's keyboard and mouse through xdotool, and the display with its window manager that each
+// test starts for itself.
 #pragma once
 
 #include "testsupport/TestEnvironment.h"
@@ -11,6 +12,8 @@
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QSize>
 #include <QStandardPaths>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -92,6 +95,14 @@ public:
     // A window manager has taken the screen once it names its check window.
     bool hasWindowManager() const { return !windowList(mRoot, "_NET_SUPPORTING_WM_CHECK").isEmpty(); }
     QList<xcb_window_t> clients() const { return windowList(mRoot, "_NET_CLIENT_LIST"); }
+    // The client windows from the bottom of the stack to its top, as the window manager keeps them.
+    QList<xcb_window_t> stacking() const { return windowList(mRoot, "_NET_CLIENT_LIST_STACKING"); }
+    // The window that has the keyboard, as the window manager says; 0 for none.
+    xcb_window_t activeWindow() const
+    {
+        const QList<xcb_window_t> active = windowList(mRoot, "_NET_ACTIVE_WINDOW");
+        return active.isEmpty() ? 0 : active.first();
+    }
 
     // The process that made the window, as the window says.
     qint64 processOf(xcb_window_t window) const
@@ -190,18 +201,11 @@ private:
     xcb_window_t mRoot = 0;
 };
 
-// A picture through xwd, read from its window dump: a header of big-endian 32-bit fields (its
-// size first, then the window name), the colour map of 12-byte entries, then the pixels,
-// bits-per-pixel / 8 bytes each (little-endian: blue, green, red). `what` is "-root" and nothing
-// for the screen, "-id" and a window's number for one window.
-inline QImage xwdPicture(const QString& display, const QStringList& what)
+// A picture from a window dump as xwd writes it (and as Xvfb -fbdir keeps its screen): a header
+// of big-endian 32-bit fields (its size first, then the window name), the colour map of 12-byte
+// entries, then the pixels, bits-per-pixel / 8 bytes each (little-endian: blue, green, red).
+inline QImage xwdImage(const QByteArray& dump)
 {
-    QProcess xwd;
-    xwd.start(
-        QStringLiteral("xwd"), what + QStringList { QStringLiteral("-silent"), QStringLiteral("-display"), display });
-    if (!xwd.waitForFinished(20000) || xwd.exitCode() != 0)
-        return {};
-    const QByteArray dump = xwd.readAllStandardOutput();
     QDataStream in(dump);
     quint32 header[25];
     for (quint32& field : header)
@@ -222,6 +226,18 @@ inline QImage xwdPicture(const QString& display, const QStringList& what)
         }
     }
     return image;
+}
+
+// A picture through xwd. `what` is "-root" and nothing for the screen, "-id" and a window's
+// number for one window.
+inline QImage xwdPicture(const QString& display, const QStringList& what)
+{
+    QProcess xwd;
+    xwd.start(
+        QStringLiteral("xwd"), what + QStringList { QStringLiteral("-silent"), QStringLiteral("-display"), display });
+    if (!xwd.waitForFinished(20000) || xwd.exitCode() != 0)
+        return {};
+    return xwdImage(xwd.readAllStandardOutput());
 }
 
 // A picture of the whole screen, as the root window gives it. Under Xvfb some windows show black
@@ -251,6 +267,63 @@ inline void saveScreenshot(const QString& display, const QString& name, quint32 
     picture.save(folder + u'/' + name);
 }
 
+// xdotool, run on the test's screen.
+class Keyboard {
+public:
+    explicit Keyboard(const QString& display)
+        : mDisplay(display)
+        , mProgram(QStandardPaths::findExecutable(QStringLiteral("xdotool")))
+    {
+    }
+    bool there() const { return !mProgram.isEmpty(); }
+    QString run(const QStringList& arguments) const
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), mDisplay);
+        p.setProcessEnvironment(env);
+        p.start(mProgram, arguments);
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+    // The first visible window whose name matches, or 0.
+    quint32 window(const QString& namePattern) const
+    {
+        const QString found
+            = run({ QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), namePattern });
+        return found.isEmpty() ? 0 : found.split(u'\n').first().toUInt();
+    }
+    void keys(const QStringList& keys) const
+    {
+        for (const QString& k : keys) {
+            run({ QStringLiteral("key"), QStringLiteral("--clearmodifiers"), k });
+            QThread::msleep(300);
+        }
+    }
+    void type(const QString& text) const
+    {
+        run({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text });
+    }
+    // A click at a place of the window, counted from its inside's top-left corner.
+    void click(quint32 window, int x, int y) const
+    {
+        run({ QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(window), QString::number(x),
+            QString::number(y) });
+        QThread::msleep(200);
+        run({ QStringLiteral("click"), QStringLiteral("1") });
+    }
+    QSize size(quint32 window) const
+    {
+        const QString geometry = run({ QStringLiteral("getwindowgeometry"), QString::number(window) });
+        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Geometry: (\\d+)x(\\d+)")).match(geometry);
+        return m.hasMatch() ? QSize(m.captured(1).toInt(), m.captured(2).toInt()) : QSize();
+    }
+
+private:
+    QString mDisplay;
+    QString mProgram;
+};
+
 // Xvfb on a display of its own with openbox on it, for one test. `skip` says why not, when
 // either program is missing.
 class Screen {
@@ -263,10 +336,13 @@ public:
             skip = QStringLiteral("Xvfb and openbox are needed");
             return;
         }
-        // Xvfb chooses a free display itself and writes its number to the given descriptor.
+        // Xvfb chooses a free display itself and writes its number to the given descriptor; it
+        // keeps the screen's memory in a file of the test root (framebuffer()).
+        mFramebufferFolder = TestEnv::freshDir(QStringLiteral("xvfb-screen"));
         mServer.process->start(xvfb,
             { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp") });
+                QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                QStringLiteral("-fbdir"), mFramebufferFolder });
         waitFor(
             [&] {
                 mServer.process->waitForReadyRead(100);
@@ -301,12 +377,30 @@ public:
         return env;
     }
 
+    // The screen as it shows, read from the memory Xvfb keeps in its file: every window drawn
+    // whole, the ones a picture of the root window shows black too. Null before Xvfb runs.
+    QImage framebuffer() const
+    {
+        return xwdImage(TestEnv::readBytes(mFramebufferFolder + QStringLiteral("/Xvfb_screen0")));
+    }
+    // Saves framebuffer() as the name in QUORVEX_SCREENSHOT_DIR, when that names a folder.
+    void saveFramebuffer(const QString& name) const
+    {
+        const QString folder = qEnvironmentVariable("QUORVEX_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        const QImage picture = framebuffer();
+        EXPECT_FALSE(picture.isNull());
+        picture.save(folder + u'/' + name);
+    }
+
     QString skip;
     QString display;
     std::unique_ptr<XDisplay> x;
     bool managed = false;
 
 private:
+    QString mFramebufferFolder;
     Child mServer;
     Child mManager;
 };

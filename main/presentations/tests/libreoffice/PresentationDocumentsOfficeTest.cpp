@@ -2,9 +2,9 @@
 // cells and the accented text; the RTF and Word documents become PDF files of one page a slide
 // (and the empty page after the last slide's page break), with the question line, the cells, the
 // chart's picture and the text slide; the Word document also becomes an ODT document; the slide
-// show opened by Impress holds the text slide typed in the window. Skips
-// where soffice is not installed; the PDF's pages are read with pdftotext and pdfimages, and
-// skipped where those are not installed.
+// show opened by Impress holds the text slide typed in the window and the list of answers of an
+// open question. Skips where soffice is not installed; the PDF's pages are read with pdftotext
+// and pdfimages, and skipped where those are not installed.
 #include "presentations/tests/PresentationDocumentsFixture.h"
 
 #include "files/ZipArchive.h"
@@ -120,4 +120,25 @@ TEST_F(PresentationDocumentsOfficeTest, ImpressShowsTheTextSlideOfTheSlideShow)
     EXPECT_TRUE(content.contains(QStringLiteral("Caf\u00e9 notes &lt;b&gt;not bold&lt;/b&gt; &amp; more")))
         << content.toStdString();
     EXPECT_EQ(content.count(QLatin1String("<draw:page ")), 2) << "the table slide and the text slide";
+}
+
+TEST_F(PresentationDocumentsOfficeTest, ImpressShowsTheListOfAnswersOfAnOpenAnswerSlide)
+{
+    // An open question's frequency slide as the automatic presentation computes it.
+    addSlide(SlideKind::Text, QStringLiteral("Question Q5_1"));
+    Preso_SetCurSldTemCde(context(),
+        QStringLiteral("<slide><text title=\"Question Q5_1\">\r\n<b>Q.5_1 Pets - Name</b><p><lookup field=\"Q5_1\" "
+                       "type=\"frequency\">Question Q5_1 Frequency List <p> Hermes: 6 <p> Fish &amp; Chips: 2 <p> "
+                       "</lookup><p><i>Sample Answering: <calc field=\"Q5_1\" stat=\"smpans\" format=\"0\">8</calc> "
+                       "responses</i></text></slide>"));
+    const QString pptx = dir() + QStringLiteral("/answers.pptx");
+    ASSERT_TRUE(Preso_FileSaveAsPath(context(), Preso_SlideShowOutputs(), pptx));
+    const QString odp = convert(pptx, QStringLiteral("odp"));
+    ASSERT_FALSE(odp.isEmpty());
+    ZipArchive zip;
+    zip.openRead(odp);
+    const QString content = QString::fromUtf8(zip.read(QStringLiteral("content.xml")));
+    for (const char* line : { ">Question Q5_1<", ">Q.5_1 Pets - Name<", ">Question Q5_1 Frequency List<", ">Hermes: 6<",
+             ">Fish &amp; Chips: 2<", ">Sample Answering: 8 responses<" })
+        EXPECT_TRUE(content.contains(QLatin1String(line))) << line << "\n" << content.toStdString();
 }

@@ -164,8 +164,10 @@ protected:
     // The automatic presentation: its title, question texts as slide titles off, every slide.
     QString answerFile() const
     {
-        const QString text = PresentationWindowTest::answerFileText({ { "Title", "Colours", "" },
-            { "ChartTitle", "", "0" }, { "SlideChoice", "", "0" }, { "Verbatims", "", "0" } });
+        const QString text
+            = PresentationWindowTest::answerFileText({ { "Title", "Colours", "" }, { "ChartTitle", "", "0" },
+                { "SlideChoice", "", "0" }, { "Verbatims", "", "0" }, { "ChooseOneCht", "Column", "0" },
+                { "ChooseAllCht", "Column", "0" }, { "RepeatedScaleCht", "Stacked Column", "0" } });
         const QString path = TestEnv::freshDir(QStringLiteral("answers")) + QStringLiteral("/answers.wzf");
         TestEnv::writeBytes(path, Win1252::encode(text));
         return path;
