@@ -229,7 +229,8 @@ TEST_F(ReportPane, EveryRowOfACodedColumnAgreesWithTheQuestionSlides)
         ASSERT_EQ(rows.at(0).value(0), QStringLiteral("Count"));
         const qsizetype blank = rows.at(0).value(1).indexOf(u' ');
         const int64_t count = rows.at(0).value(1).left(blank).toLongLong();
-        EXPECT_EQ(rows.at(0).value(1).mid(blank), QStringLiteral(" responses are ") + answer);
+        EXPECT_EQ(rows.at(0).value(1).mid(blank),
+            (count == 1 ? QStringLiteral(" response is ") : QStringLiteral(" responses are ")) + answer);
         EXPECT_EQ(count, answers.count(answer));
         EXPECT_EQ(rows.at(2), QStringList({ "Sample Answering", answering.captured(1) }));
         EXPECT_EQ(rows.at(3), QStringList({ "Sample Size", QString::number(answers.size()) }));
