@@ -3,7 +3,8 @@
 //   quorvex_ppc_transfer <pictures folder> <device folder>
 // makes a survey of one question showing every picture of the folder (in name order) and
 // transfers it as the designer does, into the device folder standing for the Pocket PC. Every
-// message the transfer would show is printed. Exit status 0 when nothing was told.
+// message the transfer would show is printed. Exit status 0 when the only one told is the closing
+// message that names the file copied.
 #include "answers/AnswerClasses.h"
 #include "answers/ChoiceList.h"
 #include "appenv/ApplicationBranding.h"
@@ -63,5 +64,7 @@ int main(int argc, char** argv)
     HandheldTransferCommands(prompter, {}).QD_TransferToPPC(*questionnaire);
     for (const PromptMessage& m : prompter.messages())
         std::fprintf(stderr, "told: %s | %s\n", qPrintable(m.title), qPrintable(m.text));
-    return prompter.messages().isEmpty() ? 0 : 1;
+    const bool copied = prompter.messages().size() == 1
+        && prompter.messages().front().text.startsWith(QLatin1String("The survey was copied to the Pocket PC"));
+    return copied ? 0 : 1;
 }

@@ -2,8 +2,7 @@
 # CTest file that registers them. Starting a sanitized test program costs about a second, more
 # than most tests take, so a suite's tests run in groups of up to CHUNK per process (a group
 # runs its tests in order, with --gtest_filter naming each). Heavy tests (HEAVY, a regular
-# expression over "Suite.Test") run one per process with the label `heavy` beside LABEL, and a
-# cost that starts them before the others, so their long runs overlap the many short ones.
+# expression over "Suite.Test") run one per process with the label `heavy` beside LABEL.
 #
 # Variables: PROGRAM, and SETTINGS, a file written when the build is configured that sets
 # EMULATOR (a list, may be empty), OUTPUT, LABEL, TIMEOUT (per test), CHUNK, HEAVY (may be empty)
@@ -15,15 +14,21 @@ if(NOT CHUNK OR CHUNK LESS 1)
   set(CHUNK 1)
 endif()
 
-# The listing runs during the build, outside the test scripts' environment: without a leak
-# check (the test runs do that) and without a display.
+# The listing runs during the build, outside the test scripts' environment (or inside CTest, when
+# this file changed since the build): without a leak check (the test runs do that) and without a
+# display. The variables are put back after it, since CTest goes on to run the tests with them.
+set(kept_asan "$ENV{ASAN_OPTIONS}")
+set(kept_platform "$ENV{QT_QPA_PLATFORM}")
+set(ENV{ASAN_OPTIONS} "detect_leaks=0")
+set(ENV{QT_QPA_PLATFORM} "offscreen")
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen
-          ${EMULATOR} "${PROGRAM}" --gtest_list_tests
+  COMMAND ${EMULATOR} "${PROGRAM}" --gtest_list_tests
   OUTPUT_VARIABLE listing
   ERROR_VARIABLE errors
   RESULT_VARIABLE result
   TIMEOUT 120)
+set(ENV{ASAN_OPTIONS} "${kept_asan}")
+set(ENV{QT_QPA_PLATFORM} "${kept_platform}")
 if(NOT result EQUAL 0)
   file(REMOVE "${OUTPUT}")
   message(FATAL_ERROR "Listing the tests of ${PROGRAM} failed (${result}):\n${listing}\n${errors}")
@@ -69,7 +74,7 @@ quote(workdir "${WORKDIR}")
 set(skipped "\\\\[  PASSED  \\\\] 0 tests\\\\.\\n\\\\[  SKIPPED \\\\] [0-9]+ tests?, listed below:\\n(\\\\[  SKIPPED \\\\] [^\\n]+\\n)+$")
 
 set(content "# Written by QuorvexTestList.cmake from the listing of ${PROGRAM}.\n")
-function(add_entry name filter count labels cost)
+function(add_entry name filter count labels)
   quote(qname "${name}")
   quote(qfilter "--gtest_filter=${filter}")
   math(EXPR timeout "${TIMEOUT} * ${count}")
@@ -79,7 +84,7 @@ function(add_entry name filter count labels cost)
   string(APPEND content
     "add_test(${qname}${command} ${qfilter})\n"
     "set_tests_properties(${qname} PROPERTIES WORKING_DIRECTORY ${workdir} LABELS \"${labels}\" "
-    "ENVIRONMENT \"QT_QPA_PLATFORM=offscreen\" TIMEOUT ${timeout} COST ${cost} SKIP_REGULAR_EXPRESSION \"${skipped}\")\n")
+    "ENVIRONMENT \"QT_QPA_PLATFORM=offscreen\" TIMEOUT ${timeout} SKIP_REGULAR_EXPRESSION \"${skipped}\")\n")
   set(content "${content}" PARENT_SCOPE)
 endfunction()
 
@@ -87,7 +92,7 @@ foreach(suite IN LISTS suites)
   set(light "")
   foreach(test IN LISTS "tests_${suite}")
     if(NOT HEAVY STREQUAL "" AND "${suite}.${test}" MATCHES "${HEAVY}")
-      add_entry("${suite}.${test}" "${suite}.${test}" 1 "${LABEL};heavy" 1000000)
+      add_entry("${suite}.${test}" "${suite}.${test}" 1 "${LABEL};heavy")
     else()
       list(APPEND light "${test}")
     endif()
@@ -120,7 +125,7 @@ foreach(suite IN LISTS suites)
       set(name "${suite}/${part}")
     endif()
     string(REPLACE ";" ":" filter "${filter}")
-    add_entry("${name}" "${filter}" ${n} "${LABEL}" 0)
+    add_entry("${name}" "${filter}" ${n} "${LABEL}")
     math(EXPR index "${last} + 1")
   endwhile()
 endforeach()

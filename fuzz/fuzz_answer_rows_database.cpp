@@ -1,7 +1,8 @@
 // One-row-per-answer response database files (DeepJetConnection): the file opened by its header,
 // the stored questionnaire read through the registered classes, the answers pivoted into the
 // grid with the store's own questionnaire, duplicates found, the first records and every field
-// read back, and the survey object choosing the store of the file.
+// read back (also every field in one pass over the answer rows, in parts too), and the survey
+// object choosing the store of the file.
 #include "FuzzSupport.h"
 #include "answers/AnswerClasses.h"
 #include "datastores/DeepJetConnection.h"
@@ -51,7 +52,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const QString field = grid.column(col).key;
             store.GetFieldData(field);
             store.GetFieldDataAsDoubleArray(field);
+            store.GetFieldAnswers(field);
         }
+        // Every answer row in one pass, the first field's and those handed along, in one part
+        // and in parts read at the same time.
+        if (grid.cols() > 2)
+            for (const int64_t rows : { DeepJetConnection::kRowsPerReadPart, int64_t(2) }) {
+                store.setRowsPerReadPart(rows);
+                store.GetFieldAnswers(grid.column(2).key, [](const QString&, FieldAnswers&&) {});
+            }
     }
     VlmSurvey survey(quiet, OpeningTest::idleOpening());
     survey.Initialize(path);

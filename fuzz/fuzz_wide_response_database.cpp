@@ -1,7 +1,8 @@
 // Wide response database files (JetDataConnection): the file opened by its header, its answer
 // tables and fields indexed, the stored questionnaire read into a questionnaire through the
 // registered classes, the first versions' questions rebuilt, the grid filled side by side by
-// RecordId, duplicates found, and the first records and every field read back.
+// RecordId, duplicates found, and the first records and every field read back (the first also with
+// the other fields of its table in one pass).
 #include "FuzzSupport.h"
 #include "answers/AnswerClasses.h"
 #include "datastores/JetDataConnection.h"
@@ -48,6 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QString field = grid.column(col).key;
         store.GetFieldData(field);
         store.GetFieldDataAsDoubleArray(field);
+        store.GetFieldAnswers(field);
     }
+    // The first field with the other fields of its table in one pass.
+    if (grid.cols() > 2)
+        store.GetFieldAnswers(grid.column(2).key, [](const QString&, FieldAnswers&&) {});
     return 0;
 }

@@ -34,10 +34,13 @@ ftp_server_start
 # shellcheck source=scripts/mariadb-server.sh
 source scripts/mariadb-server.sh
 mariadb_server_start
-# Every test, as many at once as there are processors. The heavy ones (label heavy: long runs of
-# one or two processors each, with time limits of their own) start first, so that the many short
-# tests fill the other processors meanwhile.
+# Every test but the heavy ones, as many at once as there are processors; then the heavy ones
+# (label heavy: long runs that must not share the machine with the others, each using one or two
+# processors), two at a time.
 status=0
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600 || status=$?
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600 -LE heavy || status=$?
 phase "test" "$t"
+t=$(date +%s)
+ctest --test-dir "$build" --output-on-failure -j 2 --timeout 900 -L heavy || status=$?
+phase "test (heavy, alone)" "$t"
 exit "$status"

@@ -161,3 +161,20 @@ QStringList FilterText_ToQt(const QString& filterText)
     }
     return filters;
 }
+
+QString FilterText_RowExtension(const QString& filterText, int row)
+{
+    const QStringList parts = filterText.split(u'|');
+    const qsizetype at = qsizetype(row) * 2 - 1;
+    if (row < 1 || at >= parts.size())
+        return QString();
+    const QString first = parts.at(at).section(u';', 0, 0).trimmed();
+    if (!first.startsWith(QLatin1String("*.")))
+        return QString();
+    const QString extension = first.mid(2);
+    for (const QChar c : extension) {
+        if (c == u'*' || c == u'?' || c == u'.' || c.isSpace())
+            return QString();
+    }
+    return extension;
+}

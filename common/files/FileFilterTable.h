@@ -22,3 +22,8 @@ QString ExpandedFilters(const QString& extensions);
 // "*.*" becomes "*", since names without a point are files too here. An empty filter text
 // gives no filters.
 QStringList FilterText_ToQt(const QString& filterText);
+
+// The extension a file of the filter text's row (1-based) is saved with: its first pattern's,
+// when that pattern is "*." and an extension without wildcards ("Text Files (*.txt; *.asc)"
+// gives "txt"); "" for "All Files", a row of wildcards ("*.iv?") or a row the text does not have.
+QString FilterText_RowExtension(const QString& filterText, int row);

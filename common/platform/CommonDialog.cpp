@@ -5,8 +5,10 @@
 #include "host/Prompter.h"
 #include "host/Runtime.h"
 #include "host/gui/QtPrompter.h"
+#include "platform/CommonDialogs.h"
 
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -143,17 +145,42 @@ void CommonDialog::ShowSave(Prompter& prompts)
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     // A save dialog names a file that need not exist yet, whatever FileMustExist says.
     dlg.setFileMode(QFileDialog::AnyFile);
-    dlg.setOption(QFileDialog::DontConfirmOverwrite, !(Flags & OverwritePrompt));
+    // Replacing is asked below, about the name with its extension.
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
     setUpFileDialog(dlg, *this);
-    runFileDialog(dlg, *this, [this, &prompts](const QStringList& files) -> std::optional<QString> {
-        const QFileInfo chosen(files.first());
-        if ((Flags & NoReadOnlyReturn) && chosen.exists() && !chosen.isWritable()) {
-            prompts.message({ files.first()
-                    + QLatin1String("\rThis file is set to read-only.\rTry again with a different file name."),
-                DialogTitle.isEmpty() ? QStringLiteral("Save As") : DialogTitle, PromptIcon::Warning });
+    const QString title = DialogTitle.isEmpty() ? QStringLiteral("Save As") : DialogTitle;
+    runFileDialog(dlg, *this, [this, &prompts, &dlg, &title](const QStringList& files) -> std::optional<QString> {
+        const QString name = FileSave_NameWithType(
+            files.first(), FilterText_RowExtension(Filter, chosenFilterIndex(dlg, FilterIndex)), DefaultExt);
+        const QFileInfo chosen(name);
+        const QString folder = chosen.absolutePath();
+        if ((Flags & PathMustExist) && !QFileInfo(folder).isDir()) {
+            prompts.message({ QDir::toNativeSeparators(folder)
+                    + (QFileInfo::exists(folder)
+                            ? QLatin1String("\rThis is a file, not a folder.\rChoose a folder to save in.")
+                            : QLatin1String("\rThis folder does not exist.\rChoose a folder that exists, or make "
+                                            "this one first with Create New Folder.")),
+                title, PromptIcon::Warning });
             return std::nullopt;
         }
-        return files.first();
+        if (chosen.isDir()) {
+            prompts.message(
+                { QDir::toNativeSeparators(name) + QLatin1String("\rThis is a folder.\rType a name for the file."),
+                    title, PromptIcon::Warning });
+            return std::nullopt;
+        }
+        if ((Flags & NoReadOnlyReturn) && chosen.exists() && !chosen.isWritable()) {
+            prompts.message(
+                { name + QLatin1String("\rThis file is set to read-only.\rTry again with a different file name."),
+                    title, PromptIcon::Warning });
+            return std::nullopt;
+        }
+        if ((Flags & OverwritePrompt) && chosen.exists()
+            && prompts.message({ chosen.fileName() + QLatin1String(" already exists.\rDo you want to replace it?"),
+                   title, PromptIcon::Warning, PromptButtons::YesNo })
+                != PromptAnswer::Yes)
+            return std::nullopt;
+        return name;
     });
 }
 

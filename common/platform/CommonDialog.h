@@ -46,6 +46,10 @@ public:
     QString Filter;
     // The 1-based filter row selected when the dialog opens and after it closes.
     int FilterIndex = 0;
+    // The extension a save gives a name typed without one when the chosen type names none (the
+    // "All Files" row); empty: none is added. With the chosen type's own extension, a save gives
+    // a name without one that extension.
+    QString DefaultExt;
     // Kept for callers that set it; names are not limited here.
     int32_t MaxFileSize = 260;
     int32_t Flags = 0;
@@ -64,6 +68,10 @@ public:
 
     // The questions these ask after the user chose (whether to create a missing file with
     // CreatePrompt, that a read-only file cannot be chosen with NoReadOnlyReturn) go to `prompts`.
+    // The save dialog names the file with the chosen type's extension when the name has none
+    // (FileSave_NameWithType), then, with the dialog still open, refuses a folder that does not
+    // exist (PathMustExist), a name that is a folder, and asks before replacing a file of the
+    // name it gives (OverwritePrompt).
     void ShowOpen(Prompter& prompts);
     void ShowSave(Prompter& prompts);
     void ShowColor();

@@ -10,8 +10,10 @@
 #include "platform/TextPrompter.h"
 #include "textlib/String_Transforms.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QFont>
+#include <QStandardPaths>
 
 namespace {
 
@@ -71,7 +73,7 @@ int Prompt_YesNo(Prompter& prompts, const QString& message, int iconStyle, int d
 }
 
 QString FileInvoker(Prompter& prompts, int mode, const QString& title, const QString& extensions,
-    const QString& initialFolder, int32_t flags, const QString& fileName, const QString&)
+    const QString& initialFolder, int32_t flags, const QString& fileName, const QString& defaultExtension)
 {
     const QString name = QStringLiteral("FileInvoker");
     return guarded(name, QString(), [&] {
@@ -82,6 +84,7 @@ QString FileInvoker(Prompter& prompts, int mode, const QString& title, const QSt
         cd.Filter = ExpandedFilters(extensions);
         cd.FilterIndex = 1;
         cd.MaxFileSize = 20000;
+        cd.DefaultExt = mode == 2 ? defaultExtension : QString();
         if (flags != 0)
             cd.Flags = flags;
         else if (mode == 1)
@@ -135,16 +138,52 @@ std::optional<CoreCollection> Prompt_MulitFileOpen(
         });
 }
 
-QString Prompt_FileSave(
-    Prompter& prompts, const QString& title, const QString& extensions, const QString&, const QString& fileName)
+QString Prompt_FileSave(Prompter& prompts, const QString& title, const QString& extensions,
+    const QString& defaultExtension, const QString& fileName)
 {
     return guarded(QStringLiteral("Prompt_FileSave"), QString(), [&] {
-        const QString chosen = FileInvoker(prompts, 2, title, extensions, QString(), 0, fileName);
+        // Where to start: the folder the caller names, or the given file's own folder.
+        QString folder;
+        QString name = fileName;
+        const QFileInfo given(fileName);
+        if (given.isAbsolute() && given.isDir()) {
+            folder = given.absoluteFilePath();
+            name.clear();
+        } else if (given.isAbsolute() && QFileInfo(given.absolutePath()).isDir()) {
+            folder = given.absolutePath();
+        }
+        // Else where this dialog saved last, or the user's documents: never the program's own
+        // working folder, which may be gone or may not be written.
+        if (folder.isEmpty() && AppCon_IsPresent(initDirKey(title))) {
+            const QString remembered = AppCon_GetStr(initDirKey(title), QString());
+            if (QFileInfo(remembered).isDir())
+                folder = remembered;
+        }
+        if (folder.isEmpty()) {
+            const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+            folder = QFileInfo(documents).isDir() ? documents : QDir::homePath();
+        }
+        const QString chosen = FileInvoker(prompts, 2, title, extensions, folder, 0, name, defaultExtension);
         // The folder, not the file: the multi-file open of the same title starts there.
         if (!chosen.isEmpty())
             AppCon_SetVal(initDirKey(title), QFileInfo(chosen).absolutePath());
         return chosen;
     });
+}
+
+QString FileSave_NameWithType(const QString& chosen, const QString& typeExtension, const QString& defaultExtension)
+{
+    const QString extension = typeExtension.isEmpty() ? defaultExtension : typeExtension;
+    if (chosen.isEmpty() || extension.isEmpty())
+        return chosen;
+    const QString name = chosen.mid(chosen.lastIndexOf(u'/') + 1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot >= 0 && dot + 1 < name.size() && !name.mid(dot + 1).contains(u' '))
+        return chosen;
+    QString named = chosen;
+    if (named.endsWith(u'.'))
+        named.chop(1);
+    return named + u'.' + extension;
 }
 
 bool Prompt_ColorDialog(int32_t& color)

@@ -42,16 +42,29 @@ QString Prompt_FileOpenOrCreate(
 // after a failure (reported under "CommonDialogs.Prompt_MulitFileOpen").
 std::optional<CoreCollection> Prompt_MulitFileOpen(
     Prompter& prompts, const QString& title, const QString& extensions, const QString& defaultFolder);
-// The path to save under, exactly as the user chose or typed it (the default extension is not
-// added), or "". The name box shows the file name's base name. A confirmed choice stores its
-// folder as the remembered folder of the title, where Prompt_MulitFileOpen starts.
+// The one save dialog of the program: the path to save under, or "" after Cancel. A name typed
+// without an extension takes that of the type chosen in the dialog, or the default extension
+// under "All Files"; with the dialog still open, a folder that does not exist is refused, and
+// replacing a file of the name so made is asked. `fileName` may name a file, whose base name
+// the name box shows and whose folder the dialog starts in when it exists, or an existing
+// folder to start in with the box empty; without either, the dialog starts in the folder
+// remembered for its title, else in the user's documents. A confirmed choice stores its folder as
+// the remembered folder of the title, where Prompt_MulitFileOpen starts too.
 QString Prompt_FileSave(Prompter& prompts, const QString& title, const QString& extensions,
     const QString& defaultExtension, const QString& fileName);
+// The chosen name with `typeExtension` (the chosen type's; when empty, `defaultExtension`) when
+// it has no extension of its own; a name with one as it is. A final "." is no extension
+// ("survey." gives "survey.que"), nor is a text after the last "." that holds a blank ("Tour
+// 2.1 final" gives "Tour 2.1 final.inv"). Without either extension the name stays as it is.
+QString FileSave_NameWithType(
+    const QString& chosen, const QString& typeExtension, const QString& defaultExtension = QString());
 // Drives the common dialog: mode 1 open, 2 save; flags 0 for the mode's defaults (0x1804 open,
-// 0x9806 save). Returns the dialog's file name text or "" on cancel or failure (reported under
-// "FileInvoker"). An initial name the dialog rejects is cleared and the dialog shown once more.
+// 0x9806 save). A save gives a name typed without an extension the chosen type's or, under "All
+// Files", `defaultExtension`. Returns the dialog's file name text or "" on cancel or failure
+// (reported under "FileInvoker"). An initial name the dialog rejects is cleared and the dialog
+// shown once more.
 QString FileInvoker(Prompter& prompts, int mode, const QString& title, const QString& extensions,
-    const QString& initialFolder, int32_t flags, const QString& fileName, const QString& unused = QString());
+    const QString& initialFolder, int32_t flags, const QString& fileName, const QString& defaultExtension = QString());
 
 // The colour dialog starting from the colour (0x00BBGGRR); true and the chosen colour written
 // back when confirmed, false with the colour unchanged otherwise.

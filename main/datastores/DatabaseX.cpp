@@ -268,20 +268,153 @@ std::optional<CoreCollection> GetFieldData(DbConnection& connection, const QStri
     });
 }
 
+StoredAnswers::StoredAnswers(qsizetype limit)
+    : mLimit(limit)
+    , mSmallWholes(256, -1)
+{
+}
+
+uint32_t StoredAnswers::answerOf(const QVariant& value)
+{
+    return mAnswers.answer(db_ValueText(value), numericValue(value));
+}
+
+void StoredAnswers::append(uint32_t answer)
+{
+    if (mLimit >= 0 && mAnswers.answers() > mLimit) {
+        mGivenUp = true;
+        mAnswers = FieldAnswers();
+        mWholes.clear();
+        mReals.clear();
+        mTexts.clear();
+        mBytes.clear();
+        return;
+    }
+    mAnswers.append(answer);
+}
+
+void StoredAnswers::add(const DbNativeRow& row, int column)
+{
+    if (mGivenUp)
+        return;
+    // Each different value's answer is worked out once, from the value as Qt's driver gives it.
+    switch (row.kind(column)) {
+    case DbNativeRow::Whole: {
+        const int64_t whole = row.whole(column);
+        if (whole >= -128 && whole < 128) {
+            int64_t& known = mSmallWholes[size_t(whole + 128)];
+            if (known < 0)
+                known = answerOf(row.value(column));
+            append(uint32_t(known));
+            return;
+        }
+        auto found = mWholes.find(whole);
+        if (found == mWholes.end())
+            found = mWholes.emplace(whole, answerOf(row.value(column))).first;
+        append(found->second);
+        return;
+    }
+    case DbNativeRow::Real: {
+        const auto bits = std::bit_cast<uint64_t>(row.real(column));
+        auto found = mReals.find(bits);
+        if (found == mReals.end())
+            found = mReals.emplace(bits, answerOf(row.value(column))).first;
+        append(found->second);
+        return;
+    }
+    case DbNativeRow::Null:
+        if (mNull < 0)
+            mNull = answerOf(row.value(column));
+        append(uint32_t(mNull));
+        return;
+    case DbNativeRow::Text:
+    case DbNativeRow::Bytes:
+        break;
+    }
+    add(row.value(column));
+}
+
+void StoredAnswers::add(const QVariant& value)
+{
+    if (mGivenUp)
+        return;
+    if (value.typeId() == QMetaType::QString && !value.isNull()) {
+        const QString& text = *static_cast<const QString*>(value.constData());
+        auto found = mTexts.constFind(text);
+        if (found == mTexts.cend())
+            found = mTexts.insert(text, answerOf(value));
+        append(*found);
+        return;
+    }
+    if (value.typeId() == QMetaType::QByteArray && !value.isNull()) {
+        const QByteArray& bytes = *static_cast<const QByteArray*>(value.constData());
+        auto found = mBytes.constFind(bytes);
+        if (found == mBytes.cend())
+            found = mBytes.insert(bytes, answerOf(value));
+        append(*found);
+        return;
+    }
+    append(answerOf(value));
+}
+
+std::vector<std::optional<FieldAnswers>> db_ColumnsAnswers(DbConnection& connection, const QString& table,
+    const QStringList& columns, const std::vector<qsizetype>& limits, const QString& orderBy)
+{
+    const int count = int(columns.size());
+    std::vector<StoredAnswers> read;
+    const auto start = [&] {
+        read.clear();
+        read.reserve(size_t(count));
+        for (int c = 0; c < count; ++c)
+            read.emplace_back(c < int(limits.size()) ? limits[size_t(c)] : -1);
+    };
+    const auto take = [&](const DbNativeRow& row) {
+        for (int c = 0; c < count; ++c)
+            read[size_t(c)].add(row, c);
+    };
+    // Inside SQLite where the order is the table's own; else the rows through SQLite's interface,
+    // else through Qt.
+    start();
+    if (!connection.isRowidColumn(table, orderBy) || !connection.visitRowsNatively(table, columns, take)) {
+        start();
+        const QString sql = QLatin1String("SELECT ") + columns.join(QLatin1String(", ")) + QLatin1String(" FROM ")
+            + connection.quote(table) + QLatin1String(" ORDER BY ") + connection.quote(orderBy);
+        if (!connection.readNatively(sql, {}, take)) {
+            DbReader rows = connection.read(sql);
+            if (rows.fieldCount() < count)
+                throw AppError(kDbErrorNumber, QStringLiteral("The statement gave fewer columns than asked for."));
+            while (rows.next())
+                for (int c = 0; c < count; ++c)
+                    read[size_t(c)].add(rows.value(c));
+        }
+    }
+    std::vector<std::optional<FieldAnswers>> answers;
+    answers.reserve(read.size());
+    for (StoredAnswers& column : read)
+        answers.push_back(column.givenUp() ? std::nullopt : std::optional<FieldAnswers>(column.take()));
+    return answers;
+}
+
 std::optional<FieldAnswers> GetFieldAnswers(DbConnection& connection, const QString& column, const QString& sql)
 {
-    std::optional<DbReader> rows = fieldRows(connection, column, sql);
+    std::optional<DbReader> rows;
+    StoredAnswers answers;
+    try {
+        // Straight from SQLite where the connection can; through Qt otherwise.
+        if (connection.readNatively(sql, {}, [&](const DbNativeRow& row) { answers.add(row, 0); }))
+            return answers.take();
+    } catch (...) {
+        Debug_Log(0, QLatin1String("Error finding data for the field: ") + column, QStringLiteral("GetFieldData"));
+        return std::nullopt;
+    }
+    rows = fieldRows(connection, column, sql);
     if (!rows)
         return std::nullopt;
     return guarded(QStringLiteral("GetFieldData"), std::optional<FieldAnswers>(), [&] {
         const int field = columnOf(*rows, column);
-        FieldAnswers answers { QStringList(), std::vector<double>() };
-        while (rows->next()) {
-            const QVariant value = rows->value(field);
-            answers.texts.append(db_ValueText(value));
-            answers.numbers->push_back(numericValue(value));
-        }
-        return std::optional<FieldAnswers>(std::move(answers));
+        while (rows->next())
+            answers.add(rows->value(field));
+        return std::optional<FieldAnswers>(answers.take());
     });
 }
 

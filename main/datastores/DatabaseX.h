@@ -12,17 +12,21 @@
 #include "host/xml/XmlDocument.h"
 #include "model/IDataConnection.h"
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <bit>
 #include <cstdint>
 #include <new>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 class AppProgress;
 class DbConnection;
+class DbNativeRow;
 class DbReader;
 class GridStore;
 class Prompter;
@@ -126,7 +130,43 @@ std::optional<CoreCollection> GetFieldData(DbConnection& connection, const QStri
 // can be filtered by record.
 std::vector<double> GetFieldDataAsDoubleArray(DbConnection& connection, const QString& selectExpression,
     const QString& table, const QString& orderBy = QString());
+// A column's values turned into field answers (model/FieldAnswers.h) as the rows are read: each
+// value's text as GetFieldData gives it and its number as GetFieldDataAsDoubleArray does, both
+// worked out once for each different stored value. With a limit it gives up once the column
+// holds more different answers than that, and then keeps nothing.
+class StoredAnswers {
+public:
+    explicit StoredAnswers(qsizetype limit = -1);
+    StoredAnswers(StoredAnswers&&) noexcept = default;
+    StoredAnswers& operator=(StoredAnswers&&) noexcept = default;
+
+    // The next row's value, as SQLite holds it or as Qt's driver gives it.
+    void add(const DbNativeRow& row, int column);
+    void add(const QVariant& value);
+    bool givenUp() const { return mGivenUp; }
+    FieldAnswers take() { return std::move(mAnswers); }
+
+private:
+    uint32_t answerOf(const QVariant& value);
+    void append(uint32_t answer);
+
+    qsizetype mLimit;
+    bool mGivenUp = false;
+    FieldAnswers mAnswers { true };
+    int64_t mNull = -1; // the answer of null, once met
+    std::vector<int64_t> mSmallWholes; // the answers of the whole numbers -128 to 127, -1 while not met
+    std::unordered_map<int64_t, uint32_t> mWholes;
+    std::unordered_map<uint64_t, uint32_t> mReals; // by their bits
+    QHash<QString, uint32_t> mTexts;
+    QHash<QByteArray, uint32_t> mBytes;
+};
 // GetFieldData and the numbers GetFieldDataAsDoubleArray gives for the same rows, from one run of
 // the statement (the column's texts and, from the same values, its numbers); no value as
 // GetFieldData.
 std::optional<FieldAnswers> GetFieldAnswers(DbConnection& connection, const QString& column, const QString& sql);
+// The same for several columns of a table in the order of the column `orderBy`, from one pass
+// over its rows: for each column (quoted by the caller), in order, its answers, or none where it
+// holds more different answers than its limit (`limits`, one per column; -1 for none). Throws
+// when the rows cannot be read.
+std::vector<std::optional<FieldAnswers>> db_ColumnsAnswers(DbConnection& connection, const QString& table,
+    const QStringList& columns, const std::vector<qsizetype>& limits, const QString& orderBy);

@@ -12,8 +12,13 @@
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
+#include <algorithm>
 #include <atomic>
+#include <exception>
+#include <optional>
 #include <sqlite3.h>
+#include <thread>
+#include <utility>
 
 // SQLite's functions the statements run through, taken from its library when the first database
 // is opened.
@@ -27,6 +32,30 @@ struct SqliteFunctions {
     decltype(&::sqlite3_bind_text16) sqlite3_bind_text16 = nullptr;
     decltype(&::sqlite3_changes) sqlite3_changes = nullptr;
     decltype(&::sqlite3_clear_bindings) sqlite3_clear_bindings = nullptr;
+    decltype(&::sqlite3_column_blob) sqlite3_column_blob = nullptr;
+    decltype(&::sqlite3_column_bytes) sqlite3_column_bytes = nullptr;
+    decltype(&::sqlite3_column_bytes16) sqlite3_column_bytes16 = nullptr;
+    decltype(&::sqlite3_column_count) sqlite3_column_count = nullptr;
+    decltype(&::sqlite3_column_double) sqlite3_column_double = nullptr;
+    decltype(&::sqlite3_column_int64) sqlite3_column_int64 = nullptr;
+    decltype(&::sqlite3_column_text) sqlite3_column_text = nullptr;
+    decltype(&::sqlite3_column_text16) sqlite3_column_text16 = nullptr;
+    decltype(&::sqlite3_column_type) sqlite3_column_type = nullptr;
+    decltype(&::sqlite3_busy_timeout) sqlite3_busy_timeout = nullptr;
+    decltype(&::sqlite3_close_v2) sqlite3_close_v2 = nullptr;
+    decltype(&::sqlite3_create_function_v2) sqlite3_create_function_v2 = nullptr;
+    decltype(&::sqlite3_get_autocommit) sqlite3_get_autocommit = nullptr;
+    decltype(&::sqlite3_open_v2) sqlite3_open_v2 = nullptr;
+    decltype(&::sqlite3_result_error) sqlite3_result_error = nullptr;
+    decltype(&::sqlite3_result_int) sqlite3_result_int = nullptr;
+    decltype(&::sqlite3_value_blob) sqlite3_value_blob = nullptr;
+    decltype(&::sqlite3_value_bytes) sqlite3_value_bytes = nullptr;
+    decltype(&::sqlite3_value_bytes16) sqlite3_value_bytes16 = nullptr;
+    decltype(&::sqlite3_value_double) sqlite3_value_double = nullptr;
+    decltype(&::sqlite3_value_int64) sqlite3_value_int64 = nullptr;
+    decltype(&::sqlite3_value_text) sqlite3_value_text = nullptr;
+    decltype(&::sqlite3_value_text16) sqlite3_value_text16 = nullptr;
+    decltype(&::sqlite3_value_type) sqlite3_value_type = nullptr;
     decltype(&::sqlite3_errmsg16) sqlite3_errmsg16 = nullptr;
     decltype(&::sqlite3_finalize) sqlite3_finalize = nullptr;
     decltype(&::sqlite3_last_insert_rowid) sqlite3_last_insert_rowid = nullptr;
@@ -50,6 +79,30 @@ void fillSqlite(SqliteFunctions& f, LibraryResolver& from)
     QUORVEX_TAKE(sqlite3_bind_text16);
     QUORVEX_TAKE(sqlite3_changes);
     QUORVEX_TAKE(sqlite3_clear_bindings);
+    QUORVEX_TAKE(sqlite3_column_blob);
+    QUORVEX_TAKE(sqlite3_column_bytes);
+    QUORVEX_TAKE(sqlite3_column_bytes16);
+    QUORVEX_TAKE(sqlite3_column_count);
+    QUORVEX_TAKE(sqlite3_column_double);
+    QUORVEX_TAKE(sqlite3_column_int64);
+    QUORVEX_TAKE(sqlite3_column_text);
+    QUORVEX_TAKE(sqlite3_column_text16);
+    QUORVEX_TAKE(sqlite3_column_type);
+    QUORVEX_TAKE(sqlite3_busy_timeout);
+    QUORVEX_TAKE(sqlite3_close_v2);
+    QUORVEX_TAKE(sqlite3_create_function_v2);
+    QUORVEX_TAKE(sqlite3_get_autocommit);
+    QUORVEX_TAKE(sqlite3_open_v2);
+    QUORVEX_TAKE(sqlite3_result_error);
+    QUORVEX_TAKE(sqlite3_result_int);
+    QUORVEX_TAKE(sqlite3_value_blob);
+    QUORVEX_TAKE(sqlite3_value_bytes);
+    QUORVEX_TAKE(sqlite3_value_bytes16);
+    QUORVEX_TAKE(sqlite3_value_double);
+    QUORVEX_TAKE(sqlite3_value_int64);
+    QUORVEX_TAKE(sqlite3_value_text);
+    QUORVEX_TAKE(sqlite3_value_text16);
+    QUORVEX_TAKE(sqlite3_value_type);
     QUORVEX_TAKE(sqlite3_errmsg16);
     QUORVEX_TAKE(sqlite3_finalize);
     QUORVEX_TAKE(sqlite3_last_insert_rowid);
@@ -231,6 +284,7 @@ AppError DbConnection::failed(const QSqlError& error)
 void DbConnection::openWith(const QString& name, DbKind kind)
 {
     close();
+    ++mWrites;
     if (mDriver != QLatin1String("QSQLITE") && QSqlDatabase::contains(mConnectionName)) {
         mDb = QSqlDatabase();
         QSqlDatabase::removeDatabase(mConnectionName);
@@ -275,6 +329,7 @@ QString loginValue(const QString& value)
 void DbConnection::openDataSource(const QString& dsn, const QString& user, const QString& password, DbKind kind)
 {
     close();
+    ++mWrites;
     static const QRegularExpression notAName(QStringLiteral("[;{}=\\[\\]]"));
     if (dsn.trimmed().isEmpty() || dsn.contains(notAName) || dsn.contains(QLatin1String(".dsn"), Qt::CaseInsensitive))
         throw AppError(3125,
@@ -332,6 +387,7 @@ void DbConnection::forgetStatements()
 void DbConnection::close()
 {
     waitRows();
+    ++mWrites;
     mRowsFailure.reset();
     // The driver closes its SQLite connection only once no statement of ours is left on it.
     forgetStatements();
@@ -368,6 +424,7 @@ QSqlQuery& DbConnection::prepared(const QString& sql)
 int64_t DbConnection::execute(const QString& sql, const QVariantList& values)
 {
     waitRows();
+    ++mWrites; // before the statement runs: it may write before it fails
     mLastSqlState.clear();
     if (!isOpen())
         throw AppError(kDbErrorNumber, QStringLiteral("The database is not open."));
@@ -465,6 +522,432 @@ DbReader DbConnection::read(const QString& sql, const QVariantList& values)
     if (!query.exec())
         throw failed(query.lastError());
     return DbReader(std::move(query));
+}
+
+int DbNativeRow::columns() const
+{
+    return mStatement ? mF.sqlite3_column_count(mStatement) : mCount;
+}
+
+DbNativeRow::Kind DbNativeRow::kind(int column) const
+{
+    return Kind(mStatement ? mF.sqlite3_column_type(mStatement, column) : mF.sqlite3_value_type(mValues[column]));
+}
+
+int64_t DbNativeRow::whole(int column) const
+{
+    return mStatement ? mF.sqlite3_column_int64(mStatement, column) : mF.sqlite3_value_int64(mValues[column]);
+}
+
+double DbNativeRow::real(int column) const
+{
+    return mStatement ? mF.sqlite3_column_double(mStatement, column) : mF.sqlite3_value_double(mValues[column]);
+}
+
+QStringView DbNativeRow::text(int column) const
+{
+    const void* data = nullptr;
+    int bytes = 0;
+    if (mStatement) {
+        data = mF.sqlite3_column_text16(mStatement, column);
+        bytes = mF.sqlite3_column_bytes16(mStatement, column);
+    } else {
+        data = mF.sqlite3_value_text16(mValues[column]);
+        bytes = mF.sqlite3_value_bytes16(mValues[column]);
+    }
+    return data ? QStringView(static_cast<const char16_t*>(data), bytes / qsizetype(sizeof(char16_t))) : QStringView();
+}
+
+QByteArrayView DbNativeRow::utf8(int column) const
+{
+    const unsigned char* data = nullptr;
+    int size = 0;
+    if (mStatement) {
+        data = mF.sqlite3_column_text(mStatement, column);
+        size = mF.sqlite3_column_bytes(mStatement, column);
+    } else {
+        data = mF.sqlite3_value_text(mValues[column]);
+        size = mF.sqlite3_value_bytes(mValues[column]);
+    }
+    return data ? QByteArrayView(reinterpret_cast<const char*>(data), size) : QByteArrayView();
+}
+
+QByteArrayView DbNativeRow::bytes(int column) const
+{
+    const void* data = nullptr;
+    int size = 0;
+    if (mStatement) {
+        data = mF.sqlite3_column_blob(mStatement, column);
+        size = mF.sqlite3_column_bytes(mStatement, column);
+    } else {
+        data = mF.sqlite3_value_blob(mValues[column]);
+        size = mF.sqlite3_value_bytes(mValues[column]);
+    }
+    return data ? QByteArrayView(static_cast<const char*>(data), size) : QByteArrayView();
+}
+
+QVariant DbNativeRow::value(int column) const
+{
+    switch (kind(column)) {
+    case Whole:
+        return QVariant(qlonglong(whole(column)));
+    case Real:
+        return QVariant(real(column));
+    case Text:
+        return QVariant(text(column).toString());
+    case Bytes:
+        return QVariant(bytes(column).toByteArray());
+    case Null:
+        break;
+    }
+    return QVariant(QMetaType::fromType<QString>());
+}
+
+bool DbConnection::readNatively(
+    const QString& sql, const QVariantList& values, const std::function<void(const DbNativeRow& row)>& row)
+{
+    waitRows();
+    mLastSqlState.clear();
+    if (!isOpen())
+        throw AppError(kDbErrorNumber, QStringLiteral("The database is not open."));
+    if (!mSqlite)
+        return false;
+    const SqliteFunctions& f = *mSqliteFunctions;
+    // A statement of its own, finalized at the end whatever happens: `row` may run others.
+    sqlite3_stmt* statement = nullptr;
+    const void* tail = nullptr;
+    const int prepared
+        = f.sqlite3_prepare16_v2(mSqlite, sql.utf16(), int((sql.size() + 1) * sizeof(QChar)), &statement, &tail);
+    struct Finalize {
+        const SqliteFunctions& f;
+        sqlite3_stmt*& statement;
+        ~Finalize() { f.sqlite3_finalize(statement); }
+    } finalize { f, statement };
+    if (prepared != SQLITE_OK)
+        throw failed(sqliteError(f, mSqlite, "Unable to execute statement", QSqlError::StatementError, prepared));
+    if (!statement)
+        throw failed(sqliteError(f, mSqlite, "Unable to fetch row", QSqlError::ConnectionError, SQLITE_MISUSE));
+    if (f.sqlite3_bind_parameter_count(statement) != values.size())
+        throw failed(QSqlError(QStringLiteral("Parameter count mismatch"), QString(), QSqlError::StatementError));
+    for (int i = 0; i < values.size(); ++i) {
+        const int bound = bindValue(f, statement, i + 1, values.at(i));
+        if (bound != SQLITE_OK)
+            throw failed(sqliteError(f, mSqlite, "Unable to bind parameters", QSqlError::StatementError, bound));
+    }
+    const DbNativeRow current(f, statement);
+    for (;;) {
+        const int result = f.sqlite3_step(statement);
+        if (result == SQLITE_DONE)
+            return true;
+        if (result != SQLITE_ROW)
+            throw failed(sqliteError(f, mSqlite, "Unable to fetch row", QSqlError::ConnectionError,
+                result == SQLITE_ERROR ? f.sqlite3_reset(statement) : result));
+        row(current);
+    }
+}
+
+namespace {
+
+// What a visit of a table's rows hands SQLite's function: the row handler and how the visit went.
+struct RowVisit {
+    RowVisit(const SqliteFunctions& functions, std::function<void(const DbNativeRow& row)> handler)
+        : f(functions)
+        , row(std::move(handler))
+    {
+    }
+    const SqliteFunctions& f;
+    std::function<void(const DbNativeRow& row)> row;
+    bool started = false;
+    int64_t lastRowid = 0;
+    bool outOfOrder = false;
+    std::exception_ptr failure;
+};
+
+const char* const kVisitFunction = "quorvex_visit_row";
+
+// The visit SQLite is running on this thread, for the function it calls on each row (which
+// reaches SQLite's interface only through the visit's own table of its functions); set by
+// visitOn for as long as it runs.
+thread_local RowVisit* tVisit = nullptr;
+
+// A statement that gives no row, run on the connection: SQLite's result.
+int runOn(const SqliteFunctions& f, sqlite3* db, const char16_t* sql)
+{
+    sqlite3_stmt* statement = nullptr;
+    int result = f.sqlite3_prepare16_v2(db, sql, -1, &statement, nullptr);
+    if (result == SQLITE_OK) {
+        result = f.sqlite3_step(statement);
+        if (result == SQLITE_DONE || result == SQLITE_ROW)
+            result = SQLITE_OK;
+    }
+    f.sqlite3_finalize(statement);
+    return result;
+}
+
+// The statement of a visit: a count of no rows whose condition calls the function on each row
+// of a scan of the table itself (no index), in rowid order; with a range, the rows whose rowid
+// is from ?1 to ?2.
+QString visitStatement(const QString& quotedTable, const QStringList& columns, bool range)
+{
+    QString sql = QLatin1String("SELECT count(*) FROM ") + quotedTable + QLatin1String(" NOT INDEXED WHERE ");
+    if (range)
+        sql += QLatin1String("rowid BETWEEN ?1 AND ?2 AND ");
+    sql += QLatin1String(kVisitFunction) + QLatin1String("(rowid");
+    for (const QString& column : columns)
+        sql += QLatin1String(", ") + column;
+    return sql + QLatin1Char(')');
+}
+
+// A visit on the connection, its rows handed from the thread that calls it: SQLITE_OK, or the
+// failing code with the database's text in `error` (the visit tells a refused row and rows out
+// of order itself).
+int visitOn(const SqliteFunctions& f, sqlite3* db, const QString& sql, const std::pair<int64_t, int64_t>* range,
+    RowVisit& visit, void (*function)(sqlite3_context*, int, sqlite3_value**), QString& error)
+{
+    const auto text = [&] { error = QString(reinterpret_cast<const QChar*>(f.sqlite3_errmsg16(db))); };
+    struct Current {
+        RowVisit* before;
+        explicit Current(RowVisit* visit)
+            : before(std::exchange(tVisit, visit))
+        {
+        }
+        ~Current() { tVisit = before; }
+    } current(&visit);
+    int result = f.sqlite3_create_function_v2(
+        db, kVisitFunction, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, &visit, function, nullptr, nullptr, nullptr);
+    if (result != SQLITE_OK) {
+        text();
+        return result;
+    }
+    sqlite3_stmt* statement = nullptr;
+    result = f.sqlite3_prepare16_v2(db, sql.utf16(), int((sql.size() + 1) * sizeof(QChar)), &statement, nullptr);
+    if (result == SQLITE_OK && range) {
+        f.sqlite3_bind_int64(statement, 1, range->first);
+        f.sqlite3_bind_int64(statement, 2, range->second);
+    }
+    if (result == SQLITE_OK) {
+        while ((result = f.sqlite3_step(statement)) == SQLITE_ROW) { }
+        if (result == SQLITE_DONE)
+            result = SQLITE_OK;
+        else
+            result = f.sqlite3_reset(statement);
+    }
+    if (result != SQLITE_OK)
+        text();
+    f.sqlite3_finalize(statement);
+    f.sqlite3_create_function_v2(
+        db, kVisitFunction, -1, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr, nullptr, nullptr, nullptr, nullptr);
+    return result;
+}
+
+// A connection of a part of a visit, closed with the object.
+struct PartConnection {
+    const SqliteFunctions& f;
+    sqlite3* db = nullptr;
+    ~PartConnection()
+    {
+        if (db)
+            f.sqlite3_close_v2(db);
+    }
+};
+
+} // namespace
+
+// The rowid first, then the columns' values.
+void DbConnection::visitRow(sqlite3_context* context, int count, sqlite3_value** values)
+{
+    RowVisit* const visit = tVisit;
+    const SqliteFunctions& f = visit->f;
+    const int64_t rowid = f.sqlite3_value_int64(values[0]);
+    if (visit->started && rowid <= visit->lastRowid) {
+        visit->outOfOrder = true;
+        f.sqlite3_result_error(context, "rows out of order", -1);
+        return;
+    }
+    visit->started = true;
+    visit->lastRowid = rowid;
+    try {
+        visit->row(DbNativeRow(f, values + 1, count - 1));
+    } catch (...) {
+        visit->failure = std::current_exception();
+        f.sqlite3_result_error(context, "the row was refused", -1);
+        return;
+    }
+    f.sqlite3_result_int(context, 0);
+}
+
+bool DbConnection::visitRowsNatively(
+    const QString& table, const QStringList& columns, const std::function<void(const DbNativeRow& row)>& row)
+{
+    return visitRowsInParts(
+        table, columns, 0, 1, [](int) {}, [&](int, const DbNativeRow& values) { row(values); });
+}
+
+bool DbConnection::visitRowsInParts(const QString& table, const QStringList& columns, int64_t rowsPerPart,
+    int mostParts, const std::function<void(int parts)>& start,
+    const std::function<void(int part, const DbNativeRow& row)>& row)
+{
+    waitRows();
+    mLastSqlState.clear();
+    if (!isOpen())
+        throw AppError(kDbErrorNumber, QStringLiteral("The database is not open."));
+    if (!mSqlite)
+        return false;
+    const SqliteFunctions& f = *mSqliteFunctions;
+    const QString quoted = quote(table);
+
+    // Parts only on a file that no transaction of this connection is writing and whose other
+    // connections cannot commit meanwhile (not in WAL mode): the parts' connections then read
+    // what this one reads, and this one holds the file's shared lock from the first part's
+    // start to the last one's end (a read transaction of its own).
+    int parts = 1;
+    std::pair<int64_t, int64_t> bounds { 0, -1 };
+    bool reading = false;
+    const QString path = databaseName();
+    if (mostParts > 1 && rowsPerPart > 0 && f.sqlite3_get_autocommit(mSqlite) && path != QLatin1String(":memory:")
+        && QFileInfo(path).isFile()) {
+        sqlite3_stmt* mode = nullptr;
+        bool wal = true;
+        if (f.sqlite3_prepare16_v2(mSqlite, u"PRAGMA journal_mode", -1, &mode, nullptr) == SQLITE_OK
+            && f.sqlite3_step(mode) == SQLITE_ROW)
+            wal = QString(reinterpret_cast<const QChar*>(f.sqlite3_column_text16(mode, 0)))
+                      .compare(QLatin1String("wal"), Qt::CaseInsensitive)
+                == 0;
+        f.sqlite3_finalize(mode);
+        if (!wal && runOn(f, mSqlite, u"BEGIN") == SQLITE_OK) {
+            reading = true;
+            // Each end by a query of its own: SQLite finds one end at once, both only by a scan.
+            const auto end = [&](const char* which) -> std::optional<int64_t> {
+                const QString sql
+                    = QLatin1String("SELECT ") + QLatin1String(which) + QLatin1String("(rowid) FROM ") + quoted;
+                sqlite3_stmt* statement = nullptr;
+                std::optional<int64_t> value;
+                if (f.sqlite3_prepare16_v2(mSqlite, sql.utf16(), -1, &statement, nullptr) == SQLITE_OK
+                    && f.sqlite3_step(statement) == SQLITE_ROW && f.sqlite3_column_type(statement, 0) != SQLITE_NULL)
+                    value = f.sqlite3_column_int64(statement, 0);
+                f.sqlite3_finalize(statement);
+                return value;
+            };
+            const std::optional<int64_t> low = end("min");
+            const std::optional<int64_t> high = end("max");
+            if (low && high) {
+                bounds = { *low, *high };
+                const int64_t rows = bounds.second - bounds.first + 1;
+                parts = int(std::clamp<int64_t>(rows / rowsPerPart, 1, mostParts));
+            }
+        }
+    }
+    struct EndReading {
+        const SqliteFunctions& f;
+        sqlite3* db;
+        bool& reading;
+        ~EndReading()
+        {
+            if (reading)
+                runOn(f, db, u"COMMIT");
+        }
+    } endReading { f, mSqlite, reading };
+
+    // The parts' connections, opened before any row is handed over: one that cannot be opened
+    // leaves one part.
+    std::vector<std::unique_ptr<PartConnection>> connections;
+    const QByteArray file = path.toUtf8();
+    for (int p = 1; p < parts; ++p) {
+        auto c = std::make_unique<PartConnection>(PartConnection { f });
+        if (f.sqlite3_open_v2(file.constData(), &c->db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
+            != SQLITE_OK) {
+            connections.clear();
+            parts = 1;
+            break;
+        }
+        f.sqlite3_busy_timeout(c->db, 5000);
+        runOn(f, c->db, u"PRAGMA cache_size = -256"); // a scan reads each page once
+        connections.push_back(std::move(c));
+    }
+
+    start(parts);
+    const QString sql = visitStatement(quoted, columns, parts > 1);
+    std::vector<std::pair<int64_t, int64_t>> ranges;
+    const int64_t span = bounds.second - bounds.first + 1;
+    for (int p = 0; p < parts; ++p)
+        ranges.emplace_back(bounds.first + span * p / parts, bounds.first + span * (p + 1) / parts - 1);
+    std::vector<std::unique_ptr<RowVisit>> visits;
+    std::vector<int> results(static_cast<size_t>(parts), SQLITE_OK);
+    std::vector<QString> errors(static_cast<size_t>(parts));
+    for (int p = 0; p < parts; ++p)
+        visits.push_back(std::make_unique<RowVisit>(f, [&row, p](const DbNativeRow& values) { row(p, values); }));
+    {
+        std::vector<std::thread> threads;
+        for (int p = 1; p < parts; ++p)
+            threads.emplace_back([&, p] {
+                results[size_t(p)] = visitOn(f, connections[size_t(p - 1)]->db, sql, &ranges[size_t(p)],
+                    *visits[size_t(p)], visitRow, errors[size_t(p)]);
+            });
+        results[0] = visitOn(f, mSqlite, sql, parts > 1 ? &ranges[0] : nullptr, *visits[0], visitRow, errors[0]);
+        for (std::thread& t : threads)
+            t.join();
+    }
+    for (int p = 0; p < parts; ++p) {
+        const RowVisit& visit = *visits[size_t(p)];
+        if (visit.failure)
+            std::rethrow_exception(visit.failure);
+    }
+    for (int p = 0; p < parts; ++p) {
+        if (visits[size_t(p)]->outOfOrder)
+            return false;
+        if (results[size_t(p)] != SQLITE_OK)
+            throw failed(QSqlError(QStringLiteral("Unable to read the rows"), errors[size_t(p)],
+                QSqlError::StatementError, QString::number(results[size_t(p)])));
+    }
+    return true;
+}
+
+bool DbConnection::isRowidColumn(const QString& table, const QString& column)
+{
+    if (mKind != DbKind::SQLite)
+        return false;
+    DbReader rows = read(QLatin1String("PRAGMA table_info(") + quote(table) + QLatin1Char(')'));
+    int keys = 0;
+    bool named = false;
+    while (rows.next()) {
+        if (rows.value(5).toInt() <= 0)
+            continue;
+        ++keys;
+        named = rows.value(1).toString().compare(column, Qt::CaseInsensitive) == 0
+            && rows.value(2).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+    }
+    return keys == 1 && named;
+}
+
+uint64_t DbConnection::writeMark()
+{
+    uint64_t version = 0;
+    if (isOpen() && mKind == DbKind::SQLite) {
+        // SQLite's count of the changes other connections made to the file, read without a
+        // statement that would count as a write.
+        try {
+            const QString sql = QStringLiteral("PRAGMA data_version");
+            if (mSqlite) {
+                const SqliteFunctions& f = *mSqliteFunctions;
+                sqlite3_stmt* statement = nativePrepared(sql);
+                const int result = statement ? f.sqlite3_step(statement) : SQLITE_MISUSE;
+                if (result == SQLITE_ROW)
+                    version = uint64_t(f.sqlite3_column_int64(statement, 0));
+                if (statement)
+                    f.sqlite3_reset(statement);
+                if (result != SQLITE_ROW)
+                    throw AppError(kDbErrorNumber, QStringLiteral("The database's version cannot be read."));
+            } else {
+                DbReader rows = read(sql);
+                if (rows.next())
+                    version = uint64_t(rows.value(0).toLongLong());
+            }
+        } catch (const AppError&) {
+            version = ~uint64_t(0); // unknown: nothing read before is to be trusted
+            ++mWrites;
+        }
+    }
+    return (mWrites << 24) + (version & 0xFFFFFF);
 }
 
 QStringList DbConnection::tables()
@@ -646,6 +1129,7 @@ void DbConnection::begin()
 void DbConnection::commit()
 {
     waitRows();
+    ++mWrites;
     if (mDepth == 1) {
         if (!mDb.commit())
             throw failed(mDb.lastError());
@@ -658,6 +1142,7 @@ void DbConnection::commit()
 void DbConnection::rollback()
 {
     waitRows();
+    ++mWrites;
     // The level ends whether or not the database accepts the rollback.
     const int level = mDepth--;
     if (level == 1) {

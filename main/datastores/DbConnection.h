@@ -24,11 +24,13 @@
 #include "host/AppError.h"
 #include "model/TableDefinition.h"
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVariant>
 #include <cstdint>
 #include <functional>
@@ -37,7 +39,9 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_context;
 struct sqlite3_stmt;
+struct sqlite3_value;
 struct OdbcFunctions;
 struct DbBlockStatements;
 struct SqliteFunctions;
@@ -47,6 +51,45 @@ struct SqliteFunctions;
 // the library of the name.
 QString db_SqliteLibraryName();
 void db_SetSqliteLibraryName(const QString& name);
+
+// The current row of a statement read through SQLite's own interface (DbConnection::readNatively,
+// visitRowsNatively): each value as SQLite holds it, valid until the next row.
+class DbNativeRow {
+public:
+    // SQLite's kinds of value.
+    enum Kind { Whole = 1, Real = 2, Text = 3, Bytes = 4, Null = 5 };
+    int columns() const;
+    Kind kind(int column) const;
+    int64_t whole(int column) const;
+    double real(int column) const;
+    // A text as UTF-16, as Qt's driver reads it, and as SQLite keeps it, in UTF-8 (the cheaper
+    // one to compare).
+    QStringView text(int column) const;
+    QByteArrayView utf8(int column) const;
+    QByteArrayView bytes(int column) const;
+    // The value as DbReader::value gives it through Qt's driver: a whole number as a 64-bit
+    // number, a real as a double, a text as a text, bytes as bytes, null as a null text.
+    QVariant value(int column) const;
+
+private:
+    friend class DbConnection;
+    // The row of a statement's result, or the values SQLite hands a function of ours.
+    DbNativeRow(const SqliteFunctions& f, sqlite3_stmt* statement)
+        : mF(f)
+        , mStatement(statement)
+    {
+    }
+    DbNativeRow(const SqliteFunctions& f, sqlite3_value** values, int count)
+        : mF(f)
+        , mValues(values)
+        , mCount(count)
+    {
+    }
+    const SqliteFunctions& mF;
+    sqlite3_stmt* mStatement = nullptr;
+    sqlite3_value** mValues = nullptr;
+    int mCount = 0;
+};
 
 // A column of a table: its name as the table spells it and its type code (AdoType).
 struct DbColumn {
@@ -104,6 +147,41 @@ public:
     // table's columns): a list read group by group is prepared and bound once.
     DbReader readBlocks(
         const QString& sql, const QVariantList& values = {}, size_t rowsPerBlock = 512, size_t cellBytes = 512);
+    // As read, on an SQLite file whose driver runs on this program's SQLite library, but each row
+    // goes straight from SQLite to `row`, without Qt (no variant per value): for reads of a whole
+    // table. False, with nothing run, where the rows can only come through Qt (read them with
+    // read then). Throws as read does; a throw from `row` ends the read and goes on up.
+    bool readNatively(
+        const QString& sql, const QVariantList& values, const std::function<void(const DbNativeRow& row)>& row);
+    // Hands `row` the values of the named columns (quoted by the caller) of every row of the
+    // table in the table's order (rowid order, as ORDER BY rowid), from inside SQLite as it
+    // visits them: a function of ours that SQLite calls on each row, so no row goes out through
+    // a statement's result, which for reads of every row of a large table costs more than the
+    // reading. False where rows cannot be read natively (as readNatively), and false after
+    // handing over rows too should SQLite visit them in another order: the caller then drops
+    // what it was handed and reads with readNatively. Throws as read does; a throw from `row`
+    // ends the read and goes on up.
+    bool visitRowsNatively(
+        const QString& table, const QStringList& columns, const std::function<void(const DbNativeRow& row)>& row);
+    // Whether the column is the table's rowid under a name of its own (its INTEGER PRIMARY KEY),
+    // so that the table's order is the column's order: false on a connection that is no SQLite
+    // file's.
+    bool isRowidColumn(const QString& table, const QString& column);
+    // The same, the rows split by rowid into up to `mostParts` consecutive runs of about
+    // `rowsPerPart` rows or more, visited at the same time, each on a read-only connection of its
+    // own in a thread of its own (the first on this connection and thread); `start` is told the
+    // number of parts before any row is handed over, and `row` is called from the part's thread
+    // with the part's number (the rows of one part in rowid order, those of part p before those
+    // of part p + 1 in the table's order). One part only where the parts could read something
+    // else than this connection: inside a transaction, on a file in WAL mode or in memory; this
+    // connection holds a read transaction of its own meanwhile, so no other can commit.
+    bool visitRowsInParts(const QString& table, const QStringList& columns, int64_t rowsPerPart, int mostParts,
+        const std::function<void(int parts)>& start, const std::function<void(int part, const DbNativeRow& row)>& row);
+    // A mark that changes with every statement this connection runs that may write (execute, the
+    // rows of executeRows and startRows, transactions), with its opening and closing, and on an
+    // SQLite file with every change another connection makes to the file: what was read before
+    // is still what the database holds while the mark stays the same.
+    uint64_t writeMark();
     // The id of the row the last INSERT added (its autoincrement column); -1 when it gave none.
     int64_t lastInsertId() const { return mLastInsertId; }
 
@@ -181,6 +259,8 @@ private:
     QSqlQuery& prepared(const QString& sql);
     sqlite3_stmt* nativePrepared(const QString& sql);
     int64_t executeNative(const QString& sql, const QVariantList& values);
+    // The function SQLite calls on each row of visitRowsNatively.
+    static void visitRow(sqlite3_context* context, int count, sqlite3_value** values);
     void forgetStatements();
     void forgetRowStatements();
     // Frees the statements readBlocks kept (DbOdbcRows.cpp).
@@ -206,6 +286,7 @@ private:
     DbKind mKind = DbKind::SQLite;
     int64_t mLastInsertId = -1;
     int mDepth = 0;
+    uint64_t mWrites = 0; // statements that may have written, openings and closings
     std::map<QString, TableColumns> mColumns; // by table name, case-folded
     std::map<QString, QSqlQuery> mStatements; // prepared statements by their text
     const SqliteFunctions* mSqliteFunctions = nullptr; // SQLite's interface, loaded when opened

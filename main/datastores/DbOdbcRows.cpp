@@ -333,6 +333,7 @@ std::shared_ptr<DbConnection::OdbcFailure> DbConnection::endRows(RowsRun& run)
 bool DbConnection::executeRows(const QString& sql, size_t count, int width, const RowValue& value)
 {
     waitRows();
+    ++mWrites;
     const std::shared_ptr<RowsRun> run = bindRows(sql, count, width, value);
     if (!run)
         return false;
@@ -347,6 +348,7 @@ bool DbConnection::executeRows(const QString& sql, size_t count, int width, cons
 bool DbConnection::startRows(const std::vector<Rows>& statements)
 {
     waitRows();
+    ++mWrites;
     mRowsFailure.reset();
     // Each statement of its own handle, all kept while they run.
     if (mRowStatements.size() + statements.size() > kKeptRowStatements)

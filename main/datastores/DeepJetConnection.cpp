@@ -22,9 +22,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <filesystem>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -101,6 +108,296 @@ void eachFieldAnswer(DbConnection& db, const QString& field, const QHash<qlonglo
         if (std::optional<QString> value = answerValue(rows.value(1), rows.value(2)))
             take(*found, std::move(*value));
     }
+}
+
+// The place of every record in record order by its response_id, for reads of every answer row:
+// ids that follow each other (as the store numbers its records) by their distance from the first.
+class RecordPlaces {
+public:
+    explicit RecordPlaces(DbConnection& db)
+    {
+        const QString sql = QStringLiteral("SELECT response_id FROM VlmRespondentData ORDER BY response_id");
+        std::vector<qlonglong> ids;
+        const bool native = db.readNatively(sql, {}, [&](const DbNativeRow& row) {
+            ids.push_back(row.kind(0) == DbNativeRow::Whole ? row.whole(0) : row.value(0).toLongLong());
+        });
+        if (!native) {
+            DbReader records = db.read(sql);
+            while (records.next())
+                ids.push_back(records.value(0).toLongLong());
+        }
+        mCount = int64_t(ids.size());
+        mFirst = ids.empty() ? 0 : ids.front();
+        mFollowing = ids.empty() || ids.back() - ids.front() == qlonglong(ids.size()) - 1;
+        if (!mFollowing)
+            for (size_t i = 0; i < ids.size(); ++i)
+                mPlaces.insert(ids[i], int64_t(i));
+    }
+    int64_t count() const { return mCount; }
+    // The record's place, -1 for an id of no record.
+    int64_t of(qlonglong id) const
+    {
+        if (mFollowing)
+            return id >= mFirst && id - mFirst < mCount ? int64_t(id - mFirst) : -1;
+        return mPlaces.value(id, -1);
+    }
+
+private:
+    int64_t mCount = 0;
+    qlonglong mFirst = 0;
+    bool mFollowing = true;
+    QHash<qlonglong, int64_t> mPlaces;
+};
+
+// The number that marks a record of a part of a read that no row of the part gave a value (no
+// answer's number is a NaN).
+const double kNotMet = std::bit_cast<double>(uint64_t(0x7FF8'5155'4F52'5645ULL));
+
+// One field's answers as its answer rows are read, over the places of the records the rows
+// belong to (a run of places that grows as rows of other places come; a place no row gave a
+// value is marked kNotMet): a row with a value gives its record that value, so the later row
+// wins. Each different stored number or text is turned into its answer once. With a limit it
+// gives up once the field holds more different answers than that, and then keeps nothing.
+class DeepFieldAnswers {
+public:
+    DeepFieldAnswers(QString name, qsizetype limit)
+        : mName(std::move(name))
+        , mLimit(limit)
+        , mNotMet(mAnswers.answer(QString(), kNotMet))
+    {
+    }
+    const QString& name() const { return mName; }
+    bool givenUp() const { return mGivenUp; }
+    // The places of the run and each one's answer (mNotMet where no row gave a value).
+    int64_t first() const { return mFirst; }
+    int64_t count() const { return mAnswers.size(); }
+    const FieldAnswers& answers() const { return mAnswers; }
+    uint32_t notMet() const { return mNotMet; }
+
+    // The answer row of the record at the place, its number and text at these columns.
+    void add(int64_t place, const DbNativeRow& row, int number, int text)
+    {
+        if (mGivenUp)
+            return;
+        const DbNativeRow::Kind kind = row.kind(number);
+        if (kind == DbNativeRow::Real) {
+            const auto bits = std::bit_cast<uint64_t>(row.real(number));
+            // The numbers met last by a small table of their own, the others by the map.
+            Recent& recent = mRecent[size_t((bits * 0x9E3779B97F4A7C15ULL) >> 60)];
+            if (!recent.known || recent.bits != bits) {
+                auto found = mReals.find(bits);
+                if (found == mReals.end())
+                    found = mReals.emplace(bits, answerOf(row.value(number), row.value(text))).first;
+                recent = { true, bits, found->second };
+            }
+            set(place, recent.answer);
+        } else if (kind == DbNativeRow::Null && row.kind(text) == DbNativeRow::Text) {
+            const QString stored = row.text(text).toString();
+            auto found = mTexts.constFind(stored);
+            if (found == mTexts.cend())
+                found = mTexts.insert(stored, answerOf(row.value(number), QVariant(stored)));
+            set(place, *found);
+        } else {
+            set(place, answerOf(row.value(number), row.value(text)));
+        }
+    }
+    // The same from the values as Qt's driver gives them.
+    void add(int64_t place, const QVariant& number, const QVariant& text)
+    {
+        if (!mGivenUp)
+            set(place, answerOf(number, text));
+    }
+
+private:
+    static constexpr int64_t kNoValue = -1;
+
+    // The answer of the row's value, kNoValue for a row without one.
+    int64_t answerOf(const QVariant& number, const QVariant& text)
+    {
+        const std::optional<QString> value = answerValue(number, text);
+        if (!value)
+            return kNoValue;
+        const std::optional<double> read = db_NumberFromText(*value);
+        return mAnswers.answer(*value, read && *read > 0 ? *read : kNoNumericValue);
+    }
+    void set(int64_t place, int64_t answer)
+    {
+        if (answer == kNoValue)
+            return;
+        if (mLimit >= 0 && mAnswers.answers() > mLimit + 1) { // the marker is no answer
+            mGivenUp = true;
+            mAnswers = FieldAnswers();
+            mReals.clear();
+            mRecent = {};
+            mTexts.clear();
+            return;
+        }
+        if (mAnswers.size() == 0)
+            mFirst = place;
+        if (place < mFirst) {
+            // At least as many places again as the run has, so that rows coming backwards cost
+            // as much as rows coming forwards.
+            const int64_t more = std::min(mFirst, std::max(mFirst - place, mAnswers.size()));
+            mAnswers.prependMany(more, mNotMet);
+            mFirst -= more;
+        } else if (place >= mFirst + mAnswers.size()) {
+            mAnswers.appendMany(place - mFirst - mAnswers.size() + 1, mNotMet);
+        }
+        mAnswers.set(place - mFirst, uint32_t(answer));
+    }
+
+    QString mName;
+    qsizetype mLimit;
+    bool mGivenUp = false;
+    FieldAnswers mAnswers { true };
+    uint32_t mNotMet;
+    int64_t mFirst = 0;
+    std::unordered_map<uint64_t, int64_t> mReals; // by the number's bits
+    struct Recent {
+        bool known = false;
+        uint64_t bits = 0;
+        int64_t answer = 0;
+    };
+    std::array<Recent, 16> mRecent;
+    QHash<QString, int64_t> mTexts;
+};
+
+// The parts a read of every answer row goes in at most: as many as the processor's threads, at
+// most four.
+int mostReadParts()
+{
+    return int(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1u, 4u));
+}
+
+// Texts' bytes hashed for a look-up by a view of them.
+struct BytesHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view bytes) const noexcept { return std::hash<std::string_view> {}(bytes); }
+};
+
+// The most records times fields whose answers one read hands along (a byte each while a field
+// holds at most 256 different answers): fields met beyond it are read when they are asked for.
+constexpr int64_t kAlongBudget = int64_t(32) << 20;
+
+// The fields of the answer rows of one part of a read of every answer row (the rows of the part in
+// their order): each field's answers, the field asked for first. Only a name stored as a text
+// names a field (as the field's own read compares it). The rows of a record come field after
+// field in the same order, so the field that followed the last one before is looked at first, by
+// the name's bytes as SQLite holds them.
+class AnswerRowsPart {
+public:
+    AnswerRowsPart(const QString& asked, const RecordPlaces& places, int64_t mostFields)
+        : mPlaces(places)
+        , mMostFields(mostFields)
+    {
+        mFields.emplace_back(asked, -1);
+        mSlots.insert(asked, 0);
+        mSlotBytes.push_back(std::nullopt);
+        mFollowing.push_back(0);
+    }
+
+    std::vector<DeepFieldAnswers>& fields() { return mFields; }
+    // The fields met beyond the budget: their rows of this part were not kept.
+    const QSet<QString>& refused() const { return mRefused; }
+
+    void take(const DbNativeRow& row)
+    {
+        if (row.kind(1) != DbNativeRow::Text)
+            return;
+        const int64_t place = mPlaces.of(row.kind(0) == DbNativeRow::Whole ? row.whole(0) : row.value(0).toLongLong());
+        if (place < 0)
+            return;
+        const QByteArrayView bytes = row.utf8(1);
+        const std::string_view name(bytes.data(), size_t(bytes.size()));
+        size_t slot = 0;
+        const size_t next = mFollowing[mLast];
+        if (mSlotBytes[next] && *mSlotBytes[next] == name) {
+            slot = next;
+        } else if (mSlotBytes[mLast] && *mSlotBytes[mLast] == name) {
+            slot = mLast;
+        } else {
+            // Bytes met before, else the name as Qt reads it (two byte runs may read alike).
+            if (const auto found = mBytesSlots.find(name); found != mBytesSlots.end()) {
+                slot = found->second;
+            } else {
+                // The bytes first: reading the name as UTF-16 converts SQLite's own copy.
+                std::string kept(name);
+                slot = slotOf(row.text(1).toString());
+                if (slot != kRefused && !mSlotBytes[slot])
+                    mSlotBytes[slot] = kept;
+                mBytesSlots.emplace(std::move(kept), slot);
+            }
+            if (slot == kRefused)
+                return;
+            mFollowing[mLast] = slot;
+        }
+        mLast = slot;
+        mFields[slot].add(place, row, 2, 3);
+    }
+    // The same from the values as Qt's driver gives them.
+    void take(const QVariant& id, const QVariant& name, const QVariant& number, const QVariant& text)
+    {
+        if (name.typeId() != QMetaType::QString || name.isNull())
+            return;
+        const int64_t place = mPlaces.of(id.toLongLong());
+        const size_t slot = place < 0 ? kRefused : slotOf(name.toString());
+        if (slot != kRefused)
+            mFields[slot].add(place, number, text);
+    }
+
+private:
+    static constexpr size_t kRefused = ~size_t(0);
+
+    // The slot of the field of the name: a new one while the budget lasts, else kRefused.
+    size_t slotOf(const QString& name)
+    {
+        if (const auto found = mSlots.constFind(name); found != mSlots.cend())
+            return *found;
+        if (int64_t(mFields.size()) >= mMostFields) {
+            mRefused.insert(name);
+            return kRefused;
+        }
+        mSlots.insert(name, mFields.size());
+        mSlotBytes.push_back(std::nullopt);
+        mFollowing.push_back(0);
+        mFields.emplace_back(name, IDataConnection::kFewAnswers);
+        return mFields.size() - 1;
+    }
+
+    const RecordPlaces& mPlaces;
+    const int64_t mMostFields;
+    std::vector<DeepFieldAnswers> mFields;
+    QHash<QString, size_t> mSlots;
+    std::vector<std::optional<std::string>> mSlotBytes; // per slot, its name's bytes once met
+    std::unordered_map<std::string, size_t, BytesHash, std::equal_to<>> mBytesSlots;
+    std::vector<size_t> mFollowing; // per slot, the slot whose row came after it last
+    size_t mLast = 0;
+    QSet<QString> mRefused;
+};
+
+// A field's answers from its answers in each part of a read, the parts in the rows' order (a
+// later part's value wins); none when a part gave it up, or when together they hold more
+// different answers than the limit (-1: none) besides the empty one.
+std::optional<FieldAnswers> mergedAnswers(
+    const std::vector<const DeepFieldAnswers*>& parts, int64_t records, qsizetype limit = -1)
+{
+    FieldAnswers merged(true);
+    merged.appendMany(records, merged.answer(QString(), kNoNumericValue));
+    for (const DeepFieldAnswers* part : parts) {
+        if (part->givenUp())
+            return std::nullopt;
+        const FieldAnswers& answers = part->answers();
+        std::vector<int64_t> to(size_t(answers.answers()), -1);
+        for (qsizetype a = 0; a < answers.answers(); ++a)
+            if (uint32_t(a) != part->notMet())
+                to[size_t(a)] = merged.answer(answers.answerText(a), answers.answerNumber(a));
+        if (limit >= 0 && merged.answers() > limit + 1)
+            return std::nullopt;
+        for (int64_t i = 0; i < part->count(); ++i)
+            if (const int64_t answer = to[answers.answerOf(i)]; answer >= 0)
+                merged.set(part->first() + i, uint32_t(answer));
+    }
+    return merged;
 }
 
 } // namespace
@@ -424,6 +721,77 @@ std::optional<CoreCollection> DeepJetConnection::GetFieldData(const QString& Qst
         eachFieldAnswer(mDb, QstHeading, positions,
             [&](size_t position, QString&& value) { texts[qsizetype(position)] = std::move(value); });
         return std::optional<CoreCollection>(CoreCollection::fromStringList(texts));
+    });
+}
+
+std::optional<FieldAnswers> DeepJetConnection::GetFieldAnswers(
+    const QString& QstHeading, const FieldAnswersTaker& along)
+{
+    return mReports.logged("GetFieldData", std::optional<FieldAnswers>(), [&] {
+        const RecordPlaces places(mDb);
+        if (!along) {
+            // The field's rows alone.
+            const QString sql = QStringLiteral("SELECT response_id, number_value, text_value FROM VlmResponseData "
+                                               "WHERE question_name = ? ORDER BY rowid");
+            DeepFieldAnswers field(QstHeading, -1);
+            const bool native = mDb.readNatively(sql, { QVariant(QstHeading) }, [&](const DbNativeRow& row) {
+                const int64_t place
+                    = places.of(row.kind(0) == DbNativeRow::Whole ? row.whole(0) : row.value(0).toLongLong());
+                if (place >= 0)
+                    field.add(place, row, 1, 2);
+            });
+            if (!native) {
+                DbReader rows = mDb.read(sql, { QVariant(QstHeading) });
+                while (rows.next())
+                    if (const int64_t place = places.of(rows.value(0).toLongLong()); place >= 0)
+                        field.add(place, rows.value(1), rows.value(2));
+            }
+            return mergedAnswers({ &field }, places.count());
+        }
+        // Every answer row in one pass, the rows of a large file in parts read at the same time.
+        std::vector<AnswerRowsPart> parts;
+        const auto start = [&](int count) {
+            parts.clear();
+            const int64_t mostFields
+                = std::max<int64_t>(1, kAlongBudget / count / std::max<int64_t>(1, places.count()));
+            for (int p = 0; p < count; ++p)
+                parts.emplace_back(QstHeading, places, mostFields);
+        };
+        const QStringList columns = { QStringLiteral("response_id"), QStringLiteral("question_name"),
+            QStringLiteral("number_value"), QStringLiteral("text_value") };
+        const bool visited = mDb.visitRowsInParts(kAnswers, columns, mRowsPerReadPart, mostReadParts(), start,
+            [&](int part, const DbNativeRow& row) { parts[size_t(part)].take(row); });
+        if (!visited) {
+            start(1);
+            const QString sql = QLatin1String("SELECT ") + columns.join(QLatin1String(", "))
+                + QLatin1String(" FROM VlmResponseData ORDER BY rowid");
+            if (!mDb.readNatively(sql, {}, [&](const DbNativeRow& row) { parts.front().take(row); })) {
+                DbReader rows = mDb.read(sql);
+                while (rows.next())
+                    parts.front().take(rows.value(0), rows.value(1), rows.value(2), rows.value(3));
+            }
+        }
+        // Each field met in every part where it has rows, and refused by none.
+        QSet<QString> refused;
+        for (const AnswerRowsPart& part : parts)
+            refused.unite(part.refused());
+        QHash<QString, std::vector<const DeepFieldAnswers*>> byName;
+        QStringList names;
+        for (AnswerRowsPart& part : parts)
+            for (const DeepFieldAnswers& field : part.fields()) {
+                auto& of = byName[field.name()];
+                if (of.empty())
+                    names.append(field.name());
+                of.push_back(&field);
+            }
+        std::optional<FieldAnswers> asked = mergedAnswers(byName.value(QstHeading), places.count());
+        for (const QString& name : std::as_const(names)) {
+            if (name == QstHeading || refused.contains(name))
+                continue;
+            if (std::optional<FieldAnswers> answers = mergedAnswers(byName.value(name), places.count(), kFewAnswers))
+                along(name, std::move(*answers));
+        }
+        return asked;
     });
 }
 

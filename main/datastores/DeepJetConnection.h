@@ -55,6 +55,18 @@ public:
     std::optional<CoreCollection> GetFieldData(const QString& QstHeading) override;
     QString GetFieldValue(const QString& Key, const QString& FieldHeading) override;
     std::vector<double> GetFieldDataAsDoubleArray(const QString& QstHeading) override;
+    // The texts and numbers of the field from one read of its rows; with `along`, from one pass
+    // over every answer row, which gives every other field's answers as well.
+    std::optional<FieldAnswers> GetFieldAnswers(
+        const QString& QstHeading, const FieldAnswersTaker& along = FieldAnswersTaker()) override;
+    // True: the answer rows have no index by field.
+    bool ReadsEveryFieldForOne() override { return true; }
+    // A read of every answer row (GetFieldAnswers with `along`) of a file of many rows goes in
+    // parts of at least this many rows, read at the same time, each on a connection of its own
+    // (DbConnection::visitRowsInParts), as many as the processor's threads and at most four.
+    static constexpr int64_t kRowsPerReadPart = 200000;
+    // Another size of the parts, for tests of small files.
+    void setRowsPerReadPart(int64_t rows) { mRowsPerReadPart = rows; }
     std::optional<FieldDictionary> GetRecord(const QString& Key) override;
     CoreCollection GetRecordData(const QString& Key) override;
     // The respondent rows.
@@ -113,4 +125,5 @@ private:
     // The names of the columns InsertColumns gave last, in their order.
     QStringList mInsertNames;
     qlonglong mCacheSize = 0; // the page cache before the batch; 0 outside one
+    int64_t mRowsPerReadPart = kRowsPerReadPart;
 };

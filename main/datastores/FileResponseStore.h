@@ -44,6 +44,9 @@ public:
     bool BeginBatch() override;
     bool EndBatch() override;
     QString LastRecordKey() override { return mLastKey; }
+    // The connection's (DbConnection::writeMark): also the changes other connections make to the
+    // file.
+    uint64_t WriteMark() override { return mDb.writeMark(); }
 
     // The stored questionnaire as a document under a root "Questionnaire" without attributes;
     // no value when a row is no element or cannot be read (reported).

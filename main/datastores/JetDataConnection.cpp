@@ -567,10 +567,39 @@ std::optional<CoreCollection> JetDataConnection::GetFieldData(const QString& Qst
         [&] { return ::GetFieldData(mDb, QstHeading, fieldColumnSelect(QstHeading)); });
 }
 
-std::optional<FieldAnswers> JetDataConnection::GetFieldAnswers(const QString& QstHeading)
+std::optional<FieldAnswers> JetDataConnection::GetFieldAnswers(
+    const QString& QstHeading, const FieldAnswersTaker& along)
 {
-    return mReports.logged("GetFieldData", std::optional<FieldAnswers>(),
-        [&] { return ::GetFieldAnswers(mDb, QstHeading, fieldColumnSelect(QstHeading)); });
+    return mReports.logged("GetFieldData", std::optional<FieldAnswers>(), [&]() -> std::optional<FieldAnswers> {
+        const QString table = tableOfField(QstHeading);
+        const DbColumn* asked = mDb.column(table, QstHeading);
+        if (!asked)
+            throw AppError(3265, QLatin1String("The database has no field ") + QstHeading + QLatin1Char('.'));
+        if (!along) {
+            std::vector<std::optional<FieldAnswers>> answers
+                = db_ColumnsAnswers(mDb, table, { mDb.quote(asked->name) }, { -1 }, kRecordId);
+            return std::move(answers.front());
+        }
+        // Every field of the answer table in the one pass over its rows that the field takes.
+        QStringList names;
+        QStringList columns;
+        std::vector<qsizetype> limits;
+        int field = -1;
+        for (const DbColumn& column : mDb.columns(table)) {
+            if (column.name.compare(kRecordId, Qt::CaseInsensitive) == 0)
+                continue;
+            limits.push_back(&column == asked ? -1 : kFewAnswers);
+            if (&column == asked)
+                field = int(names.size());
+            names.append(column.name);
+            columns.append(mDb.quote(column.name));
+        }
+        std::vector<std::optional<FieldAnswers>> answers = db_ColumnsAnswers(mDb, table, columns, limits, kRecordId);
+        for (int c = 0; c < int(names.size()); ++c)
+            if (c != field && answers[size_t(c)])
+                along(names.at(c), std::move(*answers[size_t(c)]));
+        return std::move(answers[size_t(field)]);
+    });
 }
 
 std::vector<double> JetDataConnection::GetFieldDataAsDoubleArray(const QString& QstHeading)

@@ -73,7 +73,9 @@ public:
     CoreCollection GetRecordData(const QString& Key) override;
     std::optional<FieldDictionary> GetRecordFromField(const QString& SearchFieldName, const QString& Key) override;
     std::optional<CoreCollection> GetFieldData(const QString& QstHeading) override;
-    std::optional<FieldAnswers> GetFieldAnswers(const QString& QstHeading) override;
+    // With `along`, every field of the answer table that holds the field, in one pass.
+    std::optional<FieldAnswers> GetFieldAnswers(
+        const QString& QstHeading, const FieldAnswersTaker& along = FieldAnswersTaker()) override;
     std::vector<double> GetFieldDataAsDoubleArray(const QString& QstHeading) override;
     QString GetFieldValue(const QString& Key, const QString& FieldHeading) override;
     // The rows of the first answer table.

@@ -111,7 +111,9 @@ public:
     void FillGrid(GridStore& flexGrid, Questionnaire* Questionnaire = nullptr) override;
     std::vector<double> GetFieldDataAsDoubleArray(const QString& QstHeading) override;
     std::optional<CoreCollection> GetFieldData(const QString& QstHeading) override;
-    std::optional<FieldAnswers> GetFieldAnswers(const QString& QstHeading) override;
+    // The field alone: the other columns come from the server only when asked for.
+    std::optional<FieldAnswers> GetFieldAnswers(
+        const QString& QstHeading, const FieldAnswersTaker& along = FieldAnswersTaker()) override;
     QString GetFieldValue(const QString& Key, const QString& FieldHeading) override;
     std::optional<FieldDictionary> GetRecord(const QString& Key) override;
     std::optional<FieldDictionary> GetRecordFromField(const QString& SearchFieldName, const QString& Key) override;

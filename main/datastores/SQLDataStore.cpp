@@ -1006,7 +1006,7 @@ std::optional<CoreCollection> SQLDataConnection::GetFieldData(const QString& Qst
     });
 }
 
-std::optional<FieldAnswers> SQLDataConnection::GetFieldAnswers(const QString& QstHeading)
+std::optional<FieldAnswers> SQLDataConnection::GetFieldAnswers(const QString& QstHeading, const FieldAnswersTaker&)
 {
     return mReports.logged("GetFieldData", std::optional<FieldAnswers>(), [&] {
         const QString field = FieldNameFromHeading(QstHeading);

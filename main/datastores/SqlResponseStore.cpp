@@ -266,3 +266,8 @@ QString SqlResponseStore::pickSurvey(const QString& procedure)
     }
     return mAsk.pickTable(surveys);
 }
+
+uint64_t SqlResponseStore::WriteMark()
+{
+    return mConnection ? mConnection->writeMark() : 0;
+}

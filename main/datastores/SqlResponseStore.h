@@ -57,6 +57,8 @@ public:
     // The data source, " - " and the data table.
     QString Label() override { return mDataSource + QLatin1String(" - ") + mTableName; }
     QString LastRecordKey() override { return mLastKey; }
+    // The connection's (DbConnection::writeMark): the writes through it, whoever made them.
+    uint64_t WriteMark() override;
 
     // Whether the table (schema-qualified or not) exists; false on any failure.
     bool DoesTableExist(const QString& TableName) override;

@@ -44,11 +44,11 @@ std::optional<QList<QStringList>> PaneStatisticsRows(
         }
     }
     const int64_t total = values.size();
-    const FrequencyStatistics f = statistics->Frequencies(values, value, total);
+    const FrequencyStatistics f = statistics->Frequencies(values, value, answers);
     rows.append({ QStringLiteral("Count"), CountedText(f.cnt, u"response is ", u"responses are ") + value });
     rows.append({ QStringLiteral("Frequency"),
-        statistics->Format(f.pctans, QStringLiteral("0.00%")) + QStringLiteral(" of the sample answering") });
-    rows.append({ QStringLiteral("Sample Answering"), QString::number(statistics->SampleAnswering(answers)) });
+        statistics->Format(f.fraction, QStringLiteral("0.00%")) + QStringLiteral(" of the sample answering") });
+    rows.append({ QStringLiteral("Sample Answering"), QString::number(f.sampleAnswering) });
     rows.append({ QStringLiteral("Sample Size"), QString::number(total) });
     if (question && question->XMLType() == QLatin1String("multiple"))
         return rows;

@@ -1,8 +1,15 @@
 // What the statistics pane shows for the current cell of a response grid, without its window:
-// how often the cell's value occurs among the column's visible values, the fraction answering,
-// the sample answering and the sample size (rows 1 to 4), then, for columns that are not of a
-// choose-many question and hold two numbers or more, the numeric statistics that the setting
-// "Stats to show in statistics pane in database" lists ("code=Caption" items between "|").
+// how often the cell's answer occurs among the column's visible answers, that count's fraction of
+// the sample answering, the sample answering and the sample size (rows 1 to 4), then, for columns
+// that are not of a choose-many question and hold two numbers or more, the numeric statistics
+// that the setting "Stats to show in statistics pane in database" lists ("code=Caption" items
+// between "|"). The value is counted among the texts the grid shows, and the fraction divides by
+// the sample answering the pane shows, counted among the stored answers (the codes of a coded
+// column, whatever the grid shows for them): the answers of none of the classes not asked
+// (empty, "[Not Asked]"), not answered ("[Not Answered]", "0") and coded non-answers ("-1",
+// "-2", "-3"), the base of the question slides' "Percentage Excluding DK, NA, RF" and of their
+// "Sample Answering". A value shown as "[Not Answered]" or "[Not Asked]" is no part of that
+// sample: its fraction is 0.
 //
 // The statistics themselves come from the statistics engine through IPaneStatistics, which the
 // pane is given when it is made (the program gives it the report engine's, ReportPaneStatistics.h);
@@ -22,8 +29,9 @@ class GridStore;
 class IQuestion;
 
 struct FrequencyStatistics {
-    int64_t cnt = 0; // values equal to the current value
-    double pctans = 0; // the fraction answering
+    int64_t cnt = 0; // answers equal to the current answer
+    double fraction = 0; // cnt over the sample answering (0 when nobody answered)
+    int64_t sampleAnswering = 0; // the answers of none of the three classes
 };
 
 class IPaneStatistics {
@@ -32,14 +40,10 @@ public:
     // Each computation of the pane begins here, before any figure is asked for: a new run of the
     // statistics engine, which forgets what an earlier computation read.
     virtual void BeginComputation() { }
-    // The frequency statistics of the value among the values (the texts the grid shows), total
-    // being their number.
-    virtual FrequencyStatistics Frequencies(const QStringList& values, const QString& value, int64_t total) = 0;
-    // The sample answering among the stored answers (the codes of a coded column): the answers
-    // of none of the classes not asked (empty, "[Not Asked]"), not answered ("[Not Answered]",
-    // "0") and coded non-answers ("-1", "-2", "-3"), as the question slides count it; so it is
-    // the number the fraction answering divides by when no coded non-answer is among them.
-    virtual int64_t SampleAnswering(const QStringList& answers) = 0;
+    // The frequency statistics of the value among the values (the texts the grid shows), over
+    // the sample answering among the answers (the stored texts, one per value).
+    virtual FrequencyStatistics Frequencies(const QStringList& values, const QString& value, const QStringList& answers)
+        = 0;
     // The statistic of the code over the numbers; no value for the missing-value marker.
     virtual std::optional<double> Statistic(const QString& code, const std::vector<double>& numbers) = 0;
     // The number in the format ("0.00", "0.00%", "0"); "NA" for no value.

@@ -25,20 +25,18 @@ void ReportPaneStatistics::BeginComputation()
     mRun->Begin();
 }
 
-FrequencyStatistics ReportPaneStatistics::Frequencies(const QStringList& values, const QString& value, int64_t total)
+FrequencyStatistics ReportPaneStatistics::Frequencies(
+    const QStringList& values, const QString& value, const QStringList& answers)
 {
-    const CoreCollection answers = CoreCollection::fromStringList(values);
-    const auto statistic
-        = [&](const QString& code) { return ResRpt_GenStatFrq_Collection(answers, nullptr, code, value, total, -1); };
     FrequencyStatistics f;
-    f.cnt = countOf(statistic(QStringLiteral("cnt")));
-    f.pctans = statistic(QStringLiteral("pctans"));
+    f.sampleAnswering = countOf(ResRpt_GenStatSmpAns(CoreCollection::fromStringList(answers), QString()));
+    const CoreCollection shown = CoreCollection::fromStringList(values);
+    const int64_t total = values.size();
+    // The classes the sample answering leaves out, counted among the stored answers.
+    const int64_t excluded = total - f.sampleAnswering;
+    f.cnt = countOf(ResRpt_GenStatFrq_Collection(shown, nullptr, QStringLiteral("cnt"), value, total, excluded));
+    f.fraction = ResRpt_GenStatFrq_Collection(shown, nullptr, QStringLiteral("pctexc"), value, total, excluded);
     return f;
-}
-
-int64_t ReportPaneStatistics::SampleAnswering(const QStringList& answers)
-{
-    return countOf(ResRpt_GenStatSmpAns(CoreCollection::fromStringList(answers), QString()));
 }
 
 std::optional<double> ReportPaneStatistics::Statistic(const QString& code, const std::vector<double>& numbers)

@@ -1,6 +1,8 @@
-// The statistics pane's figures from the report engine: the frequencies of the current value
-// through ResRpt_GenStatFrq_Collection, the sample answering through ResRpt_GenStatSmpAns (the
-// figure of the question slides), the numeric statistics through ResRpt_GenStat_Engine and
+// The statistics pane's figures from the report engine: the sample answering through
+// ResRpt_GenStatSmpAns, and the count and the fraction of the current value through
+// ResRpt_GenStatFrq_Collection (cnt, and pctexc over the classes that the sample answering leaves
+// out: one base for both, as on the question slides), the numeric statistics
+// through ResRpt_GenStat_Engine and
 // the display texts through Stat_Format. It keeps the engine's state for the pane's runs (each
 // computation of the pane starts one). The program gives it to the statistics pane when it makes
 // the pane (DataViewPanes).
@@ -17,8 +19,8 @@ public:
     ReportPaneStatistics();
     ~ReportPaneStatistics() override;
     void BeginComputation() override;
-    FrequencyStatistics Frequencies(const QStringList& values, const QString& value, int64_t total) override;
-    int64_t SampleAnswering(const QStringList& answers) override;
+    FrequencyStatistics Frequencies(
+        const QStringList& values, const QString& value, const QStringList& answers) override;
     std::optional<double> Statistic(const QString& code, const std::vector<double>& numbers) override;
     QString Format(std::optional<double> value, const QString& format) override;
 

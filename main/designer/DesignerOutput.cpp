@@ -19,7 +19,6 @@
 #include "model/IQuestion.h"
 #include "model/ISurveyImage.h"
 #include "model/Questionnaire.h"
-#include "platform/CommonDialog.h"
 #include "platform/CommonDialogs.h"
 #include "platform/ListDialog.h"
 #include "richtext/TX9_Editing.h"
@@ -478,31 +477,8 @@ void QuestionnaireDesigner::QD_FileSend()
     });
 }
 
-QString DesignerSaveName_WithType(const QString& chosen, const DesignerSaveTypes& types, int filterIndex)
-{
-    if (chosen.isEmpty() || !QFileInfo(chosen).suffix().isEmpty())
-        return chosen;
-    const QStringList listed = types.extensions.split(u'|', Qt::SkipEmptyParts);
-    const QString extension
-        = filterIndex >= 1 && filterIndex <= listed.size() ? listed.at(filterIndex - 1) : types.defaultExtension;
-    QString name = chosen;
-    if (name.endsWith(u'.'))
-        name.chop(1);
-    return name + u'.' + extension;
-}
-
 QString Designer_AskSaveName(Prompter& prompts, const QString& suggested)
 {
     const DesignerSaveTypes types = DesignerSaveExtensions();
-    const QString chosen
-        = Prompt_FileSave(prompts, QStringLiteral("Save File"), types.extensions, types.defaultExtension, suggested);
-    const QString named = DesignerSaveName_WithType(chosen, types, CmnDlg().FilterIndex);
-    // The dialog asked about replacing the name as typed, not this one.
-    if (named != chosen && QFileInfo::exists(named)
-        && prompts.message(
-               { QFileInfo(named).fileName() + QStringLiteral(" already exists.\rDo you want to replace it?"),
-                   QStringLiteral("Save File"), PromptIcon::Warning, PromptButtons::YesNo })
-            != PromptAnswer::Yes)
-        return QString();
-    return named;
+    return Prompt_FileSave(prompts, QStringLiteral("Save File"), types.extensions, types.defaultExtension, suggested);
 }

@@ -20,14 +20,9 @@ struct DesignerSaveTypes {
 DesignerSaveTypes DesignerSaveExtensions();
 // The name to save a questionnaire under, asked in the program's save dialog over the types the
 // designer saves, the suggested name in the box; empty after Cancel. A name typed without an
-// extension gets the extension of the type chosen in the dialog (DesignerSaveName_WithType);
-// when a file of that name exists, the user is asked through `prompts` whether to replace it (No:
-// empty).
+// extension gets the extension of the type chosen in the dialog, and replacing a file of the
+// name it gets is asked (Prompt_FileSave).
 QString Designer_AskSaveName(Prompter& prompts, const QString& suggested);
-// The chosen name with the extension of the dialog's chosen type (filterIndex, 1-based over
-// types.extensions; any other, such as "All Files", the proposed extension) when it has none;
-// a name with an extension as it is. A final "." is no extension: "survey." gives "survey.que".
-QString DesignerSaveName_WithType(const QString& chosen, const DesignerSaveTypes& types, int filterIndex);
 
 // The ways of sending a questionnaire, "|"-separated, in the order offered; the hosting way only
 // in the maker's own brand.

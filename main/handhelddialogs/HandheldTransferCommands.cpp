@@ -7,6 +7,7 @@
 #include "host/AppEnvironment.h"
 #include "host/AppError.h"
 #include "host/AppProgress.h"
+#include "host/CountedText.h"
 #include "host/Debug.h"
 #include "host/Prompter.h"
 #include "host/SaveFile.h"
@@ -108,7 +109,12 @@ bool HandheldTransferCommands::projectIdGiven(Questionnaire& questionnaire)
     mPrompts.message({ QStringLiteral("Please specify a Project ID"), programTitle(), PromptIcon::Information });
     if (mServices.webProperties)
         mServices.webProperties(questionnaire, 0);
-    return HandheldProjectIdUsable(questionnaire.Properties()->ProjectID);
+    if (HandheldProjectIdUsable(questionnaire.Properties()->ProjectID))
+        return true;
+    mPrompts.message({ QStringLiteral("Nothing was transferred: the survey has no Project ID.\r\nGive it one on the "
+                                      "first tab of Survey Properties, then transfer it again."),
+        kTransferTitle, PromptIcon::Information });
+    return false;
 }
 
 void HandheldTransferCommands::QD_TransferToHandheld(Questionnaire& questionnaire)
@@ -146,11 +152,12 @@ void HandheldTransferCommands::QD_TransferToPalm(Questionnaire& questionnaire)
         if (!GenFieldtally(questionnaire, folder.file(name), mPrompts))
             return;
         if (QFileInfo(folder.file(name)).size() <= kPalmLimit) {
-            copyReplacing(folder.file(name), QDir(palmFolder).filePath(name));
-            mPrompts.message(
-                { QStringLiteral(
-                      "The Questionnaire will be uploaded to your Palm-Powered handheld during your next HotSync."),
-                    kTransferTitle, PromptIcon::Information });
+            const QString target = QDir(palmFolder).filePath(name);
+            copyReplacing(folder.file(name), target);
+            mPrompts.message({ QLatin1String("The Questionnaire will be uploaded to your Palm-Powered handheld during "
+                                             "your next HotSync.\r\n\r\nWritten to: ")
+                    + QDir::toNativeSeparators(target),
+                kTransferTitle, PromptIcon::Information });
         } else {
             mPrompts.message({ QStringLiteral("This survey exceeds the size allowed by the Palm Operating System.\r\n"
                                               "Try reducing question count or glossary entries."),
@@ -164,9 +171,9 @@ void HandheldTransferCommands::QD_TransferToPPC(Questionnaire& questionnaire)
     guarded(QStringLiteral("frmQstWri_Ex.QD_TransferToPPC"), [&] {
         if (!projectIdGiven(questionnaire))
             return;
+        const QString name = questionnaire.Properties()->ProjectID + QLatin1String(".PML");
         const TransferFolder folder;
-        if (!GenFieldtally(
-                questionnaire, folder.file(questionnaire.Properties()->ProjectID + QLatin1String(".PML")), mPrompts))
+        if (!GenFieldtally(questionnaire, folder.file(name), mPrompts))
             return;
         AppProgress progress(kTransferTitle, QStringLiteral("Connecting to Pocket PC"), true);
         QCoreApplication::processEvents();
@@ -174,25 +181,48 @@ void HandheldTransferCommands::QD_TransferToPPC(Questionnaire& questionnaire)
             = mServices.pocketPcLink ? mServices.pocketPcLink() : FieldtallyLink::fromSettings(mPrompts);
         if (!link)
             throw AppError(91, QStringLiteral("No link to the Pocket PC is installed."));
+        const QFileInfoList files = folder.files();
+        QString surveyPath = AppCon_GetStr(kPocketPcSurveyPathKey, kPocketPcSurveyPathDefault);
+        qsizetype copied = 0;
+        bool cancelled = false;
         {
             const LinkGuard closing(*link);
-            if (link->PPC_Connect()) {
-                progress.setMessage(QStringLiteral("Copying Files to Pocket PC"));
-                const QFileInfoList files = folder.files();
-                for (qsizetype i = 0; i < files.size(); ++i) {
-                    progress.step(i + 1, files.size());
-                    QCoreApplication::processEvents();
-                    if (progress.cancelled())
-                        break;
-                    const QString surveyPath = AppCon_GetStr(kPocketPcSurveyPathKey, kPocketPcSurveyPathDefault);
-                    link->PPC_CreateDirectory(surveyPath);
-                    if (!link->PPC_CopyToDevice(files.at(i).filePath(), surveyPath + files.at(i).fileName(), true))
-                        break;
+            // The link and the copy tell the user themselves why they failed.
+            if (!link->PPC_Connect())
+                return;
+            progress.setMessage(QStringLiteral("Copying Files to Pocket PC"));
+            for (qsizetype i = 0; i < files.size(); ++i) {
+                progress.step(i + 1, files.size());
+                QCoreApplication::processEvents();
+                if (progress.cancelled()) {
+                    cancelled = true;
+                    break;
                 }
+                surveyPath = AppCon_GetStr(kPocketPcSurveyPathKey, kPocketPcSurveyPathDefault);
+                link->PPC_CreateDirectory(surveyPath);
+                if (!link->PPC_CopyToDevice(files.at(i).filePath(), surveyPath + files.at(i).fileName(), true))
+                    return;
+                ++copied;
             }
             progress.setMessage(QStringLiteral("Disconnecting from Pocket PC"));
         }
         progress.hide();
+        if (cancelled) {
+            mPrompts.message({ QLatin1String("The transfer was cancelled: ")
+                    + (copied == 0
+                            ? QLatin1String("nothing was copied to the Pocket PC.")
+                            : QString(QString::number(copied) + QLatin1String(" of ")
+                                + CountedText(files.size(), u"file", u"files") + QLatin1String(" were copied to ")
+                                + surveyPath + QLatin1String(" on the Pocket PC."))),
+                kTransferTitle, PromptIcon::Information });
+            return;
+        }
+        const qsizetype pictures = files.size() - 1;
+        mPrompts.message({ QLatin1String("The survey was copied to the Pocket PC as ") + surveyPath + name
+                + (pictures > 0 ? QLatin1String(", with ") + CountedText(pictures, u"picture", u"pictures")
+                            + QLatin1String(" beside it.")
+                                : QStringLiteral(".")),
+            kTransferTitle, PromptIcon::Information });
     });
 }
 
@@ -207,14 +237,23 @@ void HandheldTransferCommands::QD_TransferToRDCHandheld(Questionnaire& questionn
                 mServices.options(7);
             return;
         }
-        const QString projectId = questionnaire.Properties()->ProjectID;
-        if (!ScannerProjectIdValid(projectId)) {
+        if (!ScannerProjectIdValid(questionnaire.Properties()->ProjectID)) {
             mPrompts.message({ QStringLiteral("RDC Properties Not Set"), programTitle(), PromptIcon::Information });
             if (mServices.rdcProperties)
                 mServices.rdcProperties(questionnaire);
-            return;
+            // The id given goes on to the transfer.
+            if (!ScannerProjectIdValid(questionnaire.Properties()->ProjectID)) {
+                mPrompts.message({ QStringLiteral("Nothing was transferred: the survey has no scanner project id.\r\n"
+                                                  "Set it in RDC Survey Properties, then transfer it again."),
+                    kTransferTitle, PromptIcon::Information });
+                return;
+            }
         }
-        if (GenFieldtally(questionnaire, QDir(folder).filePath(ScannerFileName(projectId)), mPrompts))
-            mPrompts.message({ QStringLiteral("Survey Successfully Transferred"), programTitle(), PromptIcon::None });
+        const QString target = QDir(folder).filePath(ScannerFileName(questionnaire.Properties()->ProjectID));
+        // The writer tells the user itself why the file was not written.
+        if (GenFieldtally(questionnaire, target, mPrompts))
+            mPrompts.message({ QLatin1String("Survey Successfully Transferred\r\n\r\nWritten to: ")
+                    + QDir::toNativeSeparators(target),
+                programTitle(), PromptIcon::None });
     });
 }

@@ -2,8 +2,11 @@
 // the handheld survey file written into the Palm desktop's folder (from which the next HotSync
 // takes it), copied with its pictures onto a Pocket PC, or, in the scanner handheld variant,
 // written into the scanner's handheld folder under the short name made from the project id.
-// Each command makes a temporary folder of its own and removes it on every way out. Each reports
-// an unexpected failure under "frmQstWri_Ex." and its own name.
+// A missing project id is asked for (the survey properties, or the scanner's RDC survey
+// properties) and, once given, the transfer goes on. Every transfer ends by telling the user the
+// file it wrote, or why it wrote none. Each command makes a temporary folder of its own and
+// removes it on every way out. Each reports an unexpected failure under "frmQstWri_Ex." and its
+// own name.
 #pragma once
 
 #include "datastores/SqlLogin.h"

@@ -1,7 +1,7 @@
 #include "handhelddialogs/RUVConfigurableParameters.h"
 
 #include "handheld/ACConfigParams.h"
-#include "host/AppCon.h"
+#include "handhelddialogs/ScannerLimits.h"
 #include "host/Debug.h"
 #include "host/Prompter.h"
 
@@ -87,7 +87,7 @@ void RUVConfigurableParameters::Af_Open()
 
 bool RUVConfigurableParameters::load()
 {
-    mFile = AppCon_GetStr(QStringLiteral("AC Configurable Parameters File"), QString());
+    mFile = AC_ConfigParamsFile();
     if (mFile.isEmpty() || !QFileInfo(mFile).isFile()) {
         mPrompts.message({ QStringLiteral("Configurable Parameters File Not Found"), QString() });
         if (mOptions)

@@ -25,7 +25,8 @@ public:
     RUVConfigurableParameters(Prompter& prompter, std::function<void(int tab)> options, QWidget* parent = nullptr);
     ~RUVConfigurableParameters() override;
 
-    // Loads the file the settings name and shows the dialog modally; nothing is shown when the
+    // Loads the configurable-parameters file (AC_ConfigParamsFile: the one the settings name, or
+    // the user's copy of the shipped one) and shows the dialog modally; nothing is shown when the
     // file is missing (the Options dialog opens instead) or cannot be loaded.
     void Af_Open();
     // The loading of Af_Open without the modal loop: whether the dialog may be shown.

@@ -1,5 +1,6 @@
 #include "handhelddialogs/ScannerLimits.h"
 
+#include "appenv/ApplicationData.h"
 #include "handheld/ACConfigParams.h"
 #include "handheld/ScannerValidation.h"
 #include "host/AppCon.h"
@@ -9,10 +10,31 @@
 
 #include <QFileInfo>
 
+namespace {
+
+const QString kSetting = QStringLiteral("AC Configurable Parameters File");
+// The file the installation ships in its settings folder with the default limits.
+const QString kDefaultFile = QStringLiteral("ConfigurableParameters.xml");
+
+} // namespace
+
+QString AC_ConfigParamsFile()
+{
+    const QString named = AppCon_GetStr(kSetting, QString());
+    if (!named.isEmpty())
+        return named;
+    // The installation may not be written: the user's own copy is the one read and saved.
+    const QString own = appData().UserFile(kDefaultFile);
+    if (!QFileInfo(own).isFile())
+        return QString();
+    AppCon_SetVal(kSetting, own);
+    return own;
+}
+
 std::unique_ptr<ACConfigParams> AC_LoadConfigParams(Prompter& prompter, const std::function<void(int tab)>& options)
 {
     return guarded(QStringLiteral("frmQstWri_Ex.AC_LoadConfigParams"), std::unique_ptr<ACConfigParams>(), [&] {
-        const QString path = AppCon_GetStr(QStringLiteral("AC Configurable Parameters File"), QString());
+        const QString path = AC_ConfigParamsFile();
         if (path.isEmpty() || !QFileInfo(path).isFile()) {
             prompter.message({ QStringLiteral("Configurable Parameters File Not Found"), appEnv().productNameLong(),
                 PromptIcon::Warning });

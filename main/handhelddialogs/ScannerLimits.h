@@ -4,6 +4,7 @@
 // (AC_Validate).
 #pragma once
 
+#include <QString>
 #include <functional>
 #include <memory>
 
@@ -11,7 +12,12 @@ class ACConfigParams;
 class Prompter;
 class Questionnaire;
 
-// The file named by the setting "AC Configurable Parameters File", loaded. A missing file is told
+// The configurable-parameters file: the one the setting "AC Configurable Parameters File" names;
+// while it names none, the user's own copy of the installation's default file, made in the user's
+// folder at its first use, which the setting then names. "" when neither is there.
+QString AC_ConfigParamsFile();
+
+// The file of AC_ConfigParamsFile, loaded. A missing file is told
 // and the Options dialog opens on its scanner tab (`options` with 7); a file that cannot be
 // loaded is told after the loader's own message. Null in both cases, and after a failure
 // reported as "frmQstWri_Ex.AC_LoadConfigParams". The messages go to `prompter`.

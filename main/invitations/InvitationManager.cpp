@@ -397,9 +397,10 @@ bool InvitationManager::INV_FileSave(const QString& FilePath)
                 return false;
         }
         mMessage->storeInInvitation(Invitation);
-        Invitation.INVFilePath = path;
         Invitation.DataSource = mList->ListSource;
         mList->storeInInvitation();
+        // The invitation takes the name once it is saved under it: after a failure the next Save
+        // asks again.
         if (Invitation.XmlSave(*mServices.prompter, path)) {
             Win_SetCaption(this, kKind, path);
             RecentFiles_Add(path);

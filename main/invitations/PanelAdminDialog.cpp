@@ -539,8 +539,11 @@ void PanelAdminDialog::ExportButton_Click()
     try {
         const QString file = Prompt_FileSave(
             mPrompts, QStringLiteral("Export to"), QStringLiteral("csv|tsv|txt"), QStringLiteral("csv"), QString());
-        if (!file.isEmpty())
-            ExportPanelists(file);
+        // The writer has reported why; the user learns what was not exported, and where.
+        if (!file.isEmpty() && !ExportPanelists(file))
+            mPrompts.message({ QLatin1String("The panelists were not exported: ") + file
+                    + QLatin1String(" could not be written. Choose another name or folder and export them again."),
+                QStringLiteral("Export to"), PromptIcon::Warning });
     } catch (const AppError& error) {
         Debug_Log(error.number(), error.text(), QStringLiteral("ExportButton_Click"));
     }

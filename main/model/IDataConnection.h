@@ -22,23 +22,21 @@
 #pragma once
 
 #include "host/CoreCollection.h"
+#include "model/FieldAnswers.h"
 #include "model/FieldDictionary.h"
 
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
 class GridStore;
 class Questionnaire;
 
-// A field's answers read once: one text per record (as GetFieldData) and, when the store read
-// them in the same pass, one number per record (as GetFieldDataAsDoubleArray).
-struct FieldAnswers {
-    QStringList texts;
-    std::optional<std::vector<double>> numbers; // no value: not read with the texts
-};
+// Hands over the answers of a field that a read passed over besides the one it was asked for.
+using FieldAnswersTaker = std::function<void(const QString& field, FieldAnswers&& answers)>;
 
 class IDataConnection {
 public:
@@ -119,19 +117,38 @@ public:
     // The key of the record the last successful AddRecord stored; empty when the store cannot
     // tell. The undo of a deletion deletes the restored records again by these keys.
     virtual QString LastRecordKey() { return QString(); }
-    // The field's texts and, where the store can, its numbers from one read of the field: the
-    // texts as GetFieldData gives them, the numbers as GetFieldDataAsDoubleArray would (element i
-    // of both belongs to record i). No value when the texts cannot be read. A store that reads
-    // each field twice anyway gives the texts alone.
-    virtual std::optional<FieldAnswers> GetFieldAnswers(const QString& QstHeading)
+    // The field's answers from one read of the field (FieldAnswers.h): the texts as GetFieldData
+    // gives them and, where the store can, the numbers as GetFieldDataAsDoubleArray would give
+    // them (record i of both is record i of the store). No value when the texts cannot be read.
+    // A store that reads each field twice anyway gives the texts alone. With `along`, a store whose
+    // read of the field passes over the answers of other fields too (the wide stores: the other
+    // fields of the same table; the one-row-per-answer stores: every field) hands `along` those
+    // of them that hold at most kFewAnswers different answers, each whole, before it returns:
+    // reading them again would cost another pass over the same rows. A store that cannot gives
+    // the field alone.
+    virtual std::optional<FieldAnswers> GetFieldAnswers(
+        const QString& QstHeading, const FieldAnswersTaker& along = FieldAnswersTaker())
     {
+        (void)along;
         std::optional<CoreCollection> texts = GetFieldData(QstHeading);
         if (!texts)
             return std::nullopt;
         FieldAnswers answers;
-        answers.texts.reserve(texts->Count());
+        answers.reserve(texts->Count());
         for (const QVariant& item : std::as_const(*texts))
-            answers.texts.append(item.toString());
+            answers.append(item.toString());
         return answers;
     }
+    // The most different answers of a field that GetFieldAnswers hands to `along`.
+    static constexpr qsizetype kFewAnswers = 1000;
+    // Whether GetFieldAnswers of one field passes over the rows of every field anyway (a store
+    // that keeps each answer as a row of its own, without an index by field), so that a reader
+    // who will ask for more than one field had better take the others along from its first read.
+    virtual bool ReadsEveryFieldForOne() { return false; }
+
+    // A mark that changes with every write to the store (an added, changed or deleted record, a
+    // new table, a transaction rolled back; through this object, and for the file stores through
+    // any connection to the same file) and with its opening and closing: a reader that keeps what
+    // it read compares the mark before it uses what it kept. A store that cannot tell gives 0.
+    virtual uint64_t WriteMark() { return 0; }
 };

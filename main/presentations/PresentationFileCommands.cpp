@@ -4,7 +4,6 @@
 #include "host/Debug.h"
 #include "host/Prompter.h"
 #include "mainwindow/RecentFiles.h"
-#include "platform/CommonDialog.h"
 #include "platform/CommonDialogs.h"
 #include "presentations/SlideFileOpening.h"
 #include "reports/PresentationContext.h"
@@ -70,16 +69,12 @@ bool Preso_FileSaveAs(const PresentationContext& p, const PresentationOutputs& o
 {
     return guarded(QStringLiteral("Preso_FileSaveAs"), false, [&] {
         const QStringList kinds = kSaveAsKinds.split(u'|');
-        QString path = Prompt_FileSave(p.prompts(), kSaveAs, kSaveAsKinds, kinds.first(), QString());
-        if (path.isEmpty())
-            return false;
         // A name typed without an extension takes that of the kind of file chosen in the dialog
         // ("All Files": a presentation file), so that it is written, named and found again as
         // that kind.
-        if (QFileInfo(path).suffix().isEmpty()) {
-            const int kind = CmnDlg().FilterIndex;
-            path += u'.' + (kind >= 1 && kind <= kinds.size() ? kinds.at(kind - 1) : kinds.first());
-        }
+        const QString path = Prompt_FileSave(p.prompts(), kSaveAs, kSaveAsKinds, kinds.first(), QString());
+        if (path.isEmpty())
+            return false;
         return Preso_FileSaveAsPath(p, outputs, path);
     });
 }

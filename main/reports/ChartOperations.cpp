@@ -301,8 +301,22 @@ bool ChartOperations::cfx_FileOpen(ChartModel& chart, const QString& path, Chart
 
 bool ChartOperations::cfx_FileSave(const ChartModel& chart, const QString& path, ChartFileContent content) const
 {
-    return guarded(QStringLiteral("cfx_FileSave"), false, [&] {
-        saveBytes(path, ChartFile_Bytes(chart, content));
+    const QString name = QStringLiteral("cfx_FileSave");
+    return guarded(name, false, [&] {
+        const QByteArray bytes = ChartFile_Bytes(chart, content);
+        try {
+            saveBytes(path, bytes);
+        } catch (const AppError& e) {
+            // The user learns what was not saved and why; the diagnostics file keeps the report.
+            Debug_WriteDiagnostics(name, e.number(), e.text());
+            const bool format = content == ChartFileContent::Format;
+            mPrompter.message({ (format ? QLatin1String("The chart format") : QLatin1String("The chart"))
+                    + QLatin1String(" could not be saved to ") + path + QLatin1String(": ") + e.text()
+                    + QLatin1String("\r\nThe file as it was before is unchanged. Save it again under another name "
+                                    "or in another folder."),
+                format ? QStringLiteral("Save Chart Format") : QStringLiteral("Save Chart"), PromptIcon::Critical });
+            return false;
+        }
         return true;
     });
 }

@@ -58,8 +58,9 @@ public:
     // the file, the chart unchanged; true when it was read.
     bool cfx_FileOpen(ChartModel& chart, const QString& path, ChartFileContent content) const;
     // Writes the chart (or its format) to the path exactly as given, through a temporary file so
-    // an earlier file survives a failed write. True when written; a failure is reported as
-    // "cfx_FileSave".
+    // an earlier file survives a failed write. True when written; a write that fails is told to
+    // the user (what was not saved, where, and why) and written to the diagnostics file as
+    // "cfx_FileSave", as is any other failure.
     bool cfx_FileSave(const ChartModel& chart, const QString& path, ChartFileContent content) const;
     // Applies a chart format file and, when it was applied, says so on the status line.
     bool cfx_ApplyTemplate(ChartModel& chart, const QString& path) const;

@@ -29,15 +29,46 @@ QString answerText(const QString& text)
 const QString kIgnoreNotAnswered = QStringLiteral("Ignore [Not Answered] in statistical calculations");
 constexpr qsizetype kMaxFilters = 31;
 
-// The answer texts of one field, one per record: each different text once (in the order first
-// met) with its count, and per record the position of its text.
+// The answers of one field as the store read them (FieldAnswers: each different answer once and
+// per record the position of its answer), with each different text once (in the order first met
+// among the records) and its count.
 struct FieldTexts {
+    FieldAnswers answers;
     QStringList distinct;
     std::vector<int64_t> counts;
-    std::vector<uint32_t> codes;
+    std::vector<uint32_t> textOfAnswer; // per answer of the store's, the position of its text
     QHash<QString, uint32_t> index;
 
-    int64_t records() const { return int64_t(codes.size()); }
+    explicit FieldTexts(FieldAnswers read)
+        : answers(std::move(read))
+    {
+        constexpr uint32_t unset = ~uint32_t(0);
+        textOfAnswer.assign(size_t(answers.answers()), unset);
+        std::vector<int64_t> perAnswer(size_t(answers.answers()), 0);
+        const int64_t n = answers.size();
+        for (int64_t r = 0; r < n; ++r) {
+            const uint32_t a = answers.answerOf(r);
+            if (textOfAnswer[a] == unset) {
+                // Two answers of one text (their numbers differ) count as one text.
+                const QString& text = answers.answerText(a);
+                auto at = index.constFind(text);
+                if (at == index.cend()) {
+                    at = index.insert(text, uint32_t(distinct.size()));
+                    distinct.append(text);
+                    counts.push_back(0);
+                }
+                textOfAnswer[a] = *at;
+            }
+            ++perAnswer[a];
+        }
+        for (size_t a = 0; a < perAnswer.size(); ++a)
+            if (textOfAnswer[a] != unset)
+                counts[textOfAnswer[a]] += perAnswer[a];
+    }
+
+    int64_t records() const { return answers.size(); }
+    // The position of the record's text among the different texts.
+    uint32_t code(int64_t record) const { return textOfAnswer[answers.answerOf(record)]; }
     int64_t count(const QString& text) const
     {
         const auto found = index.constFind(text);
@@ -128,12 +159,26 @@ QString cannotRead(const QString& field)
 
 struct ReportRun::State {
     IDataConnection* connection = nullptr; // the store everything below was read from
+    uint64_t writeMark = 0; // the store's write mark when it was read
     QStringList filters; // the run's filters, each owning bit k of the flags
     std::vector<uint32_t> flags; // per record
+    uint64_t filterGeneration = 0; // counts the times the filters were emptied
+    // The fields read in the run (null: the field cannot be read), also those a read handed along.
+    QHash<QString, std::shared_ptr<const FieldTexts>> texts;
+    int fieldsRead = 0;
+    // The numeric answers of the field last read by the store's numeric read (for the stores
+    // that do not read the numbers with the texts).
     bool haveNumbers = false;
     QString numericField;
     std::vector<double> numbers;
-    QHash<QString, std::shared_ptr<const FieldTexts>> texts; // null: the field cannot be read
+    // The values the last numeric statistic was taken over, for the next statistic of the same
+    // field, filter and setting.
+    bool haveLeft = false;
+    QString leftField;
+    QString leftFilter;
+    bool leftIgnoresCodes = false;
+    uint64_t leftGeneration = 0;
+    std::vector<double> left;
     // The counts of each field's texts among the records of a filter's bits, by field and mask;
     // emptied with the filters, whose bits they depend on.
     QHash<QString, std::vector<int64_t>> filteredCounts;
@@ -143,76 +188,116 @@ struct ReportRun::State {
         filters.clear();
         std::fill(flags.begin(), flags.end(), 0u);
         filteredCounts.clear();
+        ++filterGeneration;
+        haveLeft = false;
     }
 
     void clear()
     {
         connection = nullptr;
+        writeMark = 0;
         filters.clear();
         flags.clear();
+        ++filterGeneration;
+        texts.clear();
+        fieldsRead = 0;
         haveNumbers = false;
         numericField.clear();
         numbers.clear();
-        texts.clear();
+        haveLeft = false;
+        left.clear();
         filteredCounts.clear();
     }
 };
 
 // What the procedures need of a run.
 struct ReportRunAccess {
+    // The run's state for the store: emptied first when the run read from another store, or
+    // when the store was written since (its write mark moved).
     static ReportRun::State& use(ReportRun& run, IDataConnection& connection)
     {
         ReportRun::State& s = *run.d;
-        if (s.connection != &connection) {
+        const uint64_t mark = connection.WriteMark();
+        if (s.connection != &connection || s.writeMark != mark) {
             s.clear();
             s.connection = &connection;
+            s.writeMark = mark;
         }
         return s;
     }
 
-    // The field's answer texts, read once per run; null when the store cannot read them. When
-    // `withNumbers` and the store reads the numbers along, they become the run's numeric answers.
-    static std::shared_ptr<const FieldTexts> texts(
-        ReportRun& run, IDataConnection& connection, const QString& field, bool withNumbers = true)
+    // The field's answers, read once per run; null when the store cannot read them. From the
+    // second field a run reads on (from the first where the store reads every field to read one),
+    // the store hands along the fields its read passes over (the other fields of a wide table,
+    // every field of a one-row-per-answer store), so a run that goes through a survey's fields
+    // reads each table once, and a run of one field reads that field alone.
+    static std::shared_ptr<const FieldTexts> texts(ReportRun& run, IDataConnection& connection, const QString& field)
     {
         ReportRun::State& s = use(run, connection);
         const auto found = s.texts.constFind(field);
         if (found != s.texts.cend())
             return *found;
-        std::shared_ptr<FieldTexts> read;
-        if (std::optional<FieldAnswers> answers = connection.GetFieldAnswers(field)) {
-            // The numbers read with the texts serve the field's numeric statistics.
-            if (withNumbers && answers->numbers) {
-                s.numbers = std::move(*answers->numbers);
-                s.numericField = field;
-                s.haveNumbers = true;
-            }
-            read = std::make_shared<FieldTexts>();
-            read->codes.reserve(size_t(answers->texts.size()));
-            for (const QString& text : std::as_const(answers->texts)) {
-                auto at = read->index.constFind(text);
-                if (at == read->index.cend()) {
-                    at = read->index.insert(text, uint32_t(read->distinct.size()));
-                    read->distinct.append(text);
-                    read->counts.push_back(0);
-                }
-                ++read->counts[*at];
-                read->codes.push_back(*at);
-            }
-        }
+        FieldAnswersTaker along;
+        if (++s.fieldsRead > 1 || connection.ReadsEveryFieldForOne())
+            along = [&s, &field](const QString& name, FieldAnswers&& answers) {
+                if (name != field && !s.texts.contains(name))
+                    s.texts.insert(name, std::make_shared<const FieldTexts>(std::move(answers)));
+            };
+        std::shared_ptr<const FieldTexts> read;
+        if (std::optional<FieldAnswers> answers = connection.GetFieldAnswers(field, along))
+            read = std::make_shared<const FieldTexts>(std::move(*answers));
         s.texts.insert(field, read);
         return read;
     }
 
-    static const std::vector<double>& numbers(ReportRun& run, IDataConnection& connection, const QString& field)
+    // The field's numeric answers, one per record: those read with its texts in the run, else the
+    // store's numeric read (kept for the field last read so).
+    static std::vector<double> numbers(ReportRun& run, IDataConnection& connection, const QString& field)
     {
         ReportRun::State& s = use(run, connection);
+        const auto found = s.texts.constFind(field);
+        if (found != s.texts.cend() && *found && (*found)->answers.hasNumbers())
+            return (*found)->answers.numbers();
         if (!s.haveNumbers || s.numericField != field) {
             s.numbers = connection.GetFieldDataAsDoubleArray(field);
             s.numericField = field;
             s.haveNumbers = true;
         }
         return s.numbers;
+    }
+
+    // The values a numeric statistic of the field under the filter is taken over (the records
+    // that match the filter, without the missing-value marker, and without the answer codes when
+    // `ignoreCodes`); kept for the statistics that follow on the same field, filter and setting.
+    static std::vector<double>& valuesLeft(
+        ReportRun& run, IDataConnection& connection, const QString& field, const QString& filter, bool ignoreCodes)
+    {
+        ReportRun::State& s = use(run, connection);
+        if (s.haveLeft && s.leftField == field && s.leftFilter == filter && s.leftIgnoresCodes == ignoreCodes
+            && s.leftGeneration == s.filterGeneration)
+            return s.left;
+        s.haveLeft = false;
+        std::vector<double> work = numbers(run, connection, field);
+        ResRpt_Filter_ApplyToDblAry(run, connection, filter, work);
+        dropMissing(work, ignoreCodes);
+        // The filter may have emptied the run (its 32nd filter) or read another store's write
+        // mark: the state is taken again.
+        ReportRun::State& now = use(run, connection);
+        now.left = std::move(work);
+        now.leftField = field;
+        now.leftFilter = filter;
+        now.leftIgnoresCodes = ignoreCodes;
+        now.leftGeneration = now.filterGeneration;
+        now.haveLeft = true;
+        return now.left;
+    }
+
+    // Drops the missing-value marker and, when `ignoreCodes`, the answer codes.
+    static void dropMissing(std::vector<double>& values, bool ignoreCodes)
+    {
+        std::erase_if(values, [](double v) { return Stat_IsNA(v) || std::isnan(v); });
+        if (ignoreCodes)
+            ResRpt_RmvNotAnsCdes(values);
     }
 
     static const std::vector<uint32_t>& flags(ReportRun& run) { return run.d->flags; }
@@ -228,10 +313,10 @@ struct ReportRunAccess {
         if (found != s.filteredCounts.end())
             return *found;
         std::vector<int64_t> counts(answers.counts.size(), 0);
-        const size_t records = std::min(answers.codes.size(), s.flags.size());
-        for (size_t i = 0; i < records; ++i)
-            if (matches(s.flags[i], mask))
-                ++counts[answers.codes[i]];
+        const int64_t records = std::min(answers.records(), int64_t(s.flags.size()));
+        for (int64_t i = 0; i < records; ++i)
+            if (matches(s.flags[size_t(i)], mask))
+                ++counts[answers.code(i)];
         return *s.filteredCounts.insert(key, std::move(counts));
     }
 };
@@ -255,6 +340,65 @@ QStringList ReportRun::Filters() const
 
 // ---- statistics ------------------------------------------------------------------------------
 
+namespace {
+
+// The numeric statistic of the code over the values left (none dropped here); an unknown code is
+// an illegal case and gives 0. The median sorts the values, or a copy of them with `keepOrder`.
+double statisticOver(std::vector<double>& values, const QString& stat, bool keepOrder)
+{
+    const int64_t n = int64_t(values.size());
+    if (n == 0)
+        return Stat_NA;
+    const QString code = stat.toLower();
+    if (code == QLatin1String("absdev"))
+        return Stat_AbsDev(values, n);
+    if (code == QLatin1String("avg"))
+        return Stat_Avg(values, n);
+    if (code == QLatin1String("krt"))
+        return Stat_Krt(values, n);
+    if (code == QLatin1String("max"))
+        return Stat_Max(values, n);
+    if (code == QLatin1String("mde")) {
+        CoreFrequencyCounter counter;
+        counter.AddArray(values);
+        const CoreCollection most = counter.MostFrequent();
+        return most.Count() == 0 ? -1.0 : most.Item(1).toString().toDouble();
+    }
+    if (code == QLatin1String("mdn")) {
+        if (!keepOrder)
+            return Stat_Mdn(values, n);
+        std::vector<double> sorted = values;
+        return Stat_Mdn(sorted, n);
+    }
+    if (code == QLatin1String("min"))
+        return Stat_Min(values, n);
+    if (code == QLatin1String("poi"))
+        return Stat_Poi(values, n);
+    if (code == QLatin1String("rng"))
+        return Stat_Rng(values, n);
+    if (code == QLatin1String("skw"))
+        return Stat_Skw(values, n);
+    if (code == QLatin1String("smpans"))
+        return double(n);
+    if (code == QLatin1String("smpsiz"))
+        return 0.0;
+    if (code == QLatin1String("stddev"))
+        return Stat_StdDev(values, n);
+    if (code == QLatin1String("sum"))
+        return Stat_Sum(values, n);
+    if (code == QLatin1String("vri"))
+        return Stat_Vri(values, n);
+    Debug_IllegalCase(stat, QStringLiteral("ResRpt_GenStat_Engine"));
+    return 0.0;
+}
+
+bool ignoresAnswerCodes()
+{
+    return AppCon_GetStr(kIgnoreNotAnswered, QStringLiteral("Yes")) == QLatin1String("Yes");
+}
+
+} // namespace
+
 double ResRpt_GenStat(ReportRun& run, IDataConnection& dataConnection, const IQuestion* question, const QString& field,
     const QString& filter, const QString& stat, const QString& choice)
 {
@@ -267,59 +411,20 @@ double ResRpt_GenStat(ReportRun& run, IDataConnection& dataConnection, const IQu
             QStringLiteral("cnt"), QStringLiteral("smpans"), QStringLiteral("pctsmp"), QStringLiteral("pctexc") };
         if (frequencyCodes.contains(stat))
             return ResRpt_GenStatFrq(run, dataConnection, question, field, filter, stat, choice);
-        // A copy: the run keeps the unfiltered answers.
-        std::vector<double> work = ReportRunAccess::numbers(run, dataConnection, field);
-        ResRpt_Filter_ApplyToDblAry(run, dataConnection, filter, work);
-        return ResRpt_GenStat_Engine(work, stat, choice);
+        // The values left after the filter and the missing answers, kept for the next statistic
+        // of the field; a statistic reads them without changing them.
+        std::vector<double>& left
+            = ReportRunAccess::valuesLeft(run, dataConnection, field, filter, ignoresAnswerCodes());
+        return guarded(
+            QStringLiteral("ResRpt_GenStat_Engine"), Stat_NA, [&] { return statisticOver(left, stat, true); });
     });
 }
 
 double ResRpt_GenStat_Engine(std::vector<double>& values, const QString& stat, const QString&)
 {
     return guarded(QStringLiteral("ResRpt_GenStat_Engine"), Stat_NA, [&] {
-        std::erase_if(values, [](double v) { return Stat_IsNA(v) || std::isnan(v); });
-        if (AppCon_GetStr(kIgnoreNotAnswered, QStringLiteral("Yes")) == QLatin1String("Yes"))
-            ResRpt_RmvNotAnsCdes(values);
-        const int64_t n = int64_t(values.size());
-        if (n == 0)
-            return Stat_NA;
-        const QString code = stat.toLower();
-        if (code == QLatin1String("absdev"))
-            return Stat_AbsDev(values, n);
-        if (code == QLatin1String("avg"))
-            return Stat_Avg(values, n);
-        if (code == QLatin1String("krt"))
-            return Stat_Krt(values, n);
-        if (code == QLatin1String("max"))
-            return Stat_Max(values, n);
-        if (code == QLatin1String("mde")) {
-            CoreFrequencyCounter counter;
-            counter.AddArray(values);
-            const CoreCollection most = counter.MostFrequent();
-            return most.Count() == 0 ? -1.0 : most.Item(1).toString().toDouble();
-        }
-        if (code == QLatin1String("mdn"))
-            return Stat_Mdn(values, n);
-        if (code == QLatin1String("min"))
-            return Stat_Min(values, n);
-        if (code == QLatin1String("poi"))
-            return Stat_Poi(values, n);
-        if (code == QLatin1String("rng"))
-            return Stat_Rng(values, n);
-        if (code == QLatin1String("skw"))
-            return Stat_Skw(values, n);
-        if (code == QLatin1String("smpans"))
-            return double(n);
-        if (code == QLatin1String("smpsiz"))
-            return 0.0;
-        if (code == QLatin1String("stddev"))
-            return Stat_StdDev(values, n);
-        if (code == QLatin1String("sum"))
-            return Stat_Sum(values, n);
-        if (code == QLatin1String("vri"))
-            return Stat_Vri(values, n);
-        Debug_IllegalCase(stat, QStringLiteral("ResRpt_GenStat_Engine"));
-        return 0.0;
+        ReportRunAccess::dropMissing(values, ignoresAnswerCodes());
+        return statisticOver(values, stat, false);
     });
 }
 
@@ -414,8 +519,8 @@ QString ResRpt_GenLookup(
                 items[size_t(i)] = QChar(0x2022) + QLatin1Char(' ') + answerText(text) + QLatin1String(" <p> ");
         }
         QString lookup(QLatin1String("")); // the empty text, not a null one, when nothing is left
-        for (uint32_t code : answers->codes)
-            lookup += items[code];
+        for (int64_t r = 0; r < answers->records(); ++r)
+            lookup += items[answers->code(r)];
         return lookup;
     });
 }
@@ -459,7 +564,7 @@ uint32_t ResRpt_Filter_GetFlg(ReportRun& run, IDataConnection& dataConnection, c
         bit = uint32_t(1) << (s.filters.size() - 1);
         if (field.isEmpty())
             return bit; // a condition without a field matches nothing
-        const std::shared_ptr<const FieldTexts> answers = ReportRunAccess::texts(run, dataConnection, field, false);
+        const std::shared_ptr<const FieldTexts> answers = ReportRunAccess::texts(run, dataConnection, field);
         if (!answers)
             throw AppError(Rt::ErrInvalidCall, cannotRead(field));
         const QString series = u'|' + values;
@@ -468,11 +573,11 @@ uint32_t ResRpt_Filter_GetFlg(ReportRun& run, IDataConnection& dataConnection, c
             const QString& text = answers->distinct.at(i);
             listed[size_t(i)] = !text.isEmpty() && series.contains(u'|' + text + u'|');
         }
-        if (s.flags.size() < answers->codes.size())
-            s.flags.resize(answers->codes.size(), 0u);
-        for (size_t i = 0; i < answers->codes.size(); ++i)
-            if (listed[answers->codes[i]])
-                s.flags[i] |= bit;
+        if (int64_t(s.flags.size()) < answers->records())
+            s.flags.resize(size_t(answers->records()), 0u);
+        for (int64_t i = 0; i < answers->records(); ++i)
+            if (listed[answers->code(i)])
+                s.flags[size_t(i)] |= bit;
         return bit;
     });
     return result != 0 ? result : bit;

@@ -45,19 +45,25 @@ class IQuestion;
 
 // The engine's state for one evaluation run over one data connection: the response filters met
 // in the run (at most 31, each owning one bit of the record flags, which are as many as the
-// store has records), the numeric answers of the field last asked for, the answer texts of
-// every field read in the run (kept compactly: each different text once, and a number per
-// record), and the counts of a field's texts under each filter asked for with it. So a field is
-// read once per run (its texts and numbers in one read where the store can:
-// IDataConnection::GetFieldAnswers), a filter is evaluated over the store once, and the counts of
-// all of a field's values under one filter are counted in one pass over its records.
+// store has records), the answers of every field read in the run (kept compactly: each
+// different answer once, and its position per record, its text and number together where the
+// store reads them so: IDataConnection::GetFieldAnswers), the values the last numeric statistic
+// was taken over, and the counts of a field's texts under each filter asked for with it. So a
+// field is read once per run, and from the run's second field on (its first, where the store
+// reads every field to read one) with the other fields the store's pass goes over, so that a run
+// through a survey reads each table once; a filter is evaluated over the store once; the counts
+// of all of a field's values under one filter are counted in one pass over its records; and the
+// numeric statistics of a field under one filter share the values left after the filter and the
+// missing answers.
 //
 // The state belongs to its caller (the presentation being evaluated, the statistics pane) and to
 // one run: Begin() empties it, and the caller calls it at the start of every run (each update of
 // one slide or of all slides, each insertion of slides from markup, each presentation handed to
 // another program, each computation of the statistics pane), so nothing read before an edit or
 // from another store is used. A run handed another data connection than the one it read from
-// empties itself first. Single-threaded, like the windows that own it.
+// empties itself first, and so does a run whose store was written since it read it (the store's
+// write mark moved: a write through the store, or through another connection to its file).
+// Single-threaded, like the windows that own it.
 class ReportRun {
 public:
     ReportRun();

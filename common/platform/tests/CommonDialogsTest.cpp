@@ -1,5 +1,6 @@
 #include "platform/CommonDialogs.h"
 #include "DialogTestSupport.h"
+#include "files/FileFilterTable.h"
 #include "host/AppCon.h"
 #include "host/AppError.h"
 #include "host/ScriptedPrompter.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -20,6 +22,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -100,7 +103,7 @@ TEST(CommonDialogsQt, YesNoBoxHasTheDefaultButtonAsked)
     setPrompter(previous);
 }
 
-TEST_F(CommonDialogs, SaveShowsTheBaseNameAndReturnsExactlyWhatWasTyped)
+TEST_F(CommonDialogs, SaveShowsTheBaseNameAndNamesTheFileWithTheChosenType)
 {
     QString shown;
     QStringList filters;
@@ -117,10 +120,169 @@ TEST_F(CommonDialogs, SaveShowsTheBaseNameAndReturnsExactlyWhatWasTyped)
     EXPECT_EQ(shown, QStringLiteral("Survey1"));
     EXPECT_EQ(filters,
         (QStringList { QStringLiteral("Questionnaire Files (*.que *.xml)"), QStringLiteral("All Files (*)") }));
-    EXPECT_EQ(chosen, dir + QLatin1String("/My Survey")); // no extension added
+    EXPECT_EQ(chosen, dir + QLatin1String("/My Survey.que"));
     // The folder is remembered for the multi-file open of the same title.
     EXPECT_EQ(AppCon_GetStr(QStringLiteral("InitDir(Save Survey)"), QString()), dir);
+    EXPECT_TRUE(prompts.messages().isEmpty());
     EXPECT_TRUE(diagnostics().isEmpty());
+}
+
+// What the save dialog refuses while it is still open: a folder that does not exist (or is a
+// file), a name that with its extension is a folder, and a file the user does not want replaced;
+// each is told, and the dialog stays for another name or Cancel. Nothing is written.
+TEST_F(CommonDialogs, SaveRefusesWhatCannotBeSavedWithTheDialogStillOpen)
+{
+    TestEnv::writeBytes(dir + QLatin1String("/kept.csv"), "a,b");
+    TestEnv::writeBytes(dir + QLatin1String("/plain"), "not a folder");
+    QDir().mkpath(dir + QLatin1String("/box.csv"));
+    const QString missing = QLatin1String("\rThis folder does not exist.\rChoose a folder that exists, or make this "
+                                          "one first with Create New Folder.");
+    struct Case {
+        QStringList typed; // at each showing of the dialog; "" cancels
+        std::optional<PromptAnswer> answer;
+        QString result;
+        QStringList told;
+    };
+    const Case cases[] = {
+        { { "no such folder/list", "list" }, {}, dir + "/list.csv", { dir + "/no such folder" + missing } },
+        { { "deeper/still/list", "" }, {}, "", { dir + "/deeper/still" + missing } },
+        { { "plain/list", "" }, {}, "",
+            { dir + "/plain\rThis is a file, not a folder.\rChoose a folder to save in." } },
+        { { "box", "" }, {}, "", { dir + "/box.csv\rThis is a folder.\rType a name for the file." } },
+        { { "kept", "" }, PromptAnswer::No, "", { "kept.csv already exists.\rDo you want to replace it?" } },
+        { { "kept" }, PromptAnswer::Yes, dir + "/kept.csv",
+            { "kept.csv already exists.\rDo you want to replace it?" } },
+        { { "notes.txt" }, {}, dir + "/notes.txt", {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.join(u'|').toStdString());
+        prompts.clear();
+        if (c.answer)
+            prompts.queueAnswer(*c.answer);
+        qsizetype showing = 0;
+        QTimer driver;
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            auto* w = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!w || !w->isVisible() || showing >= c.typed.size())
+                return;
+            const QString name = c.typed.at(showing++);
+            if (name.isEmpty()) {
+                w->reject();
+                return;
+            }
+            w->setDirectory(dir);
+            typeAndAccept(w, name);
+        });
+        driver.start(10);
+        const QString chosen = Prompt_FileSave(
+            prompts, QStringLiteral("Export"), QStringLiteral("csv|txt"), QStringLiteral("csv"), QString());
+        driver.stop();
+        EXPECT_EQ(chosen, c.result);
+        EXPECT_EQ(showing, c.typed.size()) << "the dialog stays after each refusal";
+        QStringList told;
+        for (const PromptMessage& m : prompts.messages()) {
+            told << m.text;
+            EXPECT_EQ(m.title, QStringLiteral("Export"));
+        }
+        EXPECT_EQ(told, c.told);
+    }
+    EXPECT_EQ(TestEnv::readBytes(dir + QLatin1String("/kept.csv")), QByteArray("a,b"));
+    EXPECT_FALSE(QFileInfo::exists(dir + QLatin1String("/no such folder")));
+}
+
+// The dialog starts in the folder the caller names, or in the folder of the file it names, whose
+// base name the box then shows; else where a save of the same title went last, else in the user's
+// documents (the home folder where there is none), never in the program's working folder.
+TEST_F(CommonDialogs, SaveStartsInTheFolderItIsGiven)
+{
+    const QString folder = TestEnv::freshDir(QStringLiteral("lists"));
+    const QString last = TestEnv::freshDir(QStringLiteral("last"));
+    const QString home = TestEnv::freshDir(QStringLiteral("home"));
+    const QString documents = home + QStringLiteral("/Documents");
+    QDir().mkpath(documents);
+    TestEnv::writeBytes(documents + QStringLiteral("/Spring.txt"), "123456787\r\n");
+    // The user's folders of the test's own, without a list of them: the documents are in the home.
+    TestEnv::ScopedEnv env("HOME", home);
+    env.set("XDG_CONFIG_HOME", TestEnv::freshDir(QStringLiteral("config")));
+    AppCon_SetVal(QStringLiteral("InitDir(Save As)"), last);
+    AppCon_SetVal(QStringLiteral("InitDir(Save Gone)"), folder + QStringLiteral("/gone"));
+    struct Case {
+        QString title;
+        QString given;
+        QString directory;
+        QString box;
+    };
+    const Case cases[] = {
+        { "Save As", folder, folder, "" },
+        { "Save As", folder + "/upc.txt", folder, "upc" },
+        { "Save As", folder + "/gone/upc.txt", last, "upc" },
+        { "Save As", "Untitled Invitation 1", last, "Untitled Invitation 1" },
+        { "Save As", "", last, "" },
+        { "Save New", "Untitled Invitation 1", documents, "Untitled Invitation 1" },
+        { "Save Gone", "", documents, "" },
+        { "Save New", folder + "/gone/upc.txt", documents, "upc" },
+    };
+    const auto startsIn = [&](const QString& title, const QString& given, QString& directory, QString& box) {
+        box = QStringLiteral("unset");
+        whenModal([&](QWidget* w) {
+            directory = qobject_cast<QFileDialog*>(w)->directory().absolutePath();
+            box = nameBox(w)->text();
+            if (directory == documents && !box.isEmpty())
+                DialogTest::screenshot(*w, QStringLiteral("file-save-documents.png"));
+            reject(w);
+        });
+        EXPECT_EQ(Prompt_FileSave(prompts, title, QStringLiteral("txt"), QString(), given), QString());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.title + u' ' + c.given).toStdString());
+        QString directory, box;
+        startsIn(c.title, c.given, directory, box);
+        EXPECT_EQ(directory, c.directory);
+        EXPECT_EQ(box, c.box);
+    }
+    // Without a documents folder, the home folder.
+    ASSERT_TRUE(TestEnv::removeTree(documents));
+    QString directory, box;
+    startsIn(QStringLiteral("Save New"), QString(), directory, box);
+    EXPECT_EQ(directory, home);
+    EXPECT_TRUE(QDir(home).isEmpty()) << "the dialog made no folder";
+}
+
+// The type chosen in the save dialog gives a name typed without an extension its own: the first
+// pattern of its row in the filter text, or the default extension where that names none.
+TEST(FileSaveName, ANameWithoutExtensionTakesTheChosenType)
+{
+    ScriptedPrompter prompts;
+    const QString filter = ExpandedFilters(QStringLiteral("que|doc|rtf|htm|tsv|iv?"));
+    struct Case {
+        const char* chosen;
+        int row;
+        const char* named;
+    };
+    const Case cases[] = {
+        { "/d/survey", 1, "/d/survey.que" },
+        { "/d/survey", 3, "/d/survey.rtf" },
+        { "/d/survey", 4, "/d/survey.htm" }, // "*.htm;*.html": the first
+        { "/d/survey", 5, "/d/survey.tsv" },
+        { "/d/survey", 6, "/d/survey.que" }, // "*.iv?" names no extension
+        { "/d/survey", 7, "/d/survey.que" }, // All Files
+        { "/d/survey", 0, "/d/survey.que" },
+        { "/d/survey.", 2, "/d/survey.doc" },
+        { "/d/survey.xml", 1, "/d/survey.xml" },
+        { "/d/survey.txt", 1, "/d/survey.txt" },
+        { "/d.v2/survey", 1, "/d.v2/survey.que" },
+        { "/d/Tour 2.1 final", 1, "/d/Tour 2.1 final.que" },
+        { "/d/Untitled Invitation 1", 2, "/d/Untitled Invitation 1.doc" },
+        { "", 1, "" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FileSave_NameWithType(
+                      QString::fromUtf8(c.chosen), FilterText_RowExtension(filter, c.row), QStringLiteral("que")),
+            QString::fromUtf8(c.named))
+            << c.chosen << " " << c.row;
+    // Without a default, "All Files" leaves the name as it is.
+    EXPECT_EQ(FileSave_NameWithType(QStringLiteral("/d/notes"), FilterText_RowExtension(filter, 7)),
+        QStringLiteral("/d/notes"));
 }
 
 TEST_F(CommonDialogs, SaveWithoutANameStartsWithAnEmptyBox)

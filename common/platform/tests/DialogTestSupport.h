@@ -56,6 +56,72 @@ inline void whenFileDialogChooses(const QString& path)
     });
 }
 
+// While it lives, each showing of a file dialog, in turn, has the next path typed into its name box
+// and is accepted,
+// or with "" is cancelled (a save dialog that refuses a name shows again). `beforeAccepting` runs
+// with the turn's number just before its path is accepted. A showing that does not come within
+// about ten seconds, or has not come when the object goes, fails the test; a file dialog shown
+// after the last turn, or after that failure, is cancelled, so that nothing waits for a user.
+class FileDialogTurns {
+public:
+    explicit FileDialogTurns(QStringList paths, std::function<void(int turn)> beforeAccepting = {})
+        : mPaths(std::move(paths))
+        , mBeforeAccepting(std::move(beforeAccepting))
+    {
+        mTimer.setInterval(10);
+        QObject::connect(&mTimer, &QTimer::timeout, [this] { poll(); });
+        mTimer.start();
+    }
+    ~FileDialogTurns()
+    {
+        mTimer.stop();
+        if (mTurn < mPaths.size())
+            ADD_FAILURE() << "file dialog " << mTurn + 1 << " of " << mPaths.size() << " did not come up";
+    }
+    FileDialogTurns(const FileDialogTurns&) = delete;
+    FileDialogTurns& operator=(const FileDialogTurns&) = delete;
+
+private:
+    void poll()
+    {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog && dialog->isVisible() && mTurn >= mPaths.size()) {
+            ADD_FAILURE() << "a file dialog came up after the last of " << mPaths.size();
+            dialog->reject();
+            return;
+        }
+        if (dialog && dialog->isVisible()) {
+            mTries = 0;
+            const int now = mTurn++;
+            if (mPaths.at(now).isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            // Typed into the name box, as a user types it.
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(mPaths.at(now));
+            else
+                ADD_FAILURE() << "the file dialog has no name box";
+            if (mBeforeAccepting)
+                mBeforeAccepting(now);
+            static_cast<QDialog*>(dialog)->accept();
+            return;
+        }
+        if (mTurn < mPaths.size() && ++mTries > 1000) {
+            ADD_FAILURE() << "file dialog " << mTurn + 1 << " of " << mPaths.size() << " did not come up";
+            mTurn = int(mPaths.size());
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                d->reject();
+        }
+    }
+
+    QStringList mPaths;
+    std::function<void(int turn)> mBeforeAccepting;
+    QTimer mTimer;
+    int mTurn = 0;
+    int mTries = 0;
+};
+
 template <typename T> T* child(QWidget* w, const char* name)
 {
     T* c = w->findChild<T*>(QString::fromLatin1(name));

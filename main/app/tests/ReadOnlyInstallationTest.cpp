@@ -5,6 +5,7 @@
 // before and after, rather than trusted to refuse a write.
 #define QUORVEX_MODEL_TEST_DATA_DIR QUORVEX_TEST_DATA_DIR "/../../../model/tests/data"
 
+#include "DesignersWithoutBrowser.h"
 #include "app/QuorvexerServices.h"
 #include "host/ScriptedPrompter.h"
 #include "mainwindow/tests/MainWindowTestSupport.h"
@@ -13,19 +14,27 @@
 
 #include "appenv/ApplicationData.h"
 #include "dataview/DatabaseView.h"
+#include "designer/QuestionnaireDesigner.h"
+#include "handheld/ACScannerProperties.h"
+#include "host/AppCon.h"
 #include "host/HostPaths.h"
 #include "host/Win1252.h"
+#include "host/gui/CommandBar.h"
+#include "host/gui/CommandBarTool.h"
 #include "mainwindow/RecentFiles.h"
+#include "model/Questionnaire.h"
 #include "platform/tests/DialogTestSupport.h"
 #include "presentations/frmPreso.h"
 #include "wizard/frmWizard.h"
 
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <optional>
 
 namespace {
@@ -159,6 +168,70 @@ TEST_F(ReadOnlyInstallation, AnswersSettingsAndRecentFilesGoToTheUsersFolders)
     EXPECT_TRUE(Win1252::decode(TestEnv::readBytes(MainWindowTest::settingsFile()))
                     .contains(QLatin1String("=") + QFileInfo(saved).absolutePath()));
 
+    EXPECT_EQ(listing(installation->path), before) << "the installation was written to";
+}
+
+// The scanner panel's limits on a new installation: Send Survey checks a survey against the
+// limits the installation ships, from a copy of its own in the user's folder, and goes on to the
+// panel database's login; Tools > Configurable Parameters shows those limits and keeps a change
+// in that copy. The installation is never written.
+TEST_F(ReadOnlyInstallation, TheScannerLimitsOfTheInstallationServeSendSurveyAndTheirDialog)
+{
+    AppTest::useDesignersWithoutBrowser(*services);
+    appData().IsDOZedorid = true;
+    const QString file = TestEnv::freshDir(QStringLiteral("scanner")) + QLatin1String("/scanner.que");
+    TestEnv::writeBytes(file,
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Questionnaire version=\"6\"><Question name=\"Q1\" "
+        "type=\"single\">Coffee?<ChoiceList><Choice value=\"1\">Yes</Choice><Choice value=\"2\">No</Choice>"
+        "</ChoiceList></Question></Questionnaire>");
+    ASSERT_TRUE(Win_FileOpen(file));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(program->windows<QuestionnaireDesigner>().size(), 1);
+    QuestionnaireDesigner* designer = program->windows<QuestionnaireDesigner>().first();
+    // An e-survey sent to every panelist.
+    auto settings = std::make_shared<ACScannerProperties>();
+    settings->SurveyType = 1;
+    settings->PanelType = 0;
+    designer->questionnaire()->setScannerProperties(settings);
+
+    // File > Send Survey: the survey passes the shipped limits, and the panel database's login is
+    // asked for (and cancelled).
+    QString login;
+    DialogTest::whenModal([&](QWidget* dialog) {
+        login = dialog->windowTitle();
+        qobject_cast<QDialog*>(dialog)->reject();
+    });
+    program->window->ActiveBar_ToolClick(&program->window->commandBar().tool(QStringLiteral("miFACSendSurvey")));
+    EXPECT_FALSE(login.isEmpty()) << "the login of the panel database";
+    for (const PromptMessage& m : program->prompts.messages())
+        ADD_FAILURE() << m.title.toStdString() << ": " << m.text.toStdString();
+    EXPECT_TRUE(program->prompts.texts().isEmpty());
+    const QString named = AppCon_GetStr(QStringLiteral("AC Configurable Parameters File"), QString());
+    EXPECT_TRUE(QFileInfo(named).isFile()) << named.toStdString();
+    EXPECT_FALSE(named.startsWith(installation->path));
+    EXPECT_EQ(TestEnv::readBytes(named),
+        TestEnv::readBytes(installation->path + QLatin1String("/Settings/ConfigurableParameters.xml")));
+
+    // Tools > Configurable Parameters: the shipped limits, and a change kept in the user's copy.
+    QString questions;
+    DialogTest::whenModal([&](QWidget* dialog) {
+        auto* field = DialogTest::child<QLineEdit>(dialog, "NumQuestions");
+        if (!field) {
+            qobject_cast<QDialog*>(dialog)->reject();
+            return;
+        }
+        questions = field->text();
+        field->setText(QStringLiteral("150"));
+        DialogTest::child<QPushButton>(dialog, "cmdOK")->click();
+    });
+    program->window->ActiveBar_ToolClick(&program->window->commandBar().tool(QStringLiteral("miTACConfigParams")));
+    EXPECT_EQ(questions, QStringLiteral("200"));
+    EXPECT_TRUE(QString::fromLatin1(TestEnv::readBytes(named))
+                    .contains(QLatin1String("<Property name=\"TrigNumQuestions\">150</Property>")));
+    EXPECT_TRUE(program->prompts.messages().isEmpty());
+
+    designer->questionnaire()->IsDirty = false;
+    appData().IsDOZedorid = false;
     EXPECT_EQ(listing(installation->path), before) << "the installation was written to";
 }
 

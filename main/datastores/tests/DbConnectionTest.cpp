@@ -1,7 +1,8 @@
 // The database layer on real SQLite files: values bound and converted by the columns' types (what
 // SQLite itself would accept, the stores refuse), numbers exact, texts exact, names refused
-// before any statement is built, transactions that leave nothing of failed work, and one
-// connection per object.
+// before any statement is built, transactions that leave nothing of failed work, one connection
+// per object, a table's rows visited from inside SQLite, in parts read at the same time, and the
+// write mark.
 #include "StoreTestSupport.h"
 #include "appenv/tests/ScopedLibraryName.h"
 
@@ -12,6 +13,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <mutex>
 
 using StoreTest::rowsOf;
 using TestEnv::errorOf;
@@ -318,6 +320,117 @@ TEST(DbConnection, EachObjectHasAConnectionOfItsOwnForItsLife)
         EXPECT_TRUE(a.isOpen());
     }
     EXPECT_EQ(QSqlDatabase::connectionNames(), before);
+}
+
+TEST_F(DbConnectionTest, ATablesRowsAreVisitedOnceInTheirOrderAlsoInParts)
+{
+    {
+        DbTransaction batch(db);
+        for (int i = 1; i <= 1000; ++i)
+            db.insertRow(QStringLiteral("Answers0"), { "Q1", "Q3" },
+                { i, i % 7 == 0 ? QVariant() : QVariant(QStringLiteral("t")) });
+        batch.commit();
+    }
+    // Each part's rows (rowid, Q1 and the kind of Q3), in the order handed over.
+    struct Seen {
+        int64_t rowid;
+        int64_t q1;
+        DbNativeRow::Kind q3;
+    };
+    std::vector<std::vector<Seen>> parts;
+    std::mutex guard;
+    const auto visit = [&](int64_t rowsPerPart, int mostParts) {
+        parts.clear();
+        return db.visitRowsInParts(
+            QStringLiteral("Answers0"), { "RecordId", "Q1", "Q3" }, rowsPerPart, mostParts,
+            [&](int count) { parts.assign(size_t(count), {}); },
+            [&](int part, const DbNativeRow& row) {
+                const std::lock_guard lock(guard); // only for the test's own checks
+                parts[size_t(part)].push_back({ row.whole(0), row.whole(1), row.kind(2) });
+            });
+    };
+    const auto expectEveryRowOnce = [&] {
+        int64_t next = 1;
+        for (const std::vector<Seen>& part : parts)
+            for (const Seen& row : part) {
+                EXPECT_EQ(row.rowid, next) << "each part in order, the parts one after the other";
+                EXPECT_EQ(row.q1, next);
+                EXPECT_EQ(row.q3, next % 7 == 0 ? DbNativeRow::Null : DbNativeRow::Text);
+                ++next;
+            }
+        EXPECT_EQ(next, 1001);
+    };
+    // clang-format off
+    const struct { int64_t rowsPerPart; int mostParts; size_t parts; } cases[] = {
+        { 0,    1, 1 },  // visitRowsNatively
+        { 100,  3, 3 },  // as many as allowed
+        { 400,  8, 2 },  // as many as the rows make
+        { 5000, 4, 1 },
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rowsPerPart);
+        ASSERT_TRUE(visit(c.rowsPerPart, c.mostParts));
+        EXPECT_EQ(parts.size(), c.parts);
+        expectEveryRowOnce();
+    }
+
+    // Inside a transaction one part, on this connection, which sees what the transaction wrote.
+    {
+        DbTransaction work(db);
+        db.execute(QStringLiteral("DELETE FROM Answers0 WHERE RecordId > 500"));
+        ASSERT_TRUE(visit(100, 4));
+        ASSERT_EQ(parts.size(), 1u);
+        EXPECT_EQ(parts.front().size(), 500u);
+    }
+    ASSERT_TRUE(visit(100, 4));
+    expectEveryRowOnce();
+
+    // A row refused by the handler ends the visit with its failure; the connection goes on.
+    const auto refuse = [&](int mostParts) {
+        return errorOf([&] {
+            db.visitRowsInParts(
+                QStringLiteral("Answers0"), { "Q1" }, 100, mostParts, [](int) {},
+                [](int, const DbNativeRow& row) {
+                    if (row.whole(0) == 600)
+                        throw AppError(13, QStringLiteral("refused"));
+                });
+        });
+    };
+    EXPECT_EQ(refuse(1), 13);
+    EXPECT_EQ(refuse(4), 13);
+    EXPECT_EQ(count(), 1000);
+    db.insertRow(QStringLiteral("Answers0"), { "Q1" }, { 1001 });
+    EXPECT_EQ(count(), 1001);
+}
+
+TEST_F(DbConnectionTest, TheWriteMarkMovesWithEveryWriteAndNoRead)
+{
+    uint64_t mark = db.writeMark();
+    const auto moved = [&] {
+        const uint64_t now = db.writeMark();
+        return std::exchange(mark, now) != now;
+    };
+    rowsOf(db, QStringLiteral("SELECT * FROM Answers0"));
+    db.visitRowsNatively(QStringLiteral("Answers0"), { "Q1" }, [](const DbNativeRow&) {});
+    EXPECT_FALSE(moved()) << "reads";
+    db.insertRow(QStringLiteral("Answers0"), { "Q1" }, { 1 });
+    EXPECT_TRUE(moved()) << "a row added";
+    {
+        DbTransaction work(db);
+        db.updateRows(QStringLiteral("Answers0"), { "Q1" }, { 2 }, QStringLiteral("RecordId"), 1);
+        EXPECT_TRUE(moved()) << "a row changed";
+    }
+    EXPECT_TRUE(moved()) << "a transaction rolled back";
+    DbConnection other;
+    other.openFile(path);
+    other.execute(QStringLiteral("DELETE FROM Answers0"));
+    EXPECT_TRUE(moved()) << "another connection's write";
+    EXPECT_FALSE(moved());
+    db.close();
+    EXPECT_TRUE(moved()) << "closed";
+    db.openFile(path);
+    EXPECT_TRUE(moved()) << "opened again";
 }
 
 } // namespace

@@ -25,29 +25,19 @@ namespace {
 // any other code 0.
 class FakeStatistics : public IPaneStatistics {
 public:
-    FrequencyStatistics Frequencies(const QStringList& values, const QString& value, int64_t total) override
-    {
-        FrequencyStatistics f;
-        int64_t answering = 0;
-        for (const QString& v : values) {
-            if (v == value)
-                ++f.cnt;
-            if (!(v.isEmpty() || v == QLatin1String("[Not Asked]") || v == QLatin1String("[Not Answered]")
-                    || v == QLatin1String("0")))
-                ++answering;
-        }
-        f.pctans = answering > 0 ? double(f.cnt) / double(answering) : 0;
-        (void)total;
-        return f;
-    }
-    int64_t SampleAnswering(const QStringList& answers) override
+    FrequencyStatistics Frequencies(
+        const QStringList& values, const QString& value, const QStringList& answers) override
     {
         const QStringList excluded = { QString(), QStringLiteral("[Not Asked]"), QStringLiteral("[Not Answered]"),
             QStringLiteral("0"), QStringLiteral("-1"), QStringLiteral("-2"), QStringLiteral("-3") };
-        int64_t n = 0;
+        FrequencyStatistics f;
+        for (const QString& v : values)
+            f.cnt += v == value ? 1 : 0;
         for (const QString& a : answers)
-            n += excluded.contains(a) ? 0 : 1;
-        return n;
+            f.sampleAnswering += excluded.contains(a) ? 0 : 1;
+        const bool outside = value == QLatin1String("[Not Asked]") || value == QLatin1String("[Not Answered]");
+        f.fraction = f.sampleAnswering > 0 && !outside ? double(f.cnt) / double(f.sampleAnswering) : 0;
+        return f;
     }
     std::optional<double> Statistic(const QString& code, const std::vector<double>& numbers) override
     {

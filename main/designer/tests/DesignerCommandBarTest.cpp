@@ -201,43 +201,20 @@ TEST_F(DesignerCommandBar, AnUntitledQuestionnaireIsSavedAsANamedQuestionnaireFi
         ADD_FAILURE() << m.title.toStdString() << ": " << m.text.toStdString();
 
     // Save As to that name again, typed without its extension: replacing it is asked, and No
-    // leaves the file as it was.
+    // leaves the file as it was and the dialog open for another name.
     program->prompts.clear();
     const QByteArray before = TestEnv::readBytes(saved);
     w->TXNormal().setSelText(QStringLiteral("x"));
     program->prompts.queueAnswer(PromptAnswer::No);
-    DialogTest::whenFileDialogChooses(folder + QStringLiteral("/Spring survey"));
-    program->click("miFSaveAs");
+    {
+        const DialogTest::FileDialogTurns dialog({ folder + QStringLiteral("/Spring survey"), QString() });
+        program->click("miFSaveAs");
+    }
     ASSERT_EQ(program->prompts.messages().size(), 1);
     EXPECT_EQ(program->prompts.messages().first().text,
         QStringLiteral("Spring survey.que already exists.\rDo you want to replace it?"));
     EXPECT_EQ(TestEnv::readBytes(saved), before);
     EXPECT_TRUE(tool("miFSave").enabled());
-}
-
-// The type chosen in the save dialog gives a name typed without an extension its own.
-TEST(DesignerSaveName, ANameWithoutExtensionTakesTheChosenType)
-{
-    const DesignerSaveTypes types { QStringLiteral("que|doc|rtf|htm"), QStringLiteral("que") };
-    struct Case {
-        const char* chosen;
-        int filter;
-        const char* named;
-    };
-    const Case cases[] = {
-        { "/d/survey", 1, "/d/survey.que" },
-        { "/d/survey", 3, "/d/survey.rtf" },
-        { "/d/survey", 5, "/d/survey.que" }, // All Files
-        { "/d/survey", 0, "/d/survey.que" },
-        { "/d/survey.", 2, "/d/survey.doc" },
-        { "/d/survey.xml", 1, "/d/survey.xml" },
-        { "/d/survey.txt", 1, "/d/survey.txt" },
-        { "/d.v2/survey", 1, "/d.v2/survey.que" },
-        { "", 1, "" },
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(DesignerSaveName_WithType(QString::fromUtf8(c.chosen), types, c.filter), QString::fromUtf8(c.named))
-            << c.chosen << " " << c.filter;
 }
 
 // The combos: a quick style applied to a selection or inserted at the caret (insertable styles

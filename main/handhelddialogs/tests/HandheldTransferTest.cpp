@@ -70,7 +70,11 @@ protected:
                 q.Properties()->ProjectID = projectIdGiven;
         };
         services.options = [this](int tab) { opened.append(QStringLiteral("options %1").arg(tab)); };
-        services.rdcProperties = [this](Questionnaire&) { opened.append(QStringLiteral("rdc properties")); };
+        services.rdcProperties = [this](Questionnaire& q) {
+            opened.append(QStringLiteral("rdc properties"));
+            if (!rdcIdGiven.isNull())
+                q.Properties()->ProjectID = rdcIdGiven;
+        };
         services.pocketPcLink = [this] { return std::make_shared<FieldtallyLink>(device, prompts()); };
     }
 
@@ -125,6 +129,7 @@ protected:
     QString mDeviceRoot;
     QStringList opened;
     QString projectIdGiven;
+    QString rdcIdGiven;
 };
 
 const char kSurveyFolder[] = "My Documents/My Surveys/";
@@ -159,31 +164,37 @@ TEST_F(HandheldTransfer, ThePalmFolderTakesAFileUpToItsLimit)
     EXPECT_TRUE(transferFolders().isEmpty());
 
     const QString palm = installPalm();
+    // Told in the order shown, then the dialog opened between them.
+    const QStringList noId { product() + " | Please specify a Project ID",
+        "Transfer To Handheld | Nothing was transferred: the survey has no Project ID.\r\nGive it one on the first "
+        "tab of Survey Properties, then transfer it again.",
+        "web properties 0" };
     // clang-format off
-    const struct { const char* projectId; const char* given; QStringList told; } missing[] = {
-        { "", nullptr, { product() + " | Please specify a Project ID", "web properties 0" } },
-        { "../P", nullptr, { product() + " | Please specify a Project ID", "web properties 0" } },
-        { "a\\b", "", { product() + " | Please specify a Project ID", "web properties 0" } },
+    const struct { const char* projectId; const char* given; } missing[] = {
+        { "", nullptr },
+        { "../P", nullptr },
+        { "a\\b", "" },
     };
     // clang-format on
     for (const auto& c : missing) {
         doc().Properties()->ProjectID = QString::fromLatin1(c.projectId);
         projectIdGiven = c.given ? QString::fromLatin1(c.given) : QString();
         transfer();
-        EXPECT_EQ(told(), c.told) << c.projectId;
+        EXPECT_EQ(told(), noId) << c.projectId;
         EXPECT_TRUE(QDir(palm).isEmpty()) << c.projectId;
         EXPECT_TRUE(transferFolders().isEmpty()) << c.projectId;
     }
     EXPECT_FALSE(QFileInfo::exists(TestEnv::root() + QStringLiteral("/P.PML")));
 
-    // The id given in the properties dialog lets the transfer go on.
+    // The id given in the properties dialog lets the transfer go on, which names the file written.
     doc().Properties()->ProjectID.clear();
     projectIdGiven = QStringLiteral("P");
     transfer();
     EXPECT_EQ(told(),
         (QStringList { product() + " | Please specify a Project ID",
             "Transfer To Handheld | The Questionnaire will be uploaded to your Palm-Powered handheld during your next "
-            "HotSync.",
+            "HotSync.\r\n\r\nWritten to: "
+                + palm + "/P.PML",
             "web properties 0" }));
     EXPECT_EQ(readBytes(palm + QStringLiteral("/P.PML")), readBytes(path("measure.PML")));
     EXPECT_TRUE(transferFolders().isEmpty());
@@ -218,13 +229,15 @@ TEST_F(HandheldTransfer, ThePalmFolderTakesAFileUpToItsLimit)
 }
 
 // The survey and its pictures arrive byte for byte under the survey path, its folder made; the
-// link is closed and nothing is told.
+// link is closed and the user told where the survey went.
 TEST_F(HandheldTransfer, ThePocketPcReceivesTheSurveyAndItsPictures)
 {
     surveyWithPictures();
     ScriptedProgress progress;
     HandheldTransferCommands(prompts(), services).QD_TransferToPPC(doc());
-    EXPECT_EQ(told(), QStringList());
+    EXPECT_EQ(told(),
+        QStringList { "Transfer To Handheld | The survey was copied to the Pocket PC as \\My Documents\\My "
+                      "Surveys\\P.PML, with 2 pictures beside it." });
     const QString folder = onDevice(QString::fromLatin1(kSurveyFolder));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList { "P.PML", "P001.gif", "P002.png" }));
     EXPECT_EQ(TestEnv::readBytes(folder + "P001.gif"), pattern(3000, 1));
@@ -243,7 +256,10 @@ TEST_F(HandheldTransfer, ThePocketPcReceivesTheSurveyAndItsPictures)
     // A survey path without its closing backslash is joined to the names as it stands.
     AppCon_SetVal(kPocketPcSurveyPathKey, QStringLiteral("\\Surveys"));
     HandheldTransferCommands(prompts(), services).QD_TransferToPPC(doc());
-    EXPECT_EQ(told(), QStringList());
+    EXPECT_EQ(told(),
+        QStringList {
+            "Transfer To Handheld | The survey was copied to the Pocket PC as \\SurveysP.PML, with 2 pictures beside "
+            "it." });
     EXPECT_TRUE(QFileInfo(onDevice("Surveys")).isDir());
     EXPECT_EQ(TestEnv::readBytes(onDevice("SurveysP001.gif")), pattern(3000, 1));
     EXPECT_TRUE(QFileInfo::exists(onDevice("SurveysP.PML")));
@@ -265,7 +281,12 @@ TEST_F(HandheldTransfer, TheCopyingEndsCleanlyHoweverItStops)
     };
     const QString copyTitle = QStringLiteral("Error Copying Files | ");
     const Case cases[] = {
-        { "cancel after the first file", [](ScriptedProgress& p) { p.cancelAfter(2); }, {}, { "P.PML" }, {} },
+        { "cancel after the first file", [](ScriptedProgress& p) { p.cancelAfter(2); },
+            { "Transfer To Handheld | The transfer was cancelled: 1 of 3 files were copied to \\My Documents\\My "
+              "Surveys\\ on the Pocket PC." },
+            { "P.PML" }, {} },
+        { "cancel before the first file", [](ScriptedProgress& p) { p.cancelAfter(1); },
+            { "Transfer To Handheld | The transfer was cancelled: nothing was copied to the Pocket PC." }, {}, {} },
         { "a write failing in the second file",
             [&](ScriptedProgress&) {
                 TestEnv::writeBytes(folder + "P001.gif", previous);
@@ -306,8 +327,9 @@ TEST_F(HandheldTransfer, TheCopyingEndsCleanlyHoweverItStops)
     }
 }
 
-// The scanner's handheld folder takes the file under the short name of a valid project id; a
-// missing folder or an id it cannot use is told, and the dialog to mend it opened.
+// The scanner's handheld folder takes the file under the short name of a valid project id, and
+// the user is told its name; a missing folder or an id it cannot use is told, and the dialog to
+// mend it opened: an id given there lets the transfer go on.
 TEST_F(HandheldTransfer, TheScannerFolderTakesTheShortNameOfAValidProjectId)
 {
     surveyWithPictures();
@@ -325,13 +347,22 @@ TEST_F(HandheldTransfer, TheScannerFolderTakesTheShortNameOfAValidProjectId)
     for (const char* id : { "AB1230A", "AB12301AB", "ABX2301A", "AB1 301A", "", "A/12301A", "..12301A" }) {
         doc().Properties()->ProjectID = QString::fromLatin1(id);
         transfer();
-        EXPECT_EQ(told(), (QStringList { product() + " | RDC Properties Not Set", "rdc properties" })) << id;
+        EXPECT_EQ(told(),
+            (QStringList { product() + " | RDC Properties Not Set",
+                "Transfer To Handheld | Nothing was transferred: the survey has no scanner project id.\r\nSet it in "
+                "RDC Survey Properties, then transfer it again.",
+                "rdc properties" }))
+            << id;
         EXPECT_TRUE(QDir(scanner).isEmpty()) << id;
     }
 
-    doc().Properties()->ProjectID = QStringLiteral("AB12301A");
+    doc().Properties()->ProjectID.clear();
+    rdcIdGiven = QStringLiteral("AB12301A");
     transfer();
-    EXPECT_EQ(told(), QStringList { product() + " | Survey Successfully Transferred" });
+    EXPECT_EQ(told(),
+        (QStringList { product() + " | RDC Properties Not Set",
+            product() + " | Survey Successfully Transferred\r\n\r\nWritten to: " + scanner + "/AB123000.01A",
+            "rdc properties" }));
     EXPECT_EQ(
         QDir(scanner).entryList(QDir::Files), (QStringList { "AB123000.01A", "AB12301A001.gif", "AB12301A002.png" }));
     EXPECT_EQ(TestEnv::readBytes(scanner + "/AB12301A001.gif"), pattern(3000, 1));
@@ -360,7 +391,9 @@ TEST_F(HandheldTransfer, ThePlatformChoiceLeadsToItsTransfer)
     AppCon_SetVal(QStringLiteral("MobileSolution"), QStringLiteral("2"));
     HandheldTransferCommands(prompts(), services).QD_TransferToHandheld(doc());
     EXPECT_TRUE(prompts().lists().isEmpty());
-    EXPECT_EQ(told(), QStringList());
+    EXPECT_EQ(told(),
+        QStringList {
+            "Transfer To Handheld | The survey was copied to the Pocket PC as \\My Documents\\My Surveys\\P.PML." });
     EXPECT_TRUE(QFileInfo::exists(onDevice(QString::fromLatin1(kSurveyFolder) + "P.PML")));
     EXPECT_TRUE(transferFolders().isEmpty());
 }

@@ -3,6 +3,7 @@
 // text window.
 #include "handheld/tests/ScannerTestSupport.h"
 
+#include "appenv/ApplicationData.h"
 #include "handheld/ACConfigParams.h"
 #include "handhelddialogs/ScannerLimits.h"
 #include "host/AppCon.h"
@@ -50,6 +51,33 @@ protected:
 
     QStringList opened;
 };
+
+// A new installation: without a file of the user's naming, the limits the installation ships are
+// used from a copy in the user's folder, which the setting then names; every limit of every survey
+// type is a number, so a survey within them passes.
+TEST_F(ScannerValidation, ANewInstallationChecksAgainstACopyOfTheShippedLimits)
+{
+    const QString shipped = appData().SettingsFile(QStringLiteral("ConfigurableParameters.xml"));
+    const QByteArray bytes = TestEnv::readBytes(shipped);
+    ASSERT_FALSE(bytes.isEmpty()) << shipped.toStdString();
+    const std::unique_ptr<ACConfigParams> limits = AC_LoadConfigParams(prompts(), options());
+    ASSERT_NE(limits, nullptr);
+    EXPECT_TRUE(told().isEmpty());
+    for (int type = 0; type < ACConfigParams::SurveyTypeNames().size(); ++type) {
+        for (const QString& limit : ACConfigParams::LimitNames()) {
+            bool number = false;
+            const int value = limits->Parameters.Item(ACConfigParams::Prefix(type) + limit).toInt(&number);
+            EXPECT_TRUE(number && value > 0) << (ACConfigParams::Prefix(type) + limit).toStdString();
+        }
+    }
+    const QString copy = AppCon_GetStr(QStringLiteral("AC Configurable Parameters File"), QString());
+    EXPECT_EQ(copy, appData().UserFile(QStringLiteral("ConfigurableParameters.xml")));
+    EXPECT_NE(copy, shipped);
+    EXPECT_EQ(TestEnv::readBytes(copy), bytes);
+    EXPECT_TRUE(AC_Validate(prompts(), *survey("Code"), options()));
+    EXPECT_TRUE(told().isEmpty());
+    EXPECT_TRUE(prompts().texts().isEmpty());
+}
 
 TEST_F(ScannerValidation, ALimitsFileThatCannotBeUsedIsToldAndStopsTheCheck)
 {

@@ -179,8 +179,10 @@ bool SurveyInvite::XmlSave(Prompter& prompts, const QString& path)
             || !commitWhole(file))
             throw AppError(Rt::ErrDeviceIO, path + QLatin1String(": ") + file.errorString());
     } catch (const std::exception& e) {
-        prompts.message({ QLatin1String("Error saving the questionnaire: ") + kCrLf + failureText(e),
-            QStringLiteral("Questionnaire Error"), PromptIcon::Critical });
+        prompts.message({ QLatin1String("Error saving the invitation: ") + kCrLf + failureText(e) + kCrLf
+                + QLatin1String("Nothing was changed on disk. Save the invitation again under another name or in "
+                                "another folder."),
+            QStringLiteral("Invitation Error"), PromptIcon::Critical });
         return false;
     }
     INVFilePath = path;

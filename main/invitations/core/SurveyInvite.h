@@ -76,7 +76,7 @@ public:
     // `prompts`.
     bool XmlLoad(Prompter& prompts, const QString& path);
     // Writes the document to the path, replacing the file there only once the new one is whole.
-    // A failure is told to `prompts` ("Questionnaire Error") and gives false with INVFilePath as
+    // A failure is told to `prompts` ("Invitation Error") and gives false with INVFilePath as
     // it was.
     bool XmlSave(Prompter& prompts, const QString& path);
 

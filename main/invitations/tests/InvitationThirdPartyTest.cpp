@@ -177,9 +177,12 @@ TEST_F(InvitationThirdParty, CancelAndFailuresChangeNoStatusAndShowEveryRow)
     EXPECT_TRUE(shown().isEmpty());
     EXPECT_FALSE(w->Invitation.IsDirty);
 
-    // A target that cannot be written.
-    saveAs(QStringLiteral("no such folder/list.csv"));
-    w->SendThirdParty();
+    // A target that cannot be written, as on a full disk.
+    {
+        std::optional<TestEnv::FileSizeLimit> full;
+        const DialogTest::FileDialogTurns dialog({ path(QStringLiteral("list.csv")) }, [&](int) { full.emplace(0); });
+        w->SendThirdParty();
+    }
     EXPECT_EQ(statuses(w), QStringList({ "0", "1", "1", "2", "", "51" }));
     EXPECT_TRUE(allShown(w));
     EXPECT_EQ(shown().value(shown().size() - 1),

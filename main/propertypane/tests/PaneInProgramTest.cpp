@@ -228,7 +228,8 @@ TEST_F(PaneInProgramTest, UndoBringsTheRequiredQuestionBackIntoThePane)
 
     QTest::keySequence(view, QKeySequence(QKeySequence::Undo));
     ASSERT_TRUE(QTest::qWaitFor([w] { return !w->textChanged(); }, 60000));
-    EXPECT_TRUE(bar().tool(QStringLiteral("miERedo")).enabled());
+    // The Edit menu follows the text's notices, which may come after the reading.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return bar().tool(QStringLiteral("miERedo")).enabled(); }, 60000));
     ASSERT_EQ(pane->CurrentQuestionnaire, w->questionnaire());
     const int back = shownRow(QStringLiteral("1"));
     ASSERT_GE(back, 0);

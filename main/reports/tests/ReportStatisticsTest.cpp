@@ -344,16 +344,16 @@ TEST_F(ReportEngine, EveryValuesCountUnderEachFilterIsItsOwn)
 // A store that reads a field's texts and numbers in one pass, as the database stores do.
 class OneReadStore : public MemoryStore {
 public:
-    std::optional<FieldAnswers> GetFieldAnswers(const QString& field) override
+    std::optional<FieldAnswers> GetFieldAnswers(const QString& field, const FieldAnswersTaker& = {}) override
     {
         ++answerReads;
         if (!columns.contains(field))
             return std::nullopt;
-        FieldAnswers answers { columns.value(field), std::vector<double>() };
-        for (const QString& text : answers.texts) {
+        FieldAnswers answers(true);
+        for (const QString& text : columns.value(field)) {
             bool ok = false;
             const double number = text.toDouble(&ok);
-            answers.numbers->push_back(ok && number > 0 ? number : Stat_NA);
+            answers.append(text, ok && number > 0 ? number : Stat_NA);
         }
         return answers;
     }

@@ -85,14 +85,14 @@ inline void expectOneReadAsTwo(IDataConnection& store, const QString& field, boo
     const std::optional<FieldAnswers> answers = store.GetFieldAnswers(field);
     ASSERT_TRUE(texts);
     ASSERT_TRUE(answers);
-    EXPECT_EQ(answers->texts, texts->toStringList());
-    ASSERT_EQ(answers->numbers.has_value(), numbersAlong);
-    if (!answers->numbers)
+    EXPECT_EQ(answers->texts(), texts->toStringList());
+    ASSERT_EQ(answers->hasNumbers(), numbersAlong);
+    if (!answers->hasNumbers())
         return;
-    ASSERT_EQ(answers->numbers->size(), numbers.size());
+    const std::vector<double> along = answers->numbers();
+    ASSERT_EQ(along.size(), numbers.size());
     for (size_t i = 0; i < numbers.size(); ++i)
-        EXPECT_EQ(std::bit_cast<uint64_t>(answers->numbers->at(i)), std::bit_cast<uint64_t>(numbers[i]))
-            << "record " << i + 1;
+        EXPECT_EQ(std::bit_cast<uint64_t>(along.at(i)), std::bit_cast<uint64_t>(numbers[i])) << "record " << i + 1;
 }
 
 // The statistics of the numeric field over the records of group 1, against the values computed

@@ -249,8 +249,9 @@ TEST(SurveyInviteFile, ASaveThatFailsIsToldAndLeavesTheOldFileWhole)
         EXPECT_FALSE(invite.XmlSave(prompts, path));
     }
     ASSERT_EQ(prompts.messages().size(), 1);
-    EXPECT_EQ(prompts.messages().at(0).title, QStringLiteral("Questionnaire Error"));
-    EXPECT_TRUE(prompts.messages().at(0).text.startsWith(QStringLiteral("Error saving the questionnaire: \r\n")));
+    EXPECT_EQ(prompts.messages().at(0).title, QStringLiteral("Invitation Error"));
+    EXPECT_TRUE(prompts.messages().at(0).text.startsWith(QStringLiteral("Error saving the invitation: \r\n") + path))
+        << prompts.messages().at(0).text.toStdString();
     EXPECT_GT(prompts.messages().at(0).text.size(), 34) << "the reason follows";
     EXPECT_EQ(prompts.messages().at(0).icon, PromptIcon::Critical);
     EXPECT_EQ(invite.INVFilePath, QStringLiteral("elsewhere.inv"));

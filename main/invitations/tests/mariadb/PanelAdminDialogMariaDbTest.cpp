@@ -21,6 +21,7 @@
 #include "model/Questionnaire.h"
 #include "model/tests/QuestionnaireServicesFake.h"
 #include "platform/tests/DialogTestSupport.h"
+#include "testsupport/TestHelpers.h"
 #include "websettings/WebProperties.h"
 
 #include <QApplication>
@@ -36,6 +37,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <cstring>
+#include <optional>
 
 using namespace MariaDbTest;
 
@@ -382,6 +384,57 @@ TEST_F(PanelAdmin, PanelistsAreMarkedDeletedAfterYesAndExportedAsTheGridShowsThe
     }
     EXPECT_EQ(column(grid, 2).size(), 2);
     EXPECT_EQ(prompter.inputs().at(0).title, QStringLiteral("Delete Panelist(s)"));
+}
+
+// Export Panelists through the program's save dialog: a folder that does not exist is refused
+// before anything is written, a failed write (a full disk) names the panelists, and a name typed
+// without an extension is saved with that of the type chosen.
+TEST_F(PanelAdmin, ExportPanelistsNamesItsFileByTheChosenType)
+{
+    ScriptedPrompter prompter;
+    services.prompter = &prompter;
+    ScriptedProgress progress;
+    PanelAdminDialog dialog(services);
+    ASSERT_TRUE(dialog.prepare(0));
+    auto* exportButton = dialog.findChild<QPushButton*>(QStringLiteral("ExportButton"));
+    ASSERT_NE(exportButton, nullptr);
+    const QString folder = TestEnv::freshDir(QStringLiteral("export"));
+    const auto told = [&] {
+        QStringList texts;
+        for (const PromptMessage& m : prompter.messages())
+            texts << m.title + QLatin1String(" | ") + m.text;
+        prompter.clear();
+        return texts;
+    };
+
+    {
+        const DialogTest::FileDialogTurns turns({ folder + QStringLiteral("/gone/panel"), QString() });
+        exportButton->click();
+    }
+    EXPECT_EQ(told(),
+        QStringList { "Export to | " + folder
+            + "/gone\rThis folder does not exist.\rChoose a folder that exists, or make this one first with Create "
+              "New Folder." });
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/gone")));
+
+    {
+        std::optional<TestEnv::FileSizeLimit> full;
+        const DialogTest::FileDialogTurns turns({ folder + QStringLiteral("/full") }, [&](int) { full.emplace(0); });
+        exportButton->click();
+    }
+    const QStringList failed = told();
+    ASSERT_FALSE(failed.isEmpty());
+    EXPECT_EQ(failed.last(),
+        "Export to | The panelists were not exported: " + folder
+            + "/full.csv could not be written. Choose another name or folder and export them again.");
+
+    {
+        const DialogTest::FileDialogTurns turns({ folder + QStringLiteral("/panel") });
+        exportButton->click();
+    }
+    EXPECT_TRUE(told().isEmpty());
+    EXPECT_TRUE(TestEnv::readBytes(folder + QStringLiteral("/panel.csv")).startsWith("Panel Id,"));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/panel")));
 }
 
 TEST_F(PanelAdmin, TheCustomFieldDialogKeepsItsRules)
