@@ -17,6 +17,7 @@
 #include "propertypane/tests/ProgramPaneSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -226,10 +227,19 @@ TEST_F(PaneInProgramTest, UndoBringsTheRequiredQuestionBackIntoThePane)
     ASSERT_TRUE(QTest::qWaitFor([w] { return !w->textChanged(); }, 60000));
     EXPECT_EQ(shownRow(QStringLiteral("1")), -1);
 
+    // Ctrl+Z in the program's window as the user has it, active with the designer in front (a
+    // window of an earlier test closing may have taken the activation meanwhile).
+    program->window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(program->window.get()));
+    activate(w);
+    view->setFocus();
     QTest::keySequence(view, QKeySequence(QKeySequence::Undo));
     ASSERT_TRUE(QTest::qWaitFor([w] { return !w->textChanged(); }, 60000));
     // The Edit menu follows the text's notices, which may come after the reading.
-    EXPECT_TRUE(QTest::qWaitFor([this] { return bar().tool(QStringLiteral("miERedo")).enabled(); }, 60000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return bar().tool(QStringLiteral("miERedo")).enabled(); }, 60000))
+        << "active window: "
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none") << " "
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : std::string());
     ASSERT_EQ(pane->CurrentQuestionnaire, w->questionnaire());
     const int back = shownRow(QStringLiteral("1"));
     ASSERT_GE(back, 0);
