@@ -32,23 +32,16 @@ for ((i = 1; i <= runs; i++)); do
 done
 pspp-convert "$work/export.sav" "$work/export.csv"
 
-python3 - "$work" "$runs" <<'EOF'
+PYTHONPATH="$(dirname "$0")${PYTHONPATH:+:$PYTHONPATH}" python3 - "$work" "$runs" <<'EOF'
 import csv, math, statistics, sys
 from pathlib import Path
+
+import time_measures
 
 work, runs = Path(sys.argv[1]), int(sys.argv[2])
 
 def measures(name):
-    rss, wall = [], []
-    for i in range(1, runs + 1):
-        for line in (work / f"{name}-{i}.time").read_text().splitlines():
-            line = line.strip()
-            if line.startswith("Maximum resident set size (kbytes):"):
-                rss.append(int(line.split(":")[1]) / 1024)
-            elif line.startswith("Elapsed (wall clock) time"):
-                parts = line.rsplit(" ", 1)[1].split(":")
-                wall.append(sum(float(p) * 60 ** k for k, p in enumerate(reversed(parts))))
-    return statistics.median(rss), statistics.median(wall)
+    return time_measures.medians(work, name, runs)[:2]
 
 pspp_rss, pspp_wall = measures("pspp")
 export_rss, export_wall = measures("export")
